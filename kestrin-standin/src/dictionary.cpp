@@ -1,0 +1,68 @@
+#include "dictionary.h"
+
+#include <new>
+
+namespace KestrinStandin {
+
+int32_t DictionaryItem::getInfo(Kestrin::ItemInfo* info) noexcept {
+    if (!info) return 1;
+    info->reserved = 0;
+    info->type = type;
+    return 0;
+}
+
+int32_t DictionaryItem::setValue(const void* buffer, uint32_t length) noexcept {
+    if (!buffer && length) return 1;
+    try {
+        const auto* first = static_cast<const unsigned char*>(buffer);
+        std::vector<unsigned char> copy(first, first + length);
+        std::lock_guard<std::mutex> lock(mutex);
+        bytes.swap(copy);
+        return 0;
+    } catch (...) {
+        return 1;
+    }
+}
+
+void DictionaryItem::view(KestrinItemView& out) const noexcept {
+    std::lock_guard<std::mutex> lock(mutex);
+    out.key = key.c_str();
+    out.type = static_cast<int32_t>(type);
+    out.bytes = bytes.data();
+    out.length = static_cast<uint32_t>(bytes.size());
+}
+
+int32_t Dictionary::addItem(const char* key, Kestrin::ItemType type, Kestrin::IDictionaryItem** out) noexcept {
+    if (!key || !out) return 1;
+    try {
+        auto item = Kestrin::CObjectPtr<DictionaryItem>::adopt(new DictionaryItem(key, type));
+        std::lock_guard<std::mutex> lock(mutex);
+        bool replaced = false;
+        for (auto& held : items) {
+            if (held->name() == item->name()) {
+                held = item.get();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) items.push_back(item);
+        *out = item.detach();
+        return 0;
+    } catch (...) {
+        return 1;
+    }
+}
+
+int32_t Dictionary::itemCount() const noexcept {
+    std::lock_guard<std::mutex> lock(mutex);
+    return static_cast<int32_t>(items.size());
+}
+
+bool Dictionary::itemAt(uint32_t index, KestrinItemView& out) const noexcept {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (index >= items.size()) return false;
+    items[index]->view(out);
+    return true;
+}
+
+}  // namespace KestrinStandin

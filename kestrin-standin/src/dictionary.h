@@ -1,0 +1,59 @@
+// The stand-in dictionary: typed items with their bytes, in insertion order.
+// Adding a key that is already present replaces that item in place with a new,
+// empty one of the requested type. Safe to use from several threads.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "kestrin/dictionary.h"
+#include "kestrin/object.h"
+#include "kestrin/object_ptr.h"
+#include "kestrin_standin/standin.h"
+#include "live_objects.h"
+
+namespace KestrinStandin {
+
+class DictionaryItem final : public Kestrin::IDictionaryItem, public Kestrin::CObject, private LiveObject {
+public:
+    DictionaryItem(std::string key, Kestrin::ItemType type) : key(std::move(key)), type(type) {}
+
+    int32_t addRef() noexcept override { return CObject::addRef(); }
+    int32_t release() noexcept override { return CObject::release(); }
+    int32_t getInfo(Kestrin::ItemInfo* info) noexcept override;
+    void reservedSlot3() noexcept override {}
+    void reservedSlot4() noexcept override {}
+    int32_t setValue(const void* buffer, uint32_t length) noexcept override;
+
+    void view(KestrinItemView& out) const noexcept;
+    const std::string& name() const noexcept { return key; }
+
+private:
+    ~DictionaryItem() override = default;
+
+    mutable std::mutex mutex;
+    const std::string key;
+    const Kestrin::ItemType type;
+    std::vector<unsigned char> bytes;
+};
+
+class Dictionary final : public Kestrin::IDictionary, public Kestrin::CObject, private LiveObject {
+public:
+    int32_t addRef() noexcept override { return CObject::addRef(); }
+    int32_t release() noexcept override { return CObject::release(); }
+    void reservedSlot2() noexcept override {}
+    int32_t addItem(const char* key, Kestrin::ItemType type, Kestrin::IDictionaryItem** out) noexcept override;
+
+    int32_t itemCount() const noexcept;
+    bool itemAt(uint32_t index, KestrinItemView& out) const noexcept;
+
+private:
+    ~Dictionary() override = default;
+
+    mutable std::mutex mutex;
+    std::vector<Kestrin::CObjectPtr<DictionaryItem>> items;
+};
+
+}  // namespace KestrinStandin

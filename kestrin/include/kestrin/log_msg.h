@@ -1,0 +1,39 @@
+// CLogMsgMultibyte collects the text of one log record and sends it, with its
+// severity, module and source position, to a logger when it ends.
+#pragma once
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "kestrin/logger.h"
+#include "kestrin/object_ptr.h"
+
+namespace Kestrin {
+
+enum LogSeverity : int32_t {
+    LOG_ERROR = 3,    // an operation failed
+    LOG_WARNING = 4,  // a value was not understood; the operation went on
+};
+
+class CLogMsgMultibyte : public std::basic_ostringstream<char> {
+public:
+    // Copies the texts before it takes its own reference to `logger` (which may be null),
+    // so a failed copy leaves the logger untouched.
+    CLogMsgMultibyte(ILogger* logger, int32_t severity, const char* module, const char* file, int32_t line);
+    CLogMsgMultibyte(const CLogMsgMultibyte&) = delete;
+    CLogMsgMultibyte& operator=(const CLogMsgMultibyte&) = delete;
+    // Sends the record once, then gives back the logger reference. Never throws.
+    ~CLogMsgMultibyte() override;
+
+private:
+    void send() noexcept;
+
+    CObjectPtr<ILogger> logger;
+    int32_t severity;
+    std::string module;
+    std::string file;
+    int32_t line;
+};
+
+}  // namespace Kestrin

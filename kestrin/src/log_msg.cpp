@@ -1,0 +1,29 @@
+#include "kestrin/log_msg.h"
+
+namespace Kestrin {
+
+CLogMsgMultibyte::CLogMsgMultibyte(ILogger* logger, int32_t severity, const char* module, const char* file,
+                                   int32_t line)
+    : std::basic_ostringstream<char>(std::ios_base::out),
+      severity(severity),
+      module(module),
+      file(file),
+      line(line) {
+    this->logger = logger;
+}
+
+CLogMsgMultibyte::~CLogMsgMultibyte() {
+    send();
+}
+
+void CLogMsgMultibyte::send() noexcept {
+    if (!logger) return;
+    try {
+        const std::string text = str();
+        logger->write(severity, module.empty() ? nullptr : module.c_str(), text.c_str(), file.c_str(), line);
+    } catch (...) {
+        // No memory for the copy of the text: the record is dropped.
+    }
+}
+
+}  // namespace Kestrin

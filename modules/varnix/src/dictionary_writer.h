@@ -1,0 +1,17 @@
+// writeItem: stores one value in a host dictionary the only way the library does:
+// addItem, getInfo, type check, setValue, release of the item.
+#pragma once
+
+#include <cstdint>
+
+#include "kestrin/dictionary.h"
+
+namespace Varnix {
+
+// A null dictionary (its createDictionary failed) takes nothing. The value is
+// written only when addItem succeeds and getInfo reports the requested type;
+// the item is released on every path.
+void writeItem(Kestrin::IDictionary* dictionary, const char* key, Kestrin::ItemType type, const void* bytes,
+               uint32_t length) noexcept;
+
+}  // namespace Varnix

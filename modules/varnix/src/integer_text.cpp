@@ -1,0 +1,112 @@
+#include "integer_text.h"
+
+#include <limits>
+#include <stdexcept>
+
+namespace Varnix {
+namespace {
+
+constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min();
+constexpr int64_t kMax32 = std::numeric_limits<int32_t>::max();
+
+// What strtol reads from the start of a text.
+struct Scan {
+    int64_t value = 0;  // saturated just beyond the 32-bit range
+    bool anyDigit = false;
+    bool outOfRange = false;
+};
+
+bool isCSpace(char c) noexcept {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+int digitValue(char c) noexcept {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    return 99;
+}
+
+bool hasHexPrefix(std::string_view text, std::size_t at) noexcept {
+    return at + 1 < text.size() && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X') &&
+           at + 2 < text.size() && digitValue(text[at + 2]) < 16;
+}
+
+Scan scanInteger(std::string_view text, int base) noexcept {
+    Scan scan;
+    std::size_t at = 0;
+    while (at < text.size() && isCSpace(text[at])) ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+    if (base == 16 && hasHexPrefix(text, at)) at += 2;
+    int64_t magnitude = 0;
+    for (; at < text.size() && digitValue(text[at]) < base; ++at) {
+        scan.anyDigit = true;
+        if (magnitude <= kMax32 + 1) magnitude = magnitude * base + digitValue(text[at]);
+    }
+    const int64_t value = negative ? -magnitude : magnitude;
+    scan.outOfRange = value < kMin32 || value > kMax32;
+    scan.value = value < kMin32 ? kMin32 : value > kMax32 ? kMax32 : value;
+    return scan;
+}
+
+int32_t clamped(const Scan& scan) noexcept {
+    return scan.anyDigit ? static_cast<int32_t>(scan.value) : 0;
+}
+
+}  // namespace
+
+int32_t parseDecimalInt(std::string_view text) {
+    const Scan scan = scanInteger(text, 10);
+    if (!scan.anyDigit) throw std::invalid_argument("invalid stoi argument");
+    if (scan.outOfRange) throw std::out_of_range("stoi argument out of range");
+    return static_cast<int32_t>(scan.value);
+}
+
+IntegerPair parseIntegerPair(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        const int32_t both = parseDecimalInt(text);
+        return {both, both};
+    }
+    const int32_t first = parseDecimalInt(text.substr(0, colon));
+    const int32_t second = parseDecimalInt(text.substr(colon + 1));
+    return {first, second};
+}
+
+std::vector<std::string_view> splitText(std::string_view text, std::string_view separator) {
+    std::vector<std::string_view> pieces;
+    if (text.empty() || separator.empty()) return pieces;
+    std::size_t start = 0;
+    for (std::size_t found = text.find(separator); found != std::string_view::npos;
+         found = text.find(separator, start)) {
+        pieces.push_back(text.substr(start, found - start));
+        start = found + separator.size();
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+std::vector<int32_t> parseIntegerList(std::string_view text) {
+    const std::vector<std::string_view> pieces = splitText(text, "|");
+    std::vector<int32_t> values;
+    values.reserve(pieces.size());
+    for (std::string_view piece : pieces) values.push_back(parseDecimalInt(piece));
+    return values;
+}
+
+int32_t parseRank(const char* text) noexcept {
+    return clamped(scanInteger(text, 10));
+}
+
+int32_t parseDefaultPreset(const char* text) noexcept {
+    const std::string_view view(text);
+    std::size_t at = 0;
+    while (at < view.size() && (view[at] == ' ' || view[at] == '\t' || view[at] == '\r' || view[at] == '\n')) ++at;
+    if (at < view.size() && view[at] == '-') ++at;
+    const bool hexadecimal =
+        at + 1 < view.size() && view[at] == '0' && (view[at + 1] == 'x' || view[at + 1] == 'X');
+    return clamped(scanInteger(view, hexadecimal ? 16 : 10));
+}
+
+}  // namespace Varnix

@@ -1,0 +1,41 @@
+// Reading integers out of preset texts, the way the C runtime reads them but
+// independent of the host process's locale.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Varnix {
+
+// Decimal conversion of a stream parameter: leading white space, an optional
+// sign, digits; the rest is ignored. Throws std::invalid_argument("invalid stoi
+// argument") without a digit, std::out_of_range("stoi argument out of range")
+// outside the signed 32-bit range.
+int32_t parseDecimalInt(std::string_view text);
+
+// A "first:second" pair; without a colon both integers come from the whole text.
+struct IntegerPair {
+    int32_t first;
+    int32_t second;
+};
+IntegerPair parseIntegerPair(std::string_view text);
+
+// The pieces of `text` between occurrences of `separator`, untrimmed; empty pieces
+// count. An empty text or separator gives no pieces.
+std::vector<std::string_view> splitText(std::string_view text, std::string_view separator);
+
+// "|"-separated decimal integers, each read by parseDecimalInt; the first bad piece
+// ends the operation with its exception.
+std::vector<int32_t> parseIntegerList(std::string_view text);
+
+// `rank`: as atoi reads it, clamped to 32 bits; no digits give 0.
+int32_t parseRank(const char* text) noexcept;
+
+// `defaultPreset`: hexadecimal when "0x"/"0X" follows the leading white space and an
+// optional '-', decimal otherwise (a leading 0 is not octal); read as strtol reads
+// it in that base, clamped to 32 bits; no digits give 0.
+int32_t parseDefaultPreset(const char* text) noexcept;
+
+}  // namespace Varnix

@@ -1,0 +1,30 @@
+// writeLogRecord: the one way the library writes a record. Each record gets a
+// logger of its own from createLogger; the level is tested before any builder
+// exists, so a record the logger would drop costs no formatting, no copy and no
+// reference. The builder is a temporary of the writing statement and sends the
+// record when the statement ends. Never throws and never changes an outcome.
+#pragma once
+
+#include <cstdint>
+
+#include "kestrin/log_msg.h"
+#include "kestrin/object_ptr.h"
+#include "kestrin/services.h"
+
+namespace Varnix {
+
+constexpr const char* kLogModule = "Varnix";
+
+template <class... Pieces>
+void writeLogRecord(int32_t severity, const char* file, int32_t line, const Pieces&... pieces) noexcept {
+    try {
+        Kestrin::CObjectPtr<Kestrin::ILogger> logger;
+        if (createLogger(logger.put()) != 0) return;
+        if (logger->getLevel() < severity) return;
+        (Kestrin::CLogMsgMultibyte(logger.get(), severity, kLogModule, file, line) << ... << pieces);
+    } catch (...) {
+        // A record that cannot be built is dropped; the operation goes on.
+    }
+}
+
+}  // namespace Varnix

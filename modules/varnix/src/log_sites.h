@@ -1,0 +1,13 @@
+// The log records the library writes. Every writing statement lives in varnix.cpp,
+// so the source position a record carries is that file and the line of its statement.
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace Varnix {
+
+void reportUnknownCodec(const std::string& loweredName) noexcept;
+void reportUnknownMediaFormat(const std::string& loweredName) noexcept;
+
+}  // namespace Varnix

@@ -1,0 +1,35 @@
+// CPreset: the library's preset object. Its record lives inside the object and
+// its three dictionaries come from the host's createDictionary.
+#pragma once
+
+#include "kestrin/dictionary.h"
+#include "kestrin/object.h"
+#include "kestrin/object_ptr.h"
+#include "varnix/preset.h"
+
+namespace Varnix {
+
+class CPreset final : public IPreset, public Kestrin::CObject {
+public:
+    // Asks the host for the audio, video and container dictionaries, in that order;
+    // a dictionary the host does not give stays empty. The record starts zeroed.
+    CPreset();
+
+    int32_t addRef() noexcept override;
+    int32_t release() noexcept override;
+    PresetData* getData() noexcept override;
+    void setData(const PresetData* source) noexcept override;
+    Result getContainerParams(Kestrin::IDictionary** out) noexcept override;
+    Result getAudioParams(Kestrin::IDictionary** out) noexcept override;
+    Result getVideoParams(Kestrin::IDictionary** out) noexcept override;
+
+private:
+    ~CPreset() override = default;  // releases video, audio, then container (reverse of declaration)
+
+    Kestrin::CObjectPtr<Kestrin::IDictionary> containerParams;
+    Kestrin::CObjectPtr<Kestrin::IDictionary> audioParams;
+    Kestrin::CObjectPtr<Kestrin::IDictionary> videoParams;
+    PresetData data;
+};
+
+}  // namespace Varnix

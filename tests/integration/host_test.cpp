@@ -1,0 +1,116 @@
+// Plays the host: loads the built library at run time, finds its three exports by
+// name and drives the objects through their interfaces, using only public headers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "kestrin_standin/standin.h"
+#include "varnix/varnix.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace {
+
+std::string libraryPath = "";
+
+class SharedLibrary {
+public:
+    explicit SharedLibrary(const std::string& path) {
+#if defined(_WIN32)
+        handle = LoadLibraryA(path.c_str());
+#else
+        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
+    }
+    ~SharedLibrary() {
+#if defined(_WIN32)
+        if (handle) FreeLibrary(static_cast<HMODULE>(handle));
+#else
+        if (handle) dlclose(handle);
+#endif
+    }
+    SharedLibrary(const SharedLibrary&) = delete;
+    SharedLibrary& operator=(const SharedLibrary&) = delete;
+
+    bool loaded() const { return handle != nullptr; }
+    template <class Fn>
+    Fn find(const char* name) const {
+#if defined(_WIN32)
+        return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name)));
+#else
+        return reinterpret_cast<Fn>(dlsym(handle, name));
+#endif
+    }
+
+private:
+    void* handle = nullptr;
+};
+
+class HostIntegration : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(varnix.loaded()) << "cannot load " << libraryPath;
+        createPreset = varnix.find<CreatePresetFn>("createPreset");
+        loadPresetCollection = varnix.find<LoadPresetCollectionFn>("loadPresetCollection");
+        savePresetCollection = varnix.find<SavePresetCollectionFn>("savePresetCollection");
+        ASSERT_NE(createPreset, nullptr);
+        ASSERT_NE(loadPresetCollection, nullptr);
+        ASSERT_NE(savePresetCollection, nullptr);
+    }
+
+    std::string writeFile(const std::string& name, const std::string& content) {
+        std::ofstream file(name, std::ios::binary);
+        file << content;
+        return name;
+    }
+
+    SharedLibrary varnix{libraryPath};
+    CreatePresetFn createPreset = nullptr;
+    LoadPresetCollectionFn loadPresetCollection = nullptr;
+    SavePresetCollectionFn savePresetCollection = nullptr;
+};
+
+TEST_F(HostIntegration, LoadsACollectionThroughTheExports) {
+    const std::string path = writeFile("integration_collection.xml",
+                                       "<PresetCollection version='2' defaultPreset='0x1'>"
+                                       "<Preset name='Phone' rank='3'><Container><MediaFormat>mp4</MediaFormat>"
+                                       "</Container><Stream type='audio'><Codec>aac</Codec></Stream></Preset>"
+                                       "</PresetCollection>");
+    Varnix::IPresetCollection* collection = nullptr;
+    ASSERT_EQ(loadPresetCollection(path.c_str(), &collection), Varnix::OK);
+    ASSERT_NE(collection, nullptr);
+    EXPECT_STREQ(collection->getData()->version, "2");
+    EXPECT_EQ(collection->getData()->defaultPreset, 1);
+    ASSERT_EQ(collection->getCount(), 1);
+    Varnix::IPreset* preset = nullptr;
+    ASSERT_EQ(collection->getPreset(0, &preset), Varnix::OK);
+    EXPECT_STREQ(preset->getData()->name, "Phone");
+    EXPECT_EQ(preset->getData()->rank, 3);
+    EXPECT_EQ(preset->getData()->streamFlags, 1u);
+    EXPECT_EQ(collection->release(), 0);
+    EXPECT_EQ(preset->release(), 0);
+    std::remove(path.c_str());
+}
+
+TEST_F(HostIntegration, SaveIsNotImplemented) {
+    EXPECT_EQ(savePresetCollection(), Varnix::NOT_IMPLEMENTED);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+#if defined(_WIN32)
+    libraryPath = argc > 1 ? argv[1] : "varnix.dll";
+#else
+    libraryPath = argc > 1 ? argv[1] : "libvarnix.so";
+#endif
+    return RUN_ALL_TESTS();
+}

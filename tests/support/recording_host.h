@@ -1,0 +1,91 @@
+// A recording stand-in for the host's Kestrin services, linked into unit tests in
+// place of kestrin.dll. It defines createLogger and createDictionary, counts every
+// addRef and release per object, records the calls in order, and can be told to
+// fail or misreport. Every test ends with zero live host objects.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kestrin/dictionary.h"
+#include "kestrin/logger.h"
+
+namespace TestHost {
+
+struct LogRecord {
+    int32_t severity = 0;
+    bool moduleIsNull = false;
+    std::string module;
+    std::string text;
+    std::string file;
+    int32_t line = 0;
+    int32_t loggerCountDuringWrite = 0;  // references to the logger while write ran
+};
+
+struct StoredItem {
+    std::string key;
+    Kestrin::ItemType type{};
+    bool valueSet = false;
+    std::vector<unsigned char> bytes;
+};
+
+// n-th call fails (1-based); 0 never; kAlways every call.
+struct FailPlan {
+    static constexpr int kAlways = -1;
+    int nth = 0;
+    bool shouldFail(int callNumber) const { return nth == kAlways || (nth > 0 && callNumber == nth); }
+};
+
+struct Settings {
+    int32_t logLevel = 4;
+    FailPlan createLogger;
+    bool leaveLoggerOnFailure = false;  // a failing createLogger still stores an object
+    FailPlan createDictionary;
+    FailPlan addItem;
+    bool leaveItemOnFailure = false;               // a failing addItem still stores an item
+    std::optional<Kestrin::ItemType> reportedType;  // getInfo reports this instead of the true type
+    bool getInfoFillsNothing = false;
+};
+
+class RecordingHost {
+public:
+    static RecordingHost& instance();
+
+    // Forgets every record and restores the default settings. Objects still alive stay counted.
+    void reset();
+    Settings& settings() { return current; }
+
+    int32_t liveObjects() const;
+    int32_t liveDictionaries() const;
+    std::vector<std::string> calls() const;
+    std::vector<LogRecord> records() const;
+    // Items of a dictionary, in the order added; a repeated key is listed again.
+    std::vector<StoredItem> items(const Kestrin::IDictionary* dictionary) const;
+    int32_t referenceCount(const Kestrin::IObject* object) const;
+
+    // Used by the recorded objects and the two service functions.
+    void noteCall(std::string call);
+    int nextCallNumber(int& counter);
+    mutable std::recursive_mutex mutex;
+    Settings current;
+    std::vector<std::string> callLog;
+    std::vector<LogRecord> logRecords;
+    int createLoggerCalls = 0;
+    int createDictionaryCalls = 0;
+    int addItemCalls = 0;
+    int32_t live = 0;
+    int32_t liveDictionaryCount = 0;
+
+private:
+    RecordingHost() = default;
+};
+
+// Shortcut for the test code.
+inline RecordingHost& host() {
+    return RecordingHost::instance();
+}
+
+}  // namespace TestHost
