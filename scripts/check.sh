@@ -23,8 +23,20 @@ build_and_test() {
 step_deps() { say "installing what is missing"; bash scripts/install-deps.sh; }
 step_native() { build_and_test native; }
 step_windows() { build_and_test windows; }
+step_asan() { build_and_test asan; }
+step_tsan() { build_and_test tsan; }
 
-steps=(deps native windows)
+# Steps kept in scripts/steps/<name>.sh by the part of the project they check.
+run_step_script() {
+  local name=$1
+  say "$name"
+  bash "scripts/steps/$name.sh"
+}
+step_fuzz() { run_step_script fuzz; }
+step_bench() { run_step_script bench; }
+step_package() { run_step_script package; }
+
+steps=(deps native windows asan tsan fuzz bench package)
 
 main() {
   local selected=("$@")

@@ -11,15 +11,19 @@ namespace {
 using Lock = std::lock_guard<std::recursive_mutex>;
 
 // Reference counting shared by the three recorded kinds of object.
-template <class Interface>
+template <class Interface, ObjectKind kind>
 class Recorded : public Interface {
 public:
     Recorded() {
         Lock lock(host().mutex);
         ++host().live;
     }
-    int32_t addRef() override { return ++count; }
+    int32_t addRef() override {
+        host().noteReferenceCall(kind, true);
+        return ++count;
+    }
     int32_t release() override {
+        host().noteReferenceCall(kind, false);
         const int32_t remaining = --count;
         if (remaining == 0) {
             Lock lock(host().mutex);
@@ -39,7 +43,7 @@ private:
     std::atomic<int32_t> count{1};
 };
 
-class Logger final : public Recorded<Kestrin::ILogger> {
+class Logger final : public Recorded<Kestrin::ILogger, ObjectKind::Logger> {
 public:
     void reservedSlot2() override { host().noteCall("logger slot 2"); }
     int32_t write(int32_t severity, const char* module, const char* text, const char* file, int32_t line) override {
@@ -72,7 +76,7 @@ std::map<const Kestrin::IDictionary*, std::vector<StoredItem>>& storedItems() {
     return items;
 }
 
-class Item final : public Recorded<Kestrin::IDictionaryItem> {
+class Item final : public Recorded<Kestrin::IDictionaryItem, ObjectKind::Item> {
 public:
     Item(const Kestrin::IDictionary* owner, std::size_t index, Kestrin::ItemType type)
         : owner(owner), index(index), type(type) {}
@@ -102,7 +106,7 @@ private:
     Kestrin::ItemType type;
 };
 
-class Dictionary final : public Recorded<Kestrin::IDictionary> {
+class Dictionary final : public Recorded<Kestrin::IDictionary, ObjectKind::Dictionary> {
 public:
     Dictionary() {
         Lock lock(host().mutex);
@@ -145,6 +149,7 @@ void RecordingHost::reset() {
     callLog.clear();
     logRecords.clear();
     createLoggerCalls = createDictionaryCalls = addItemCalls = 0;
+    for (ReferenceCalls& tally : referenceTally) tally = ReferenceCalls{};
 }
 
 int32_t RecordingHost::liveObjects() const {
@@ -174,9 +179,25 @@ std::vector<StoredItem> RecordingHost::items(const Kestrin::IDictionary* diction
 }
 
 int32_t RecordingHost::referenceCount(const Kestrin::IObject* object) const {
+    Lock lock(mutex);
     auto* any = const_cast<Kestrin::IObject*>(object);
+    probingCount = true;
     any->addRef();
-    return any->release();
+    const int32_t count = any->release();
+    probingCount = false;
+    return count;
+}
+
+ReferenceCalls RecordingHost::referenceCalls(ObjectKind kind) const {
+    Lock lock(mutex);
+    return referenceTally[static_cast<int>(kind)];
+}
+
+void RecordingHost::noteReferenceCall(ObjectKind kind, bool addRef) {
+    Lock lock(mutex);
+    if (probingCount) return;
+    ReferenceCalls& tally = referenceTally[static_cast<int>(kind)];
+    ++(addRef ? tally.addRefs : tally.releases);
 }
 
 void RecordingHost::noteCall(std::string call) {

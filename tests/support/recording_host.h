@@ -25,6 +25,15 @@ struct LogRecord {
     int32_t loggerCountDuringWrite = 0;  // references to the logger while write ran
 };
 
+// The three kinds of object the host hands out.
+enum class ObjectKind { Logger, Dictionary, Item };
+
+// addRef and release calls made on the objects of one kind since the last reset.
+struct ReferenceCalls {
+    int addRefs = 0;
+    int releases = 0;
+};
+
 struct StoredItem {
     std::string key;
     Kestrin::ItemType type{};
@@ -64,11 +73,14 @@ public:
     std::vector<LogRecord> records() const;
     // Items of a dictionary, in the order added; a repeated key is listed again.
     std::vector<StoredItem> items(const Kestrin::IDictionary* dictionary) const;
+    // Probes with an addRef/release pair that referenceCalls does not count.
     int32_t referenceCount(const Kestrin::IObject* object) const;
+    ReferenceCalls referenceCalls(ObjectKind kind) const;
 
     // Used by the recorded objects and the two service functions.
     void noteCall(std::string call);
     int nextCallNumber(int& counter);
+    void noteReferenceCall(ObjectKind kind, bool addRef);
     mutable std::recursive_mutex mutex;
     Settings current;
     std::vector<std::string> callLog;
@@ -78,6 +90,8 @@ public:
     int addItemCalls = 0;
     int32_t live = 0;
     int32_t liveDictionaryCount = 0;
+    ReferenceCalls referenceTally[3];
+    mutable bool probingCount = false;
 
 private:
     RecordingHost() = default;
