@@ -1,0 +1,81 @@
+// Loads a preset collection, lists its presets with their parameters, and gives
+// every reference back. Usage: varnix-host FILE
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "kestrin/object_ptr.h"
+#include "kestrin_standin/standin.h"
+#include "varnix/varnix.h"
+
+using Kestrin::CObjectPtr;
+
+namespace {
+
+// The stand-in hands out each item's bytes; the type says how to read them.
+void printValue(const KestrinItemView& item) {
+    if (item.type == static_cast<int32_t>(Kestrin::ItemType::String)) {
+        std::printf("\"%.*s\"", static_cast<int>(item.length), static_cast<const char*>(item.bytes));
+        return;
+    }
+    const char* separator = item.type == static_cast<int32_t>(Kestrin::ItemType::Rational) ? ":" : "|";
+    for (uint32_t offset = 0; offset + 4 <= item.length; offset += 4) {
+        int32_t value;
+        std::memcpy(&value, static_cast<const char*>(item.bytes) + offset, sizeof value);
+        std::printf("%s%ld", offset ? separator : "", static_cast<long>(value));
+    }
+}
+
+void printDictionary(const char* title, Kestrin::IDictionary* dictionary) {
+    int32_t count = kestrinDictionaryItemCount(dictionary);
+    for (int32_t index = 0; index < count; ++index) {
+        KestrinItemView item;
+        if (kestrinDictionaryItemAt(dictionary, static_cast<uint32_t>(index), &item) != 0) continue;
+        std::printf("    %s.%s = ", title, item.key);
+        printValue(item);
+        std::printf("\n");
+    }
+}
+
+void printPreset(Varnix::IPreset& preset) {
+    const Varnix::PresetData& data = *preset.getData();
+    std::printf("  [%s] %s (id %s, .%s, rank %ld, streams %lu)\n", data.category, data.name, data.id,
+                data.extension, static_cast<long>(data.rank), static_cast<unsigned long>(data.streamFlags));
+    // Each getter hands out one new reference; the holders give it back.
+    CObjectPtr<Kestrin::IDictionary> container, audio, video;
+    preset.getContainerParams(container.put());
+    preset.getAudioParams(audio.put());
+    preset.getVideoParams(video.put());
+    printDictionary("container", container.get());
+    printDictionary("audio", audio.get());
+    printDictionary("video", video.get());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 || std::strcmp(argv[1], "--help") == 0) {
+        std::fprintf(stderr, "usage: varnix-host FILE\nLists the presets of a preset collection file.\n");
+        return argc == 2 ? 0 : 2;
+    }
+    {
+        CObjectPtr<Varnix::IPresetCollection> collection;
+        if (loadPresetCollection(argv[1], collection.put()) != Varnix::OK) {
+            std::fprintf(stderr, "varnix-host: cannot load %s (the log above says why)\n", argv[1]);
+            return 1;
+        }
+        const Varnix::PresetCollectionData& header = *collection->getData();
+        std::printf("collection version \"%s\", categories \"%s\", default preset %ld, default category \"%s\"\n",
+                    header.version, header.categories, static_cast<long>(header.defaultPreset),
+                    header.defaultCategory);
+        int32_t count = collection->getCount();
+        std::printf("%ld presets\n", static_cast<long>(count));
+        for (int32_t index = 0; index < count; ++index) {
+            CObjectPtr<Varnix::IPreset> preset;
+            if (collection->getPreset(static_cast<uint32_t>(index), preset.put()) == Varnix::OK) printPreset(*preset);
+        }
+    }
+    // Every collection, preset and dictionary has been released by now.
+    std::printf("live stand-in objects after release: %ld\n", static_cast<long>(kestrinLiveObjectCount()));
+    return kestrinLiveObjectCount() == 0 ? 0 : 3;
+}
