@@ -1,4 +1,47 @@
 #!/usr/bin/env bash
-# Filled in by the fuzz work; does nothing yet.
+# Builds the libFuzzer targets (preset `fuzz`, clang) and runs each for a short
+# while from the committed starting corpus and its dictionary. Any finding
+# (crash, sanitizer report, leak, failed check, timeout) fails the step; the
+# input that caused it is kept in the temporary folder printed below.
+#
+#   scripts/steps/fuzz.sh            about 60 s per target
+#   FUZZ_SECONDS=600 scripts/steps/fuzz.sh
 set -euo pipefail
-echo "fuzz: nothing to run yet"
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+cd "$root"
+seconds=${FUZZ_SECONDS:-60}
+build_dir=${FUZZ_BUILD_DIR:-build/fuzz}
+targets=(load integer)
+
+if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
+  sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+  exit 0
+fi
+
+cmake --preset fuzz -B "$build_dir"
+cmake --build "$build_dir" -j "$(nproc 2>/dev/null || echo 2)" --target varnix_load_fuzzer varnix_integer_fuzzer
+
+# New corpus entries go to a temporary copy, never into the repository.
+work=$(mktemp -d "${TMPDIR:-/tmp}/varnix-fuzz.XXXXXX")
+echo "fuzz: working folder $work"
+status=0
+for target in "${targets[@]}"; do
+  corpus="$work/corpus-$target"
+  cp -r "fuzz/corpus/$target" "$corpus"
+  mkdir -p "$work/findings-$target"
+  echo "fuzz: varnix_${target}_fuzzer for ${seconds}s"
+  if ! TMPDIR="$work" "$build_dir/bin/varnix_${target}_fuzzer" \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -error_exitcode=77 -timeout_exitcode=78 \
+      -print_final_stats=1 -dict="fuzz/$target.dict" -artifact_prefix="$work/findings-$target/" \
+      "$corpus" >"$work/$target.log" 2>&1; then
+    echo "fuzz: varnix_${target}_fuzzer found a problem; its log:" >&2
+    tail -n 60 "$work/$target.log" >&2
+    echo "fuzz: the input is in $work/findings-$target/; add it to fuzz/corpus/$target with a regression test" >&2
+    status=1
+  else
+    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)|^#[0-9]+ +DONE' "$work/$target.log" || true
+  fi
+done
+[ "$status" -ne 0 ] || rm -rf "$work"
+exit "$status"
