@@ -1,0 +1,93 @@
+#include "baselines.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <pugixml.hpp>
+#include <vector>
+
+#include "preset.h"
+#include "varnix/records.h"
+
+namespace VarnixBench {
+namespace {
+
+constexpr const char* kHeaderAttributes[] = {"version", "categories", "defaultPreset", "defaultCategory"};
+constexpr const char* kPresetAttributes[] = {"category", "name", "desc", "extension", "id", "rank"};
+constexpr const char* kAudioElements[] = {"Codec", "SampleRate", "ChannelLayout", "Bitrate",
+                                          "AdditionalCodecParam", "QScale"};
+constexpr const char* kVideoElements[] = {"Codec", "AdditionalCodecParam", "Width", "Height", "Bitrate",
+                                          "FrameFmt", "FrameRate", "DAR", "QScale"};
+
+// Reading a text means touching all of its bytes, as copying or converting it would.
+std::size_t readText(const char* text) noexcept {
+    return std::strlen(text);
+}
+
+template <std::size_t N>
+std::size_t readAttributes(const pugi::xml_node& node, const char* const (&names)[N]) {
+    std::size_t bytes = 0;
+    for (const char* name : names) bytes += readText(node.attribute(name).value());
+    return bytes;
+}
+
+template <std::size_t N>
+std::size_t readElementTexts(const pugi::xml_node& stream, const char* const (&names)[N]) {
+    std::size_t bytes = 0;
+    for (const char* name : names) bytes += readText(stream.child(name).child_value());
+    return bytes;
+}
+
+std::size_t readStreamTexts(const pugi::xml_node& preset) {
+    std::size_t bytes = 0;
+    for (pugi::xml_node stream = preset.child("Stream"); stream; stream = stream.next_sibling("Stream")) {
+        const char* type = stream.attribute("type").value();
+        if (std::strstr(type, "audio")) {
+            bytes += readElementTexts(stream, kAudioElements);
+        } else if (std::strstr(type, "video")) {
+            bytes += readElementTexts(stream, kVideoElements);
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+int64_t parseAndWalk(const char* path) {
+    pugi::xml_document document;
+    if (!document.load_file(path, pugi::parse_full, pugi::encoding_auto)) return -1;
+    std::size_t bytes = readAttributes(document.select_node("/PresetCollection").node(), kHeaderAttributes);
+    int64_t presets = 0;
+    for (pugi::xml_node node = document.child("PresetCollection").first_child(); node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_comment) continue;
+        ++presets;
+        bytes += readAttributes(node, kPresetAttributes);
+        bytes += readText(node.child("Container").child("MediaFormat").child_value());
+        bytes += readStreamTexts(node);
+    }
+    benchmark::DoNotOptimize(bytes);
+    return presets;
+}
+
+std::size_t presetObjectSize() noexcept {
+    return sizeof(Varnix::CPreset);
+}
+
+void allocateRecords(std::size_t count) {
+    struct FreeBytes {
+        void operator()(unsigned char* bytes) const noexcept { ::operator delete(bytes); }
+    };
+    std::vector<std::unique_ptr<unsigned char, FreeBytes>> objects;
+    objects.reserve(count);
+    Varnix::PresetData record;
+    std::memset(&record, 0, sizeof record);
+    for (std::size_t i = 0; i < count; ++i) {
+        objects.emplace_back(static_cast<unsigned char*>(::operator new(presetObjectSize())));
+        // The record sits after the object's header, as it does in a preset.
+        std::memcpy(objects.back().get() + presetObjectSize() - sizeof record, &record, sizeof record);
+        benchmark::ClobberMemory();
+    }
+}
+
+}  // namespace VarnixBench

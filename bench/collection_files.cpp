@@ -1,0 +1,51 @@
+#include "collection_files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "collection_generator.h"
+
+namespace VarnixBench {
+
+CollectionFiles::CollectionFiles(const std::vector<std::size_t>& presetCounts) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "varnix-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder for the collections");
+    folder = pattern;
+    for (std::size_t count : presetCounts) {
+        const std::string path = folder + "/collection-" + std::to_string(count) + ".xml";
+        if (!writeCollectionFile(path, count)) throw std::runtime_error("cannot write " + path);
+        files.emplace_back(count, path);
+    }
+}
+
+CollectionFiles::~CollectionFiles() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+const std::string& CollectionFiles::pathFor(std::size_t presetCount) const {
+    for (const auto& file : files) {
+        if (file.first == presetCount) return file.second;
+    }
+    throw std::out_of_range("no collection written for " + std::to_string(presetCount) + " presets");
+}
+
+std::vector<std::size_t> parseCounts(const std::string& list) {
+    std::vector<std::size_t> counts;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        const std::string piece = list.substr(start, comma - start);
+        char* end = nullptr;
+        const unsigned long long value = std::strtoull(piece.c_str(), &end, 10);
+        if (piece.empty() || *end != '\0' || value == 0) return {};
+        counts.push_back(static_cast<std::size_t>(value));
+        start = comma + 1;
+    }
+    return counts;
+}
+
+}  // namespace VarnixBench

@@ -1,0 +1,29 @@
+// The benchmark documents, written once per run to a fresh temporary folder and
+// removed with it when the run ends.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace VarnixBench {
+
+class CollectionFiles {
+public:
+    // Writes one collection per count. Throws std::runtime_error if a file cannot be written.
+    explicit CollectionFiles(const std::vector<std::size_t>& presetCounts);
+    ~CollectionFiles();
+    CollectionFiles(const CollectionFiles&) = delete;
+    CollectionFiles& operator=(const CollectionFiles&) = delete;
+
+    const std::string& pathFor(std::size_t presetCount) const;
+
+private:
+    std::string folder;
+    std::vector<std::pair<std::size_t, std::string>> files;
+};
+
+// Parses "100,1000,20000" into counts; empty on a malformed list.
+std::vector<std::size_t> parseCounts(const std::string& list);
+
+}  // namespace VarnixBench

@@ -1,0 +1,180 @@
+// The loader against what a load cannot avoid, for several collection sizes in one
+// run, and several threads loading at once. Time only: nothing here asserts a speed.
+//
+//   parse_walk/N      pugixml load_file with the loader's options, reading what the loader reads
+//   records/N         one preset-sized object per preset, its record written once
+//   load_free_host/N  loadPresetCollection linked with a host that costs nothing
+//   load_standin/N    loadPresetCollection of libvarnix.so through the stand-in Kestrin
+//   load_threads/N    load_free_host on 1, 2 and 4 threads at once (items_per_second: presets)
+//
+// bench/summarize.py turns the JSON output into per-preset times and ratios.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "baselines.h"
+#include "collection_files.h"
+#include "free_host.h"
+#include "standin_library.h"
+#include "varnix/varnix.h"
+
+namespace VarnixBench {
+namespace {
+
+const std::vector<std::size_t> kDefaultSizes = {100, 1000, 20000, 100000};
+const std::vector<std::size_t> kDefaultThreadSizes = {1000, 20000};
+
+struct Options {
+    std::vector<std::size_t> sizes = kDefaultSizes;
+    std::vector<std::size_t> threadSizes = kDefaultThreadSizes;
+};
+
+void printUsage() {
+    std::printf(
+        "usage: varnix_bench [--sizes=N,N,...] [--thread-sizes=N,N,...] [benchmark options]\n"
+        "  --sizes         preset counts of the collections (default 100,1000,20000,100000)\n"
+        "  --thread-sizes  preset counts loaded by 1, 2 and 4 threads at once (default 1000,20000);\n"
+        "                  each must also be one of --sizes\n"
+        "Google Benchmark options follow (--benchmark_repetitions, --benchmark_out, ...).\n\n");
+}
+
+// Takes this program's own options out of argv, leaving Google Benchmark's.
+bool takeOptions(int& argc, char** argv, Options& options) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        std::vector<std::size_t>* target = nullptr;
+        std::string value;
+        if (argument.rfind("--sizes=", 0) == 0) {
+            target = &options.sizes;
+            value = argument.substr(8);
+        } else if (argument.rfind("--thread-sizes=", 0) == 0) {
+            target = &options.threadSizes;
+            value = argument.substr(15);
+        }
+        if (!target) {
+            if (argument == "--help" || argument == "-h") printUsage();
+            argv[kept++] = argv[i];
+            continue;
+        }
+        *target = parseCounts(value);
+        if (target->empty()) {
+            std::fprintf(stderr, "varnix_bench: '%s' is not a comma-separated list of positive counts\n",
+                         argument.c_str());
+            return false;
+        }
+    }
+    argc = kept;
+    return true;
+}
+
+void countPresets(benchmark::State& state, std::size_t presets) {
+    state.counters["presets"] = static_cast<double>(presets);
+    // Seconds per preset, from the time of one iteration.
+    state.counters["per_preset"] = benchmark::Counter(static_cast<double>(presets),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * presets));
+}
+
+void parseWalk(benchmark::State& state, const std::string* path, std::size_t presets) {
+    for (auto _ : state) {
+        if (parseAndWalk(path->c_str()) != static_cast<int64_t>(presets)) {
+            state.SkipWithError("the collection did not parse to the expected presets");
+            return;
+        }
+    }
+    countPresets(state, presets);
+}
+
+void records(benchmark::State& state, std::size_t presets) {
+    for (auto _ : state) allocateRecords(presets);
+    countPresets(state, presets);
+}
+
+bool loadOnce(LoadPresetCollectionFn load, const char* path, std::size_t presets) {
+    Varnix::IPresetCollection* collection = nullptr;
+    if (load(path, &collection) != Varnix::OK) return false;
+    const bool complete = collection->getCount() == static_cast<int32_t>(presets);
+    collection->release();
+    return complete;
+}
+
+void loadWith(benchmark::State& state, LoadPresetCollectionFn load, const std::string* path, std::size_t presets) {
+    for (auto _ : state) {
+        if (!loadOnce(load, path->c_str(), presets)) {
+            state.SkipWithError("the load failed or lost presets");
+            return;
+        }
+    }
+    countPresets(state, presets);
+}
+
+// The stand-in library must reach its own Kestrin, not this binary's free host.
+void requireOwnHost(const StandinLibrary& library, const std::string& path) {
+    const int64_t before = freeHostDictionariesCreatedOnThisThread();
+    Varnix::IPresetCollection* collection = nullptr;
+    if (library.loadPresetCollection(path.c_str(), &collection) == Varnix::OK) collection->release();
+    if (freeHostDictionariesCreatedOnThisThread() != before)
+        throw std::runtime_error("libvarnix.so called the benchmark's host instead of libkestrin.so");
+}
+
+void registerBenchmarks(const Options& options, const CollectionFiles& files, const StandinLibrary& standin) {
+    for (std::size_t presets : options.sizes) {
+        const std::string* path = &files.pathFor(presets);
+        const std::string size = "/" + std::to_string(presets);
+        benchmark::RegisterBenchmark(("parse_walk" + size).c_str(), parseWalk, path, presets);
+        benchmark::RegisterBenchmark(("records" + size).c_str(), records, presets);
+        benchmark::RegisterBenchmark(("load_free_host" + size).c_str(), loadWith, ::loadPresetCollection, path,
+                                     presets);
+        benchmark::RegisterBenchmark(("load_standin" + size).c_str(), loadWith, standin.loadPresetCollection,
+                                     path, presets);
+    }
+    for (std::size_t presets : options.threadSizes) {
+        const std::string* path = &files.pathFor(presets);
+        benchmark::RegisterBenchmark(("load_threads/" + std::to_string(presets)).c_str(), loadWith,
+                                     ::loadPresetCollection, path, presets)
+            ->Threads(1)
+            ->Threads(2)
+            ->Threads(4)
+            ->UseRealTime();
+    }
+}
+
+int run(int argc, char** argv) {
+    Options options;
+    if (!takeOptions(argc, argv, options)) return 2;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    for (std::size_t presets : options.threadSizes) {
+        if (std::find(options.sizes.begin(), options.sizes.end(), presets) == options.sizes.end()) {
+            std::fprintf(stderr, "varnix_bench: thread size %zu is not one of --sizes\n", presets);
+            return 2;
+        }
+    }
+    const CollectionFiles files(options.sizes);
+    const StandinLibrary standin(VARNIX_LIBRARY_PATH);
+    requireOwnHost(standin, files.pathFor(options.sizes.front()));
+    registerBenchmarks(options, files, standin);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace
+}  // namespace VarnixBench
+
+int main(int argc, char** argv) {
+    try {
+        return VarnixBench::run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "varnix_bench: %s\n", error.what());
+        return 1;
+    }
+}
