@@ -1,0 +1,126 @@
+// The codec and container-format name tables, in search order, and the matching
+// rule. The library's parseCodec/parseMediaFormat and the inspector's checks both
+// use them, so a check reports exactly the entry the library picks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Varnix {
+
+// Video codecs lie below 0x10000, audio codecs at 0x10000 and above.
+enum CodecId : int32_t {
+    CODEC_NONE = 0,
+    CODEC_H264 = 2,
+    CODEC_H263 = 4,
+    CODEC_MPEG4 = 5,
+    CODEC_MPEG2 = 6,
+    CODEC_WMV1 = 7,
+    CODEC_WMV2 = 8,
+    CODEC_THEORA = 9,
+    CODEC_VP8 = 10,
+    CODEC_DVVIDEO = 12,
+    CODEC_MJPEG = 13,
+    CODEC_MP2 = 0x10000,
+    CODEC_MP3 = 0x10001,
+    CODEC_MP3_ONLY_FFMPEG = 0x10002,
+    CODEC_AAC = 0x10003,
+    CODEC_AC3 = 0x10004,
+    CODEC_VORBIS = 0x10005,
+    CODEC_WMAV1 = 0x10006,
+    CODEC_WMAV2 = 0x10007,
+    CODEC_FLAC = 0x10008,
+    CODEC_ALAC = 0x10009,
+    CODEC_PCM = 0x1000A,
+    CODEC_AMR = 0x1000B,
+};
+
+enum MediaFormatId : int32_t {
+    FORMAT_NONE = 0,
+    FORMAT_MP4 = 1,
+    FORMAT_MOV = 2,
+    FORMAT_3GP = 3,
+    FORMAT_AVI = 4,
+    FORMAT_FLV = 5,
+    FORMAT_WMV = 6,
+    FORMAT_WEBM = 7,
+    FORMAT_MATROSKA = 8,
+    FORMAT_REALMEDIA = 9,
+    FORMAT_MP3 = 10,
+    FORMAT_M4A = 11,
+    FORMAT_OGG = 12,
+    FORMAT_MPEG = 13,
+    FORMAT_WTV = 14,
+    FORMAT_GIF = 15,
+    FORMAT_JPEG = 16,
+    FORMAT_FLAC = 17,
+    FORMAT_ASF = 18,
+    FORMAT_WAV = 19,
+    FORMAT_AAC = 20,
+    FORMAT_AMR = 21,
+    FORMAT_DV = 22,
+};
+
+template <class Id>
+struct NameEntry {
+    const char* name;
+    Id id;
+};
+
+// The tables in search order; the order, not the position in the text, decides
+// which entry a text matches.
+inline constexpr NameEntry<CodecId> kCodecNames[22] = {
+    {"h264", CODEC_H264},     {"h263", CODEC_H263},
+    {"mpeg4", CODEC_MPEG4},   {"mpeg2", CODEC_MPEG2},
+    {"wmv1", CODEC_WMV1},     {"wmv2", CODEC_WMV2},
+    {"theora", CODEC_THEORA}, {"vp8", CODEC_VP8},
+    {"dvvideo", CODEC_DVVIDEO}, {"mp2", CODEC_MP2},
+    {"mp3onlyffmpeg", CODEC_MP3_ONLY_FFMPEG}, {"mp3", CODEC_MP3},
+    {"aac", CODEC_AAC},       {"ac3", CODEC_AC3},
+    {"vorbis", CODEC_VORBIS}, {"wmav1", CODEC_WMAV1},
+    {"wmav2", CODEC_WMAV2},   {"flac", CODEC_FLAC},
+    {"alac", CODEC_ALAC},     {"pcm", CODEC_PCM},
+    {"amr", CODEC_AMR},       {"mjpeg", CODEC_MJPEG},
+};
+
+inline constexpr NameEntry<MediaFormatId> kMediaFormatNames[22] = {
+    {"mp4", FORMAT_MP4},   {"mov", FORMAT_MOV},         {"3gp", FORMAT_3GP},
+    {"avi", FORMAT_AVI},   {"flv", FORMAT_FLV},         {"wmv", FORMAT_WMV},
+    {"webm", FORMAT_WEBM}, {"matroska", FORMAT_MATROSKA}, {"realmedia", FORMAT_REALMEDIA},
+    {"mp3", FORMAT_MP3},   {"m4a", FORMAT_M4A},         {"ogg", FORMAT_OGG},
+    {"mpeg", FORMAT_MPEG}, {"wtv", FORMAT_WTV},         {"gif", FORMAT_GIF},
+    {"jpeg", FORMAT_JPEG}, {"flac", FORMAT_FLAC},       {"asf", FORMAT_ASF},
+    {"wav", FORMAT_WAV},   {"aac", FORMAT_AAC},         {"amr", FORMAT_AMR},
+    {"dv", FORMAT_DV},
+};
+
+// Lowers as tolower does in the "C" locale, whatever locale the process set.
+inline std::string loweredName(std::string_view text) {
+    std::string copy(text);
+    for (char& c : copy) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return copy;
+}
+
+// The first entry of `table` whose name occurs anywhere in `lowered`, or null.
+template <class Id, std::size_t N>
+const NameEntry<Id>* findNameEntry(const NameEntry<Id> (&table)[N], std::string_view lowered) noexcept {
+    for (const auto& entry : table) {
+        if (lowered.find(entry.name) != std::string_view::npos) return &entry;
+    }
+    return nullptr;
+}
+
+// The name of an identifier, or null for one the table does not hold.
+template <class Id, std::size_t N>
+const char* nameOfId(const NameEntry<Id> (&table)[N], int32_t id) noexcept {
+    for (const auto& entry : table) {
+        if (entry.id == id) return entry.name;
+    }
+    return nullptr;
+}
+
+}  // namespace Varnix
