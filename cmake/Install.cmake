@@ -23,7 +23,9 @@ endif()
 # Headers a host compiles against: the Varnix interfaces and records, the Kestrin
 # declarations they use, and the stand-in's read-back functions. The log-message
 # builder is built into the library and is not part of the host's interface.
-install(DIRECTORY "${PROJECT_SOURCE_DIR}/modules/varnix/include/varnix" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+# The component lets the header checks install the headers alone.
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/modules/varnix/include/varnix" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
+        COMPONENT headers)
 install(FILES
   "${PROJECT_SOURCE_DIR}/kestrin/include/kestrin/dictionary.h"
   "${PROJECT_SOURCE_DIR}/kestrin/include/kestrin/logger.h"
@@ -31,9 +33,9 @@ install(FILES
   "${PROJECT_SOURCE_DIR}/kestrin/include/kestrin/object_ptr.h"
   "${PROJECT_SOURCE_DIR}/kestrin/include/kestrin/platform.h"
   "${PROJECT_SOURCE_DIR}/kestrin/include/kestrin/services.h"
-  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/kestrin")
+  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/kestrin" COMPONENT headers)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/kestrin-standin/include/kestrin_standin"
-        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT headers)
 
 set_target_properties(varnix_headers PROPERTIES EXPORT_NAME headers)
 set_target_properties(kestrin_headers PROPERTIES EXPORT_NAME kestrin_headers)
@@ -67,6 +69,7 @@ file(GLOB varnix_docs CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/docs/*.md" "${PRO
 install(FILES ${varnix_docs} "${PROJECT_SOURCE_DIR}/README.md" DESTINATION "${VARNIX_DOC_DIR}")
 
 set(CPACK_PACKAGE_NAME varnix)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_VENDOR "Varnix developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Preset collection library for the media-converter host")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")

@@ -8,9 +8,12 @@ function(varnix_add_msvc_import_library target def_file)
     message(FATAL_ERROR "CMAKE_DLLTOOL is not set: the toolchain file must name i686-w64-mingw32-dlltool")
   endif()
   set(import_library "${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}/${target}.lib")
+  # Run beside the output: dlltool names the library's members and its internal
+  # symbols after the path it is given.
   add_custom_command(OUTPUT "${import_library}"
     COMMAND "${CMAKE_DLLTOOL}" --machine i386 --input-def "${def_file}" --dllname "${target}.dll"
-            --output-lib "${import_library}"
+            --output-lib "${target}.lib"
+    WORKING_DIRECTORY "${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}"
     DEPENDS "${def_file}"
     COMMENT "Making the MSVC import library ${target}.lib"
     VERBATIM)

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Checks the Windows release archive: every file a host needs is in it, varnix.dll
+# exports exactly its three functions and imports nothing but Windows' own DLLs
+# and kestrin.dll's two services, and both import libraries resolve those names.
+#
+#   check_archive.sh [--inspect] ARCHIVE.zip
+#     --inspect   varnix-inspect.exe was built, so the archive must carry it
+set -euo pipefail
+
+usage() { echo "usage: check_archive.sh [--inspect] ARCHIVE.zip" >&2; exit 2; }
+expect_inspect=0
+while [ $# -gt 1 ]; do
+  case $1 in
+    --inspect) expect_inspect=1; shift ;;
+    *) usage ;;
+  esac
+done
+[ $# -eq 1 ] || usage
+archive=$1
+[ -f "$archive" ] || { echo "check_archive: no archive at $archive (build it with --target package)" >&2; exit 2; }
+
+objdump=${OBJDUMP:-i686-w64-mingw32-objdump}
+nm=${NM:-i686-w64-mingw32-nm}
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unzip -q "$archive" -d "$work"
+top=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+[ -n "$top" ] || { echo "FAIL: the archive has no top-level folder" >&2; exit 1; }
+
+required=(
+  bin/varnix.dll bin/kestrin.dll
+  lib/varnix.def lib/libvarnix.dll.a lib/varnix.lib
+  lib/kestrin.def lib/libkestrin.dll.a lib/kestrin.lib
+  lib/cmake/varnix/varnixConfig.cmake lib/cmake/varnix/varnixConfigVersion.cmake lib/cmake/varnix/varnixTargets.cmake
+  include/varnix/varnix.h include/varnix/preset.h include/varnix/preset_collection.h
+  include/varnix/records.h include/varnix/result.h
+  include/kestrin/platform.h include/kestrin/object.h include/kestrin/object_ptr.h
+  include/kestrin/dictionary.h include/kestrin/logger.h include/kestrin/services.h
+  include/kestrin_standin/standin.h
+  examples/presets.xml examples/host/CMakeLists.txt examples/host/main.cpp
+  docs/host-guide.md docs/preset-format.md docs/preset-collection.xsd
+)
+[ "$expect_inspect" = 1 ] && required+=(bin/varnix-inspect.exe)
+for file in "${required[@]}"; do
+  [ -s "$top/$file" ] || fail "missing from the archive: $file"
+done
+
+# Every header must be self-contained: a header in the archive may include only
+# standard headers and other headers in the archive.
+while IFS= read -r include; do
+  [ -f "$top/include/$include" ] || fail "a public header includes \"$include\", which the archive lacks"
+done < <(grep -rhoE '#include "[^"]+"' "$top/include" | sed -E 's/#include "(.*)"/\1/' | sort -u)
+
+# The names in an objdump -p export table, one per line.
+exports_of() {
+  "$objdump" -p "$1" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -nE 's/^[[:space:]]*\[[[:space:]]*[0-9]+\] ([^[:space:]]+)$/\1/p' | sort
+}
+# "dll:function" for every import of a PE file, DLL names lowered.
+imports_of() {
+  "$objdump" -p "$1" | awk '
+    /DLL Name:/ { dll = tolower($3); next }
+    /^[ \t]*$/ { dll = ""; next }
+    dll != "" && $1 ~ /^[0-9a-f]+$/ && $2 ~ /^[0-9]+$/ && NF == 3 { print dll ":" $3 }' | sort -u
+}
+
+dll="$top/bin/varnix.dll"
+if [ -f "$dll" ]; then
+  want=$'createPreset\nloadPresetCollection\nsavePresetCollection'
+  got=$(exports_of "$dll")
+  [ "$got" = "$want" ] || fail "varnix.dll must export exactly createPreset, loadPresetCollection, savePresetCollection; it exports: $(echo $got)"
+
+  imports=$(imports_of "$dll")
+  dlls=$(echo "$imports" | cut -d: -f1 | sort -u)
+  for name in $dlls; do
+    case $name in
+      kernel32.dll | msvcrt.dll | kestrin.dll) ;;
+      *) fail "varnix.dll imports from $name; it may need only Windows' DLLs and kestrin.dll" ;;
+    esac
+  done
+  from_kestrin=$(echo "$imports" | sed -n 's/^kestrin\.dll://p' | sort | tr '\n' ' ')
+  [ "$from_kestrin" = "createDictionary createLogger " ] ||
+    fail "varnix.dll must import exactly createDictionary and createLogger from kestrin.dll; it imports: $from_kestrin"
+fi
+
+kestrin="$top/bin/kestrin.dll"
+if [ -f "$kestrin" ] && [ -f "$top/lib/kestrin.def" ]; then
+  want=$(sed -n '/^EXPORTS/,$p' "$top/lib/kestrin.def" | tail -n +2 | awk '{print $1}' | sort)
+  [ "$(exports_of "$kestrin")" = "$want" ] || fail "kestrin.dll's exports differ from kestrin.def"
+fi
+
+# Import libraries: the MinGW one and the MSVC one both define the cdecl link
+# names (_name and __imp__name on 32-bit x86) for every export of the .def.
+for lib in libvarnix.dll.a varnix.lib; do
+  [ -f "$top/lib/$lib" ] || continue
+  symbols=$("$nm" "$top/lib/$lib" 2>/dev/null | awk '$2 == "T" || $2 == "I" {print $3}')
+  for name in createPreset loadPresetCollection savePresetCollection; do
+    echo "$symbols" | grep -qx "_$name" || fail "$lib does not define _$name"
+    echo "$symbols" | grep -qx "__imp__$name" || fail "$lib does not define __imp__$name"
+  done
+done
+
+if [ "$failures" -gt 0 ]; then
+  echo "check_archive: $failures problem(s) in $archive" >&2
+  exit 1
+fi
+echo "check_archive: $archive is complete"
