@@ -1,5 +1,6 @@
 #include "integer_text.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -87,12 +88,19 @@ std::vector<std::string_view> splitText(std::string_view text, std::string_view 
     return pieces;
 }
 
+// The pieces of splitText(text, "|"), converted as they are found: one allocation
+// for the values, none for the pieces.
 std::vector<int32_t> parseIntegerList(std::string_view text) {
-    const std::vector<std::string_view> pieces = splitText(text, "|");
     std::vector<int32_t> values;
-    values.reserve(pieces.size());
-    for (std::string_view piece : pieces) values.push_back(parseDecimalInt(piece));
-    return values;
+    if (text.empty()) return values;
+    values.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '|')) + 1);
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t bar = text.find('|', start);
+        values.push_back(parseDecimalInt(text.substr(start, bar == std::string_view::npos ? bar : bar - start)));
+        if (bar == std::string_view::npos) return values;
+        start = bar + 1;
+    }
 }
 
 int32_t parseRank(const char* text) noexcept {

@@ -16,7 +16,11 @@ Result handOut(const Kestrin::CObjectPtr<Kestrin::IDictionary>& held, Kestrin::I
 
 }  // namespace
 
-CPreset::CPreset() : data() {
+CPreset::CPreset() : CPreset(RecordWrittenByCaller{}) {
+    std::memset(&data, 0, sizeof data);
+}
+
+CPreset::CPreset(RecordWrittenByCaller) {
     // The results are not looked at: a call that stores nothing leaves its holder empty.
     createDictionary(audioParams.put());
     createDictionary(videoParams.put());

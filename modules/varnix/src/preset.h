@@ -15,6 +15,12 @@ public:
     // a dictionary the host does not give stays empty. The record starts zeroed.
     CPreset();
 
+    // As above, but leaves the record unwritten: for the loader, which writes every
+    // byte of it in place before anyone can see the preset, so the record's memory
+    // is written once instead of zeroed, assembled elsewhere and copied in.
+    struct RecordWrittenByCaller {};
+    explicit CPreset(RecordWrittenByCaller);
+
     int32_t addRef() noexcept override;
     int32_t release() noexcept override;
     PresetData* getData() noexcept override;

@@ -59,12 +59,15 @@ PresetCollectionData readHeader(const pugi::xml_node& header) noexcept {
     return data;
 }
 
+// Writes every byte of the record: each text field is filled to its end with the
+// text and zero bytes, and streamFlags starts at 0 for readStreams to set bits in.
 void readPresetAttributes(const pugi::xml_node& node, PresetData& data) noexcept {
     copyTextField(data.category, node.attribute("category").value());
     copyTextField(data.name, node.attribute("name").value());
     copyTextField(data.desc, node.attribute("desc").value());
     copyTextField(data.extension, node.attribute("extension").value());
     copyTextField(data.id, node.attribute("id").value());
+    data.streamFlags = 0;
     data.rank = parseRank(node.attribute("rank").value());
 }
 
@@ -76,10 +79,11 @@ void readContainerFormat(const pugi::xml_node& node, IDictionary* containerParam
     writeItem(containerParams, "MediaFormat", Kestrin::ItemType::Binary, &format, sizeof format);
 }
 
+// The record is assembled in place, in the preset that nobody else holds yet: the
+// same bytes as a zeroed local record filled and copied in with setData, written once.
 void readPreset(const pugi::xml_node& node, CPresetCollection& collection) {
-    CObjectPtr<CPreset> preset = CObjectPtr<CPreset>::adopt(new CPreset);
-    PresetData data;
-    std::memset(&data, 0, sizeof data);
+    CObjectPtr<CPreset> preset = CObjectPtr<CPreset>::adopt(new CPreset(CPreset::RecordWrittenByCaller{}));
+    PresetData& data = *preset->getData();
     readPresetAttributes(node, data);
 
     CObjectPtr<IDictionary> containerParams;
@@ -92,7 +96,6 @@ void readPreset(const pugi::xml_node& node, CPresetCollection& collection) {
     preset->getVideoParams(videoParams.put());
     readStreams(node, data, audioParams.get(), videoParams.get());
 
-    preset->setData(&data);
     collection.addPreset(preset.get());
     // The holders release video, audio, container, then the preset, in that order.
 }
