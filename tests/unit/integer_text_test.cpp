@@ -1,0 +1,125 @@
+// Integer texts of stream parameters: "|"-separated lists, single decimal
+// integers, and "first:second" pairs, read the way strtol reads base 10.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "integer_text.h"
+#include "thrown.h"
+
+using namespace Varnix;
+
+namespace {
+
+struct ListCase {
+    const char* text;
+    std::vector<int32_t> values;
+    Thrown thrown;
+};
+
+std::ostream& operator<<(std::ostream& out, const ListCase& c) {
+    return out << '"' << c.text << '"';
+}
+
+class IntegerListTest : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(IntegerListTest, ConvertsEveryPieceOrThrows) {
+    const ListCase& c = GetParam();
+    std::vector<int32_t> values;
+    EXPECT_EQ(thrownBy([&] { values = parseIntegerList(c.text); }), c.thrown);
+    EXPECT_EQ(values, c.values);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, IntegerListTest,
+    ::testing::Values(ListCase{"44100", {44100}, kNothingThrown},
+                      ListCase{"8000|11025|22050|44100|48000", {8000, 11025, 22050, 44100, 48000}, kNothingThrown},
+                      ListCase{"48000|44100", {48000, 44100}, kNothingThrown},  // text order, not sorted
+                      ListCase{"", {}, kNothingThrown},
+                      // Empty pieces around or between separators have no digit.
+                      ListCase{"|", {}, kInvalidArgument}, ListCase{"1|", {}, kInvalidArgument},
+                      ListCase{"|1", {}, kInvalidArgument}, ListCase{"1||2", {}, kInvalidArgument},
+                      ListCase{" ", {}, kInvalidArgument}, ListCase{"1| |2", {}, kInvalidArgument},
+                      ListCase{"-", {}, kInvalidArgument}, ListCase{"+|1", {}, kInvalidArgument},
+                      // A trailing space ends a number, a leading one is skipped.
+                      ListCase{"1 | 2", {1, 2}, kNothingThrown}, ListCase{" 7|-3", {7, -3}, kNothingThrown},
+                      ListCase{"\t\n\v\f\r9", {9}, kNothingThrown}, ListCase{"+5", {5}, kNothingThrown},
+                      ListCase{"12abc", {12}, kNothingThrown}, ListCase{"0x1F", {0}, kNothingThrown},
+                      ListCase{"1.5", {1}, kNothingThrown}, ListCase{"007", {7}, kNothingThrown},
+                      ListCase{"2147483647", {2147483647}, kNothingThrown},
+                      ListCase{"-2147483648", {INT32_MIN}, kNothingThrown},
+                      ListCase{"2147483648", {}, kOutOfRange}, ListCase{"-2147483649", {}, kOutOfRange},
+                      ListCase{"99999999999999999999999", {}, kOutOfRange},
+                      ListCase{"00000000000000000000042", {42}, kNothingThrown},
+                      // The first bad piece ends the operation, whatever follows it.
+                      ListCase{"a|1", {}, kInvalidArgument}, ListCase{"1|a", {}, kInvalidArgument},
+                      ListCase{"1|2147483648|x", {}, kOutOfRange}, ListCase{"x|2147483648", {}, kInvalidArgument},
+                      ListCase{"- 5", {}, kInvalidArgument}, ListCase{"--5", {}, kInvalidArgument},
+                      ListCase{"x5", {}, kInvalidArgument}));
+
+struct SplitCase {
+    std::string text;
+    std::string separator;
+    std::vector<std::string> pieces;
+};
+
+TEST(SplitText, PiecesAreUntrimmedAndEmptyPiecesCount) {
+    const SplitCase cases[] = {
+        {"", "|", {}},
+        {"abc", "", {}},
+        {"abc", "|", {"abc"}},
+        {"|", "|", {"", ""}},
+        {"a||b", "|", {"a", "", "b"}},
+        {"|a|", "|", {"", "a", ""}},
+        {" a | b ", "|", {" a ", " b "}},
+        {"a::b::", "::", {"a", "b", ""}},
+        {"a:::b", "::", {"a", ":b"}},  // the search goes on behind each occurrence
+    };
+    for (const SplitCase& c : cases) {
+        std::vector<std::string> pieces;
+        for (std::string_view piece : splitText(c.text, c.separator)) pieces.emplace_back(piece);
+        EXPECT_EQ(pieces, c.pieces) << '"' << c.text << "\" split at \"" << c.separator << '"';
+    }
+}
+
+struct PairCase {
+    const char* text;
+    IntegerPair pair;
+    Thrown thrown;
+};
+
+TEST(IntegerPairText, SplitsAtTheFirstColonOrReadsTheWholeTextTwice) {
+    const PairCase cases[] = {
+        {"30000:1001", {30000, 1001}, kNothingThrown},
+        {"120:1", {120, 1}, kNothingThrown},
+        {"16:9:1", {16, 9}, kNothingThrown},
+        {"25", {25, 25}, kNothingThrown},
+        {" 4 : 3", {4, 3}, kNothingThrown},
+        {"-1:-2", {-1, -2}, kNothingThrown},
+        {"25:", {}, kInvalidArgument},
+        {":1", {}, kInvalidArgument},
+        {":", {}, kInvalidArgument},
+        {"x", {}, kInvalidArgument},
+        {"1:2147483648", {}, kOutOfRange},
+        {"2147483648:x", {}, kOutOfRange},  // the first half is converted first
+        {"x:2147483648", {}, kInvalidArgument},
+    };
+    for (const PairCase& c : cases) {
+        IntegerPair pair{0, 0};
+        EXPECT_EQ(thrownBy([&] { pair = parseIntegerPair(c.text); }), c.thrown) << c.text;
+        if (c.thrown == kNothingThrown) {
+            EXPECT_EQ(pair.first, c.pair.first) << c.text;
+            EXPECT_EQ(pair.second, c.pair.second) << c.text;
+        }
+    }
+}
+
+TEST(DecimalText, StopsAtTheEndOfTheViewNotAtATerminator) {
+    const std::string text = "123456";
+    EXPECT_EQ(parseDecimalInt(std::string_view(text).substr(0, 3)), 123);
+    EXPECT_EQ(thrownBy([&] { parseDecimalInt(std::string_view(text).substr(0, 0)); }), kInvalidArgument);
+}
+
+}  // namespace
