@@ -21,11 +21,12 @@ bool isCSpace(char c) noexcept {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// 0-9 for digits, 10-35 for letters of either case, 99 for every other byte.
 int digitValue(char c) noexcept {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-    return 99;
+    const unsigned byte = static_cast<unsigned char>(c);
+    if (byte - '0' < 10) return static_cast<int>(byte - '0');
+    const unsigned letter = (byte | 0x20) - 'a';  // folds A-Z onto a-z; other bytes land outside 0-25
+    return letter < 26 ? static_cast<int>(letter) + 10 : 99;
 }
 
 bool hasHexPrefix(std::string_view text, std::size_t at) noexcept {
@@ -41,9 +42,9 @@ Scan scanInteger(std::string_view text, int base) noexcept {
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
     if (base == 16 && hasHexPrefix(text, at)) at += 2;
     int64_t magnitude = 0;
-    for (; at < text.size() && digitValue(text[at]) < base; ++at) {
+    for (int digit; at < text.size() && (digit = digitValue(text[at])) < base; ++at) {
         scan.anyDigit = true;
-        if (magnitude <= kMax32 + 1) magnitude = magnitude * base + digitValue(text[at]);
+        if (magnitude <= kMax32 + 1) magnitude = magnitude * base + digit;
     }
     const int64_t value = negative ? -magnitude : magnitude;
     scan.outOfRange = value < kMin32 || value > kMax32;

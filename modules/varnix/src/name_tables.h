@@ -105,10 +105,27 @@ inline std::string loweredName(std::string_view text) {
     return copy;
 }
 
+// The bytes that occur in a text. A name can only occur in the text if its bytes
+// do, so two lookups rule out most entries before any substring search.
+class PresentBytes {
+public:
+    explicit PresentBytes(std::string_view text) noexcept {
+        for (const char c : text) bits[byte(c) >> 6] |= uint64_t{1} << (byte(c) & 63);
+    }
+    bool has(char c) const noexcept { return (bits[byte(c) >> 6] >> (byte(c) & 63)) & 1; }
+
+private:
+    static unsigned byte(char c) noexcept { return static_cast<unsigned char>(c); }
+    uint64_t bits[4] = {};
+};
+
 // The first entry of `table` whose name occurs anywhere in `lowered`, or null.
+// Every name in the tables has at least two bytes.
 template <class Id, std::size_t N>
 const NameEntry<Id>* findNameEntry(const NameEntry<Id> (&table)[N], std::string_view lowered) noexcept {
+    const PresentBytes present(lowered);
     for (const auto& entry : table) {
+        if (!present.has(entry.name[0]) || !present.has(entry.name[1])) continue;
         if (lowered.find(entry.name) != std::string_view::npos) return &entry;
     }
     return nullptr;
