@@ -1,4 +1,90 @@
 #!/usr/bin/env bash
-# Filled in by the package work; does nothing yet.
+# Packaging check, run by `scripts/check.sh package`:
+#   1. installs both targets into temporary prefixes and builds examples/host
+#      against each installed CMake package (Windows with the toolchain file);
+#   2. runs each host on examples/presets.xml (Windows under Wine, with the DLLs
+#      beside it) and compares what the two print;
+#   3. builds the Windows release archive, checks its contents and the DLL's
+#      export and import tables, and builds and runs the host from the unpacked
+#      archive too;
+#   4. validates the example collections against docs/preset-collection.xsd;
+#   5. compiles the installed headers for the MSVC ABI and runs a host built for
+#      the MSVC ABI (clang, lld-link, varnix.lib) against the DLLs under Wine.
+#
+# The build folders default to build/native and build/windows (configured from
+# their presets if they are missing); VARNIX_NATIVE_BUILD and VARNIX_WINDOWS_BUILD
+# name others.
 set -euo pipefail
-echo "package: nothing to run yet"
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+cd "$root"
+native_build=${VARNIX_NATIVE_BUILD:-build/native}
+windows_build=${VARNIX_WINDOWS_BUILD:-build/windows}
+jobs=$(nproc 2>/dev/null || echo 2)
+toolchain="$root/cmake/toolchain-mingw-i686.cmake"
+collection="$root/examples/presets.xml"
+checks="$root/tests/package"
+export WINEDEBUG=-all
+
+say() { printf -- '--> %s\n' "$*"; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+build_tree() {  # build_tree PRESET DIR
+  [ -f "$2/CMakeCache.txt" ] || cmake --preset "$1" -B "$2" >/dev/null
+  cmake --build "$2" -j "$jobs" >/dev/null
+}
+
+# build_host NAME PACKAGE_DIR [CMAKE_ARGS...]: examples/host against an installed package.
+build_host() {
+  local name=$1 package_dir=$2
+  shift 2
+  cmake -S examples/host -B "$work/host-$name" -G Ninja -Dvarnix_DIR="$package_dir" "$@" >/dev/null
+  cmake --build "$work/host-$name" >/dev/null
+}
+
+say "native: install, build examples/host against the package, run it"
+build_tree native "$native_build"
+cmake --install "$native_build" --prefix "$work/native" >/dev/null
+build_host native "$work/native/lib/cmake/varnix"
+"$work/host-native/varnix-host" "$collection" > "$work/native.txt"
+grep -q '^15 presets$' "$work/native.txt" || { echo "package: the native host listed:"; cat "$work/native.txt"; exit 1; } >&2
+
+# run_windows_host NAME BIN_DIR: the Windows host of build_host NAME, beside the DLLs of BIN_DIR.
+run_windows_host() {
+  cp "$2/varnix.dll" "$2/kestrin.dll" "$work/host-$1/"
+  wine "$work/host-$1/varnix-host.exe" "$collection" | tr -d '\r' > "$work/$1.txt"
+  if ! diff -u "$work/native.txt" "$work/$1.txt"; then
+    echo "package: the Windows host ($1) lists the collection otherwise than the native one" >&2
+    exit 1
+  fi
+}
+
+say "windows: install, build examples/host against the package, run it under Wine"
+build_tree windows "$windows_build"
+cmake --install "$windows_build" --prefix "$work/windows" >/dev/null
+build_host windows "$work/windows/lib/cmake/varnix" -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+run_windows_host windows "$work/windows/bin"
+
+say "windows: release archive"
+cmake --build "$windows_build" --target package >/dev/null
+archive=$(ls "$windows_build"/varnix-*-win32.zip)
+inspect_flag=()
+[ -f "$windows_build/bin/varnix-inspect.exe" ] && inspect_flag=(--inspect)
+bash "$checks/check_archive.sh" "${inspect_flag[@]}" "$archive"
+unzip -q "$archive" -d "$work/archive"
+unpacked=$(ls -d "$work"/archive/varnix-*)
+build_host archive "$unpacked/lib/cmake/varnix" -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+run_windows_host archive "$unpacked/bin"
+
+say "schema"
+bash "$checks/check_schema.sh" docs/preset-collection.xsd examples "$checks/fixtures/misspelt_parameter.xml" \
+  "$work/host-native/varnix-host"
+
+say "MSVC ABI: headers, and a host linked with varnix.lib"
+bash "$checks/check_msvc_headers.sh" "$work/native/include"
+bash "$checks/check_msvc_host.sh" "$unpacked/include" "$unpacked/lib" "$unpacked/bin" "$collection" > "$work/msvc.txt" ||
+  { cat "$work/msvc.txt"; echo "package: the MSVC-ABI host failed" >&2; exit 1; }
+echo "check_msvc_host: $(grep -c '^ok' "$work/msvc.txt") checks passed"
+
+say "package: all checks passed ($archive)"

@@ -4,23 +4,11 @@
 # the headers a host compiles must not rely on GCC-only constructs.
 #
 #   check_msvc_headers.sh INCLUDE_DIR...
-#
-# No MSVC standard library is at hand, so the standard headers come from the
-# mingw-w64 libstdc++. Those read a few atomic macros that clang predefines for
-# every target but MSVC; they are taken from clang's own i686 Windows GNU target.
 set -euo pipefail
 
 [ $# -ge 1 ] || { echo "usage: check_msvc_headers.sh INCLUDE_DIR..." >&2; exit 2; }
-clang=${CLANGXX:-clang++-14}
-gcc_dir=${MINGW_GCC_DIR:-$(ls -d /usr/lib/gcc/i686-w64-mingw32/*-posix 2>/dev/null | sort -V | tail -n 1)}
-mingw_include=${MINGW_INCLUDE:-/usr/i686-w64-mingw32/include}
-[ -d "$gcc_dir/include/c++" ] || { echo "check_msvc_headers: no mingw-w64 libstdc++ headers under /usr/lib/gcc/i686-w64-mingw32" >&2; exit 2; }
-
-mapfile -t atomics < <("$clang" --target=i686-w64-windows-gnu -dM -E -x c++ /dev/null |
-                       sed -nE 's/^#define (__GCC_ATOMIC_[A-Z0-9_]+) (.*)$/-D\1=\2/p')
-flags=(--target=i686-pc-windows-msvc -fsyntax-only -std=c++17 -Wall -Wextra -pedantic -Werror
-       -nostdinc++ "${atomics[@]}"
-       -isystem "$gcc_dir/include/c++" -isystem "$gcc_dir/include/c++/i686-w64-mingw32" -isystem "$mingw_include")
+source "$(dirname "${BASH_SOURCE[0]}")/msvc_flags.sh"
+flags=("${msvc_flags[@]}" -fsyntax-only)
 headers=()
 for dir in "$@"; do
   flags+=(-I "$dir")
