@@ -40,10 +40,10 @@ int32_t countOf(Object* object) {
 
 // A record whose every byte differs from its neighbours, so a partial copy shows.
 template <class Record>
-Record patternedRecord(unsigned char seed) {
+Record patternedRecord(unsigned char first) {
     Record record;
     auto* bytes = reinterpret_cast<unsigned char*>(&record);
-    for (std::size_t i = 0; i < sizeof record; ++i) bytes[i] = static_cast<unsigned char>(seed + i * 7);
+    for (std::size_t i = 0; i < sizeof record; ++i) bytes[i] = static_cast<unsigned char>(first + i * 7);
     return record;
 }
 
@@ -373,28 +373,29 @@ TEST_F(ObjectsTest, DictionaryTheHostDidNotGiveIsHandedOutAsNullWithOk) {
 
 // --- Records ----------------------------------------------------------------------
 
-TEST_F(ObjectsTest, PresetRecordStaysAtOneAddressAndSetDataCopiesItWhole) {
-    CObjectPtr<CPreset> preset = newPreset();
-    PresetData* address = preset->getData();
-    const PresetData source = patternedRecord<PresetData>(3);
-    preset->setData(&source);
-    EXPECT_EQ(preset->getData(), address);
+// getData yields the object's own record at one address; setData copies a whole
+// record into it, and setData(nullptr) changes nothing.
+template <class Record, class Object>
+void expectRecordReplacedWhole(Object& object, unsigned char first) {
+    Record* address = object.getData();
+    const Record source = patternedRecord<Record>(first);
+    object.setData(&source);
+    EXPECT_EQ(object.getData(), address);
     EXPECT_TRUE(sameBytes(*address, source));
 
-    preset->setData(nullptr);
-    EXPECT_TRUE(sameBytes(*preset->getData(), source)) << "setData(nullptr) changes nothing";
+    object.setData(nullptr);
+    EXPECT_TRUE(sameBytes(*object.getData(), source)) << "setData(nullptr) changes nothing";
 }
 
-TEST_F(ObjectsTest, CollectionRecordStaysAtOneAddressAndSetDataCopiesItWhole) {
-    CObjectPtr<CPresetCollection> collection = newCollection();
-    PresetCollectionData* address = collection->getData();
-    const PresetCollectionData source = patternedRecord<PresetCollectionData>(11);
-    collection->setData(&source);
-    EXPECT_EQ(collection->getData(), address);
-    EXPECT_TRUE(sameBytes(*address, source));
-
-    collection->setData(nullptr);
-    EXPECT_TRUE(sameBytes(*collection->getData(), source)) << "setData(nullptr) changes nothing";
+TEST_F(ObjectsTest, RecordsStayAtOneAddressAndSetDataCopiesThemWhole) {
+    {
+        SCOPED_TRACE("preset");
+        expectRecordReplacedWhole<PresetData>(*newPreset(), 3);
+    }
+    {
+        SCOPED_TRACE("collection");
+        expectRecordReplacedWhole<PresetCollectionData>(*newCollection(), 11);
+    }
 }
 
 // --- The array behind a collection ----------------------------------------------------
