@@ -4,7 +4,7 @@
 # docs; CPack turns the same tree into the release archive:
 #
 #   cmake --build build/windows --target package   ->  build/windows/varnix-<version>-win32.zip
-#   cmake --build build/native --target package    ->  build/native/varnix-<version>-Linux.tar.gz
+#   cmake --build build/native --target package    ->  build/native/varnix-<version>-Linux-x86_64.tar.gz
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -78,6 +78,7 @@ if(WIN32)
   set(CPACK_SYSTEM_NAME win32)
 else()
   set(CPACK_GENERATOR TGZ)
+  set(CPACK_SYSTEM_NAME "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
 endif()
 set(CPACK_PACKAGE_FILE_NAME "varnix-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
