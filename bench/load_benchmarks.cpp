@@ -9,11 +9,14 @@
 //
 // bench/summarize.py turns the JSON output into per-preset times and ratios.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,6 +36,7 @@ const std::vector<std::size_t> kDefaultThreadSizes = {1000, 20000};
 struct Options {
     std::vector<std::size_t> sizes = kDefaultSizes;
     std::vector<std::size_t> threadSizes = kDefaultThreadSizes;
+    bool keepHeap = false;
 };
 
 void printUsage() {
@@ -41,6 +45,8 @@ void printUsage() {
         "  --sizes         preset counts of the collections (default 100,1000,20000,100000)\n"
         "  --thread-sizes  preset counts loaded by 1, 2 and 4 threads at once (default 1000,20000);\n"
         "                  each must also be one of --sizes\n"
+        "  --keep-heap     the C heap keeps freed memory instead of giving it back to the system,\n"
+        "                  so repeated iterations reuse mapped pages instead of faulting new ones in\n"
         "Google Benchmark options follow (--benchmark_repetitions, --benchmark_out, ...).\n\n");
 }
 
@@ -58,6 +64,10 @@ bool takeOptions(int& argc, char** argv, Options& options) {
             target = &options.threadSizes;
             value = argument.substr(15);
         }
+        if (argument == "--keep-heap") {
+            options.keepHeap = true;
+            continue;
+        }
         if (!target) {
             if (argument == "--help" || argument == "-h") printUsage();
             argv[kept++] = argv[i];
@@ -74,6 +84,28 @@ bool takeOptions(int& argc, char** argv, Options& options) {
     return true;
 }
 
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// Page faults of this thread during the timed loop, per preset: first touches of
+// memory the heap got from the system, which bound the large collections.
+class FaultCounter {
+public:
+    explicit FaultCounter(benchmark::State& state) : state(state), start(minorFaults()) {}
+    void report(std::size_t presets) {
+        const double perIteration = static_cast<double>(minorFaults() - start) / static_cast<double>(state.iterations());
+        state.counters["faults_per_preset"] = benchmark::Counter(perIteration / static_cast<double>(presets),
+                                                                 benchmark::Counter::kAvgThreads);
+    }
+
+private:
+    benchmark::State& state;
+    long start;
+};
+
 void countPresets(benchmark::State& state, std::size_t presets) {
     state.counters["presets"] = static_cast<double>(presets);
     // Seconds per preset, from the time of one iteration.
@@ -84,17 +116,21 @@ void countPresets(benchmark::State& state, std::size_t presets) {
 }
 
 void parseWalk(benchmark::State& state, const std::string* path, std::size_t presets) {
+    FaultCounter faults(state);
     for (auto _ : state) {
         if (parseAndWalk(path->c_str()) != static_cast<int64_t>(presets)) {
             state.SkipWithError("the collection did not parse to the expected presets");
             return;
         }
     }
+    faults.report(presets);
     countPresets(state, presets);
 }
 
 void records(benchmark::State& state, std::size_t presets) {
+    FaultCounter faults(state);
     for (auto _ : state) allocateRecords(presets);
+    faults.report(presets);
     countPresets(state, presets);
 }
 
@@ -107,12 +143,14 @@ bool loadOnce(LoadPresetCollectionFn load, const char* path, std::size_t presets
 }
 
 void loadWith(benchmark::State& state, LoadPresetCollectionFn load, const std::string* path, std::size_t presets) {
+    FaultCounter faults(state);
     for (auto _ : state) {
         if (!loadOnce(load, path->c_str(), presets)) {
             state.SkipWithError("the load failed or lost presets");
             return;
         }
     }
+    faults.report(presets);
     countPresets(state, presets);
 }
 
@@ -157,6 +195,11 @@ int run(int argc, char** argv) {
             std::fprintf(stderr, "varnix_bench: thread size %zu is not one of --sizes\n", presets);
             return 2;
         }
+    }
+    if (options.keepHeap) {
+        // Never trim the heap's top, and serve blocks up to the largest threshold from the heap.
+        mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     }
     const CollectionFiles files(options.sizes);
     const StandinLibrary standin(VARNIX_LIBRARY_PATH);
