@@ -46,6 +46,9 @@ install(TARGETS varnix kestrin varnix_headers kestrin_headers
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
 
 if(TARGET varnix-inspect)
+  if(NOT WIN32)
+    set_target_properties(varnix-inspect PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+  endif()
   install(TARGETS varnix-inspect RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 endif()
 

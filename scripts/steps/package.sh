@@ -77,6 +77,18 @@ unpacked=$(ls -d "$work"/archive/varnix-*)
 build_host archive "$unpacked/lib/cmake/varnix" -DCMAKE_TOOLCHAIN_FILE="$toolchain"
 run_windows_host archive "$unpacked/bin"
 
+# run_inspect LABEL COMMAND...: the installed varnix-inspect, when it was built, checks the example.
+run_inspect() {
+  local label=$1
+  shift
+  [ -f "${@: -1}" ] || return 0
+  "$@" --check "$collection" || { echo "package: the installed varnix-inspect ($label) failed" >&2; exit 1; }
+  echo "varnix-inspect ($label): $collection loads"
+}
+say "varnix-inspect from the packages"
+run_inspect native "$work/native/bin/varnix-inspect"
+run_inspect windows wine "$unpacked/bin/varnix-inspect.exe"
+
 say "schema"
 bash "$checks/check_schema.sh" docs/preset-collection.xsd examples "$checks/fixtures/misspelt_parameter.xml" \
   "$work/host-native/varnix-host"
