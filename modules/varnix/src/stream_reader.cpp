@@ -8,40 +8,19 @@
 #include "dictionary_writer.h"
 #include "integer_text.h"
 #include "names.h"
+#include "stream_vocabulary.h"
 
 namespace Varnix {
 namespace {
 
 using Kestrin::ItemType;
 
-enum class Conversion { CodecName, Integer, IntegerList, Text, IntegerPair };
-
-struct Parameter {
-    const char* key;
-    Conversion conversion;
-};
-
-// Each kind's vocabulary, in the order its items are added.
-constexpr Parameter kAudioParameters[] = {
-    {"Codec", Conversion::CodecName},   {"SampleRate", Conversion::IntegerList},
-    {"ChannelLayout", Conversion::Integer}, {"Bitrate", Conversion::Integer},
-    {"AdditionalCodecParam", Conversion::Text}, {"QScale", Conversion::Integer},
-};
-
-constexpr Parameter kVideoParameters[] = {
-    {"Codec", Conversion::CodecName},  {"AdditionalCodecParam", Conversion::Text},
-    {"Width", Conversion::IntegerList}, {"Height", Conversion::IntegerList},
-    {"Bitrate", Conversion::Integer},  {"FrameFmt", Conversion::IntegerList},
-    {"FrameRate", Conversion::IntegerPair}, {"DAR", Conversion::IntegerPair},
-    {"QScale", Conversion::Integer},
-};
-
 void writeInteger(Kestrin::IDictionary* dictionary, const char* key, int32_t value) {
     writeItem(dictionary, key, ItemType::Binary, &value, sizeof value);
 }
 
 // Converts first, so a text that cannot be read creates no item.
-void readParameter(const Parameter& parameter, std::string_view text, Kestrin::IDictionary* dictionary) {
+void readParameter(const StreamParameter& parameter, std::string_view text, Kestrin::IDictionary* dictionary) {
     switch (parameter.conversion) {
         case Conversion::CodecName:
             writeInteger(dictionary, parameter.key, parseCodec(text));
@@ -68,8 +47,9 @@ void readParameter(const Parameter& parameter, std::string_view text, Kestrin::I
 }
 
 template <std::size_t N>
-void readParameters(const pugi::xml_node& stream, const Parameter (&vocabulary)[N], Kestrin::IDictionary* dictionary) {
-    for (const Parameter& parameter : vocabulary) {
+void readParameters(const pugi::xml_node& stream, const StreamParameter (&vocabulary)[N],
+                    Kestrin::IDictionary* dictionary) {
+    for (const StreamParameter& parameter : vocabulary) {
         const pugi::xml_node element = stream.child(parameter.key);
         if (!element) continue;
         const char* text = element.child_value();

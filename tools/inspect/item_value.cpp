@@ -1,0 +1,58 @@
+#include "item_value.h"
+
+#include <cstring>
+
+#include "kestrin/dictionary.h"
+#include "name_tables.h"
+#include "quoted_text.h"
+
+namespace Inspect {
+namespace {
+
+bool isNamedIdentifier(const Parameter& parameter) {
+    return parameter.type == static_cast<int32_t>(Kestrin::ItemType::Binary) && parameter.bytes.size() == 4 &&
+           (parameter.key == "Codec" || parameter.key == "MediaFormat");
+}
+
+std::string joined(const std::vector<int32_t>& values, const char* separator) {
+    std::string out;
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        if (index) out += separator;
+        out += std::to_string(values[index]);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<int32_t> integersOf(const Parameter& parameter) {
+    std::vector<int32_t> values(parameter.bytes.size() / 4);
+    if (!values.empty()) std::memcpy(values.data(), parameter.bytes.data(), values.size() * 4);
+    return values;
+}
+
+bool isTextItem(const Parameter& parameter) {
+    return parameter.type == static_cast<int32_t>(Kestrin::ItemType::String);
+}
+
+const char* tableNameOf(const Parameter& parameter) {
+    if (!isNamedIdentifier(parameter)) return nullptr;
+    const int32_t id = integersOf(parameter).front();
+    return parameter.key == "Codec" ? Varnix::nameOfId(Varnix::kCodecNames, id)
+                                    : Varnix::nameOfId(Varnix::kMediaFormatNames, id);
+}
+
+std::string displayValue(const Parameter& parameter) {
+    if (isTextItem(parameter)) return quoted(parameter.bytes);
+    const std::vector<int32_t> values = integersOf(parameter);
+    const bool pair = parameter.type == static_cast<int32_t>(Kestrin::ItemType::Rational);
+    std::string out = joined(values, pair ? ":" : "|");
+    if (isNamedIdentifier(parameter)) {
+        const char* name = tableNameOf(parameter);
+        out += name ? std::string(" (") + name + ")" : values.front() == 0 ? " (none)" : " (not in the table)";
+    }
+    if (values.empty()) out = "(empty)";
+    return out;
+}
+
+}  // namespace Inspect

@@ -1,0 +1,29 @@
+// The command line of varnix-inspect.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Inspect {
+
+enum class OutputMode { Text, Json, Check };
+
+struct Options {
+    OutputMode mode = OutputMode::Text;
+    bool strict = false;
+    bool help = false;
+    std::vector<std::string> files;
+};
+
+// Exit status of a usage error; 0 and 1 belong to the loads.
+constexpr int kUsageError = 2;
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // empty when the command line is valid
+};
+
+ParsedOptions parseOptions(int argc, char** argv);
+const char* helpText();
+
+}  // namespace Inspect
