@@ -34,6 +34,8 @@ def read_runs(path):
         parts = b["run_name"].split("/")
         key = (parts[0], int(parts[1]), int(b.get("threads", 1)))
         ns = b["real_time"] * UNIT_NS[b["time_unit"]]
+        if "faults_per_preset" in b and b.get("aggregate_name", "median") == "median":
+            runs[key]["faults"] = b["faults_per_preset"]
         if b.get("run_type") == "aggregate":
             if b["aggregate_name"] == "median":
                 runs[key]["median"] = ns
@@ -55,8 +57,9 @@ def verdict(value, limit, higher_is_better=False):
 
 def time_table(runs):
     sizes = sorted({p for (kind, p, t) in runs if kind in KINDS and t == 1})
-    print("| presets | a: parse+walk | r: records | b: load, free host | c: load, stand-in | b/(a+r) | b/a | c/a |")
-    print("|---:|---:|---:|---:|---:|---:|---:|---:|")
+    print("| presets | a: parse+walk | r: records | b: load, free host | c: load, stand-in | b/(a+r) | b/a | c/a "
+          "| page faults per preset a / r / b |")
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     per_preset = {}
     for n in sizes:
         t = {k: runs.get((k, n, 1), {}).get("median") for k in KINDS}
@@ -66,8 +69,10 @@ def time_table(runs):
         per_preset[n] = b
         cv = runs[("load_free_host", n, 1)].get("cv")
         spread = f" (cv {cv * 100:.1f}%)" if cv is not None else ""
+        faults = " / ".join(f"{runs[(k, n, 1)].get('faults', float('nan')):.2f}"
+                            for k in ("parse_walk", "records", "load_free_host"))
         print(f"| {n:,} | {a:,.0f} ns | {r:,.0f} ns | {b:,.0f} ns{spread} | {c:,.0f} ns | "
-              f"{b / (a + r):.3f} | {b / a:.3f} | {c / a:.3f} |")
+              f"{b / (a + r):.3f} | {b / a:.3f} | {c / a:.3f} | {faults} |")
     print()
     print("Targets (ns are per preset, medians):")
     for n in sizes:
