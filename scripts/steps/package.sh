@@ -68,7 +68,7 @@ run_windows_host windows "$work/windows/bin"
 
 say "windows: release archive"
 cmake --build "$windows_build" --target package >/dev/null
-archive=$(ls "$windows_build"/varnix-*-win32.zip)
+archive=$(ls -t "$windows_build"/varnix-*-win32.zip | head -n 1)
 inspect_flag=()
 [ -f "$windows_build/bin/varnix-inspect.exe" ] && inspect_flag=(--inspect)
 bash "$checks/check_archive.sh" "${inspect_flag[@]}" "$archive"
