@@ -21,6 +21,53 @@ for file in "${files[@]}"; do
   xmllint --noout --schema "$schema" "$file" || fail "$file does not follow the schema"
 done
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+format_doc="$(dirname "$schema")/preset-format.md"
+if [ -f "$format_doc" ]; then
+  sed -n '/^```xml$/,/^```$/p' "$format_doc" | sed '1d;$d' > "$work/format-doc.xml"
+  xmllint --noout --schema "$schema" "$work/format-doc.xml" 2>/dev/null ||
+    fail "the example of $format_doc does not follow the schema"
+fi
+
+# collection PRESET_ATTRIBUTES PRESET_CONTENT [HEADER_ATTRIBUTES]: a one-preset document.
+collection() {
+  printf '<PresetCollection %s><Preset name="n" id="i" %s>%s</Preset></PresetCollection>\n' "${3:-}" "$1" "$2"
+}
+video() { collection "" "<Stream type=\"video\">$1</Stream>"; }
+audio() { collection "" "<Stream type=\"audio\">$1</Stream>"; }
+
+# Each case: expected verdict (valid / invalid), what it shows, the document.
+cases=(
+  "valid|the recommended form|$(video '<Codec>h264</Codec><Width>1920|1280</Width><FrameRate>30000:1001</FrameRate><Bitrate>-5</Bitrate>')"
+  "valid|hexadecimal and negative defaultPreset|$(collection 'rank="-3"' '' 'defaultPreset="-0x1F"')"
+  "invalid|a partial number (128k is read as 128)|$(audio '<Bitrate>128k</Bitrate>')"
+  "invalid|a hexadecimal stream number (read as 0)|$(audio '<Bitrate>0x10</Bitrate>')"
+  "invalid|a number outside 32 bits (fails the load)|$(audio '<Bitrate>99999999999</Bitrate>')"
+  "invalid|a hexadecimal rank (read as 0)|$(collection 'rank="0x10"' '')"
+  "invalid|a pair without colon (25 is read as 25:25)|$(video '<FrameRate>25</FrameRate>')"
+  "invalid|an empty list piece (fails the load)|$(audio '<SampleRate>48000|</SampleRate>')"
+  "invalid|a codec name outside the table|$(video '<Codec>x264</Codec>')"
+  "invalid|a codec name matched only as a substring|$(audio '<Codec>libmp3lame</Codec>')"
+  "invalid|a codec name in capitals|$(video '<Codec>H264</Codec>')"
+  "invalid|a format name matched only as a substring|$(collection '' '<Container><MediaFormat>matroska,webm</MediaFormat></Container>')"
+  "invalid|a stream type in capitals (ignored)|$(collection '' '<Stream type="Audio"/>')"
+  "invalid|a stream type holding the word in a longer text|$(collection '' '<Stream type="x-audio"/>')"
+  "invalid|a repeated parameter (the first counts)|$(audio '<Bitrate>1</Bitrate><Bitrate>2</Bitrate>')"
+  "invalid|a second Container (ignored)|$(collection '' '<Container><MediaFormat>mp4</MediaFormat></Container><Container><MediaFormat>mov</MediaFormat></Container>')"
+  "invalid|a preset without a name or id|<PresetCollection><Preset/></PresetCollection>"
+  "invalid|a preset element of another name|<PresetCollection><Profile name=\"n\" id=\"i\"/></PresetCollection>"
+  "invalid|text between presets (read as an empty preset)|<PresetCollection>stray<Preset name=\"n\" id=\"i\"/></PresetCollection>"
+)
+for entry in "${cases[@]}"; do
+  IFS='|' read -r verdict what document <<< "$entry"
+  document=${entry#"$verdict|$what|"}
+  printf '%s\n' "$document" > "$work/case.xml"
+  if xmllint --noout --schema "$schema" "$work/case.xml" 2>/dev/null; then got=valid; else got=invalid; fi
+  [ "$got" = "$verdict" ] || fail "schema: $what should be $verdict, is $got: $document"
+done
+
 if xmllint --noout --schema "$schema" "$misspelt" 2>/dev/null; then
   fail "the schema accepts $misspelt"
 fi
@@ -33,4 +80,4 @@ else
 fi
 
 [ "$failures" -eq 0 ] || exit 1
-echo "check_schema: ${#files[@]} example(s) valid; the misspelt parameter is caught only by the schema"
+echo "check_schema: ${#files[@]} example(s) valid, ${#cases[@]} schema cases as expected; the misspelt parameter is caught only by the schema"
