@@ -216,6 +216,34 @@ TEST_F(LoaderTest, MediaFormatItemFailuresLeaveThePresetWithoutFormat) {
     }
 }
 
+TEST_F(LoaderTest, ADictionaryTheHostDidNotGiveIsSkipped) {
+    const std::string document = "<PresetCollection><P><Container><MediaFormat>mp4</MediaFormat></Container>"
+                                 "<Stream type='audio'><Codec>aac</Codec></Stream>"
+                                 "<Stream type='video'><Codec>h264</Codec></Stream></P></PresetCollection>";
+    const Items container{binaryItem("MediaFormat", {1})};
+    const Items audio{binaryItem("Codec", {0x10003})};
+    const Items video{binaryItem("Codec", {2})};
+    // A preset asks for its audio, video and container dictionaries in that order.
+    const struct {
+        int failingCall;
+        Items container;
+        Items audio;
+        Items video;
+    } cases[] = {{1, container, {}, video}, {2, container, audio, {}}, {3, {}, audio, video}};
+    for (const auto& c : cases) {
+        host().reset();
+        settings().createDictionary.nth = c.failingCall;
+        ASSERT_EQ(load(document), OK) << c.failingCall;
+        const std::vector<PresetContents> presets = presetsOf(*collection);
+        ASSERT_EQ(presets.size(), 1u);
+        EXPECT_EQ(presets[0].data.streamFlags, STREAM_AUDIO | STREAM_VIDEO) << c.failingCall;
+        EXPECT_EQ(presets[0].container, c.container) << c.failingCall;
+        EXPECT_EQ(presets[0].audio, c.audio) << c.failingCall;
+        EXPECT_EQ(presets[0].video, c.video) << c.failingCall;
+        EXPECT_EQ(host().liveDictionaries(), 2) << c.failingCall;
+    }
+}
+
 TEST_F(LoaderTest, UnloadableDocumentsFailWithThreeRecords) {
     const struct {
         const char* name;
