@@ -7,24 +7,12 @@
 #include "suggestion.h"
 
 namespace Inspect {
-namespace {
-
-constexpr std::size_t kShownTextBytes = 40;
-
-std::string shortened(std::string_view text) {
-    if (text.size() <= kShownTextBytes) return quoted(text);
-    std::size_t cut = kShownTextBytes;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return quoted(text.substr(0, cut)) + "...";
-}
-
-}  // namespace
 
 std::string describeNode(const pugi::xml_node& node) {
     switch (node.type()) {
         case pugi::node_element: return std::string("<") + node.name() + ">";
-        case pugi::node_pcdata: return "text " + shortened(node.value());
-        case pugi::node_cdata: return "CDATA section " + shortened(node.value());
+        case pugi::node_pcdata: return "text " + quotedExcerpt(node.value());
+        case pugi::node_cdata: return "CDATA section " + quotedExcerpt(node.value());
         case pugi::node_pi: return std::string("processing instruction <?") + node.name() + "?>";
         case pugi::node_comment: return "comment";
         default: return "node";
@@ -74,8 +62,8 @@ void CheckContext::checkAttributes(const pugi::xml_node& element, const std::vec
             const SourcePosition firstAt = positionOf(element, first);
             report(at, "repeated-parameter",
                    std::string("attribute ") + attribute.name() + " of " + tag +
-                       " is repeated: only the first, at column " + std::to_string(firstAt.column) + " of line " +
-                       std::to_string(firstAt.line) + ", counts");
+                       " is repeated: only the first, at line " + std::to_string(firstAt.line) + ", column " +
+                       std::to_string(firstAt.column) + ", counts");
             continue;
         }
         bool isKnown = false;

@@ -21,7 +21,8 @@ std::vector<std::size_t> characterStarts(const std::string& line) {
 
 }  // namespace
 
-std::string excerptWithCaret(const std::string& line, int column, const std::string& indent) {
+std::string excerptWithCaret(const std::string& line, SourcePosition at, const std::string& indent) {
+    const int column = at.column;
     const std::vector<std::size_t> starts = characterStarts(line);
     const std::size_t characters = starts.size() - 1;
     const std::size_t caret = column > 0 ? std::min<std::size_t>(static_cast<std::size_t>(column) - 1, characters) : 0;
@@ -31,7 +32,8 @@ std::string excerptWithCaret(const std::string& line, int column, const std::str
     std::string excerpt = lead + line.substr(starts[first], starts[last] - starts[first]) + (last < characters ? "..." : "");
     std::string marker(lead.size(), ' ');
     for (std::size_t index = first; index < caret; ++index) marker += line[starts[index]] == '\t' ? '\t' : ' ';
-    return indent + "| " + excerpt + "\n" + indent + "| " + marker + "^\n";
+    const std::string number = std::to_string(at.line);
+    return indent + number + " | " + excerpt + "\n" + indent + std::string(number.size(), ' ') + " | " + marker + "^\n";
 }
 
 std::string checkReport(const FileReport& report) {
@@ -40,7 +42,7 @@ std::string checkReport(const FileReport& report) {
     if (!report.checks.parsed) {
         const ParseFailure& failure = report.checks.failure;
         return where + std::to_string(failure.at.line) + ":" + std::to_string(failure.at.column) +
-               ": error: " + failure.description + "\n" + excerptWithCaret(failure.lineText, failure.at.column, "  ");
+               ": error: " + failure.description + "\n" + excerptWithCaret(failure.lineText, failure.at, "  ");
     }
     std::string out;
     for (const Finding& finding : report.checks.findings) {

@@ -17,7 +17,7 @@ const std::vector<std::string> kHeaderAttributes = {"version", "categories", "de
 const std::vector<std::string> kPresetAttributes = {"category", "name", "desc", "extension", "id", "rank"};
 
 std::string lineOf(SourcePosition at) {
-    return "line " + std::to_string(at.line);
+    return "line " + std::to_string(at.line) + ", column " + std::to_string(at.column);
 }
 
 class CollectionChecker {
@@ -56,7 +56,7 @@ private:
             if (other.type() != pugi::node_element) continue;
             context.report(context.positionOf(other), "ignored-element",
                            "a second <PresetCollection> is not read: only the first, at " +
-                               lineOf(context.positionOf(header)) + ", is");
+                               lineOf(context.positionOf(header)) + ", is read");
         }
     }
 

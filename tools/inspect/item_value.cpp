@@ -43,7 +43,7 @@ const char* tableNameOf(const Parameter& parameter) {
 }
 
 std::string displayValue(const Parameter& parameter) {
-    if (isTextItem(parameter)) return quoted(parameter.bytes);
+    if (isTextItem(parameter)) return quotedExcerpt(parameter.bytes);
     const std::vector<int32_t> values = integersOf(parameter);
     const bool pair = parameter.type == static_cast<int32_t>(Kestrin::ItemType::Rational);
     std::string out = joined(values, pair ? ":" : "|");

@@ -9,6 +9,9 @@ namespace Inspect {
 
 std::string quoted(std::string_view text);
 
+// quoted(), but a long text shows only its start and end, and its length.
+std::string quotedExcerpt(std::string_view text);
+
 // Valid UTF-8 of `text`, each invalid byte replaced by U+FFFD.
 std::string validUtf8(std::string_view text);
 

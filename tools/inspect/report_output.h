@@ -16,6 +16,6 @@ std::string jsonReport(const FileReport& report);
 
 const char* severityName(int32_t severity);
 // The offending line, cut to a window around the column, and a caret line.
-std::string excerptWithCaret(const std::string& line, int column, const std::string& indent);
+std::string excerptWithCaret(const std::string& line, SourcePosition at, const std::string& indent);
 
 }  // namespace Inspect

@@ -31,7 +31,7 @@ std::vector<std::string> everyParameterName() {
 }
 
 std::string lineOf(SourcePosition at) {
-    return "line " + std::to_string(at.line);
+    return "line " + std::to_string(at.line) + ", column " + std::to_string(at.column);
 }
 
 Notes checkValue(const StreamParameter& parameter, std::string_view text) {

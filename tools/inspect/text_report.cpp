@@ -40,12 +40,12 @@ std::string presetSection(const PresetView& preset, std::size_t index, const Fil
     const std::vector<SourcePosition>& positions = report.checks.presetPositions;
     if (index < positions.size() && positions[index].line) out += ", line " + std::to_string(positions[index].line);
     out += "\n";
-    out += field("name", quoted(preset.name));
-    out += field("category", quoted(preset.category));
-    out += field("id", quoted(preset.id));
-    out += field("extension", quoted(preset.extension));
+    out += field("name", quotedExcerpt(preset.name));
+    out += field("category", quotedExcerpt(preset.category));
+    out += field("id", quotedExcerpt(preset.id));
+    out += field("extension", quotedExcerpt(preset.extension));
     out += field("rank", std::to_string(preset.rank));
-    out += field("description", quoted(preset.description));
+    out += field("description", quotedExcerpt(preset.description));
     out += field("streams", streamFlagsText(preset.streamFlags));
     out += parameters("container", preset.container);
     out += parameters("audio", preset.audio);
@@ -54,9 +54,10 @@ std::string presetSection(const PresetView& preset, std::size_t index, const Fil
 }
 
 std::string headerSection(const HeaderView& header) {
-    return "header\n" + field("version", quoted(header.version)) + field("categories", quoted(header.categories)) +
+    return "header\n" + field("version", quotedExcerpt(header.version)) +
+           field("categories", quotedExcerpt(header.categories)) +
            field("defaultPreset", std::to_string(header.defaultPreset)) +
-           field("defaultCategory", quoted(header.defaultCategory));
+           field("defaultCategory", quotedExcerpt(header.defaultCategory));
 }
 
 std::string logSection(const std::vector<LogRecord>& log) {
@@ -69,7 +70,7 @@ std::string logSection(const std::vector<LogRecord>& log) {
 std::string parseErrorSection(const ParseFailure& failure) {
     return "parse error at line " + std::to_string(failure.at.line) + ", column " + std::to_string(failure.at.column) +
            " (offset " + std::to_string(failure.offset) + "): " + failure.description + "\n" +
-           excerptWithCaret(failure.lineText, failure.at.column, "  ");
+           excerptWithCaret(failure.lineText, failure.at, "  ");
 }
 
 std::string warningsSection(const FileReport& report) {

@@ -110,7 +110,7 @@ void checkIntegerPair(const std::string& key, std::string_view text, Notes& note
         notes.push_back({"pair-without-colon", subjectOf(key, text) +
                                                    " has no ':', so both numbers come from the whole text: the "
                                                    "host sees " + value + ":" + value +
-                                                   " (write \"" + value + ":1\" for " + value + " to 1)"});
+                                                   " (for " + value + " to 1, write \"" + value + ":1\")"});
         return;
     }
     checkStrictNumber(subjectOf(key, text) + ", first half " + quoted(text.substr(0, colon)) + ",",
