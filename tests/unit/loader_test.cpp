@@ -344,6 +344,19 @@ TEST_F(LoaderTest, DocumentsWithoutPresetsAreLoaded) {
     }
 }
 
+TEST_F(LoaderTest, TopLevelNodesAroundTheCollectionAreAccepted) {
+    ASSERT_EQ(load("<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\r\n"
+                   "<!DOCTYPE PresetCollection [<!ELEMENT PresetCollection ANY>]>\r\n"
+                   "<!-- before --><?editor mode='x'?>\r\n"
+                   "<PresetCollection version='1'>\r\n<P name='only'/>\r\n</PresetCollection>\r\n"
+                   "<!-- after -->\r\n"),
+              OK);
+    EXPECT_STREQ(collection->getData()->version, "1");
+    const std::vector<PresetContents> presets = presetsOf(*collection);
+    ASSERT_EQ(presets.size(), 1u);
+    EXPECT_STREQ(presets[0].data.name, "only");
+}
+
 TEST_F(LoaderTest, OnlyTheFirstTopLevelCollectionIsRead) {
     ASSERT_EQ(load("<PresetCollection version='1'><P name='a'/></PresetCollection>"
                    "<PresetCollection version='2'><P name='b'/><P name='c'/></PresetCollection>"),
@@ -515,12 +528,16 @@ TEST_F(LoaderTest, FailedConversionFailsTheLoadAndReleasesEverything) {
     }
 }
 
-TEST_F(LoaderTest, ConversionFailureWithANullOut) {
+TEST_F(LoaderTest, ConversionFailureWithANullOutOrALowLevel) {
     const DocumentFile file(testName(),
                             "<PresetCollection><P><Stream type='video'><FrameRate>25:</FrameRate></Stream></P>"
                             "</PresetCollection>");
-    EXPECT_EQ(loadPresetCollection(file.path(), nullptr), FAILED);
-    EXPECT_EQ(host().records().size(), 1u);
+    for (int32_t level : {3, 2}) {
+        host().reset();
+        settings().logLevel = level;
+        EXPECT_EQ(loadPresetCollection(file.path(), nullptr), FAILED) << level;
+        EXPECT_EQ(host().records().size(), level >= 3 ? 1u : 0u) << level;
+    }
 }
 
 // The document below, encoded in UTF-16 or UTF-32, with or without byte-order mark.
