@@ -68,11 +68,12 @@ run_windows_host windows "$work/windows/bin"
 
 say "windows: release archive"
 cmake --build "$windows_build" --target package >/dev/null
-archive=$(ls -t "$windows_build"/varnix-*-win32.zip | head -n 1)
+archive=$(realpath "$(ls -t "$windows_build"/varnix-*-win32.zip | head -n 1)")
 inspect_flag=()
 [ -f "$windows_build/bin/varnix-inspect.exe" ] && inspect_flag=(--inspect)
 bash "$checks/check_archive.sh" "${inspect_flag[@]}" "$archive"
-unzip -q "$archive" -d "$work/archive"
+mkdir "$work/archive"
+(cd "$work/archive" && cmake -E tar xf "$archive")
 unpacked=$(ls -d "$work"/archive/varnix-*)
 build_host archive "$unpacked/lib/cmake/varnix" -DCMAKE_TOOLCHAIN_FILE="$toolchain"
 run_windows_host archive "$unpacked/bin"

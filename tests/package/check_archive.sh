@@ -26,7 +26,9 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-unzip -q "$archive" -d "$work"
+# cmake -E tar reads zip archives, so no unzip is needed.
+archive=$(realpath "$archive")
+(cd "$work" && cmake -E tar xf "$archive")
 top=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 [ -n "$top" ] || { echo "FAIL: the archive has no top-level folder" >&2; exit 1; }
 
