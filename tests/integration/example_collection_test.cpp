@@ -143,6 +143,20 @@ TEST_F(ExampleCollection, LoadsWithEveryPresetAndItsParameters) {
     EXPECT_EQ(collection->release(), 0);
 }
 
+TEST_F(ExampleCollection, ARepeatedStreamReplacesTheItemsOfItsKeys) {
+    const std::string path = writeFile("example_collection_two_audio_streams.xml",
+                                       "<PresetCollection><P><Stream type='audio'><Codec>aac</Codec>"
+                                       "<Bitrate>1</Bitrate></Stream><Stream type='audio'><Codec>mp3</Codec>"
+                                       "<QScale>2</QScale></Stream></P></PresetCollection>");
+    Varnix::IPresetCollection* collection = nullptr;
+    ASSERT_EQ(loadPresetCollection(path.c_str(), &collection), Varnix::OK);
+    std::remove(path.c_str());
+    ASSERT_EQ(collection->getCount(), 1);
+    EXPECT_EQ(presetAt(*collection, 0).audio,
+              (Items{binaryItem("Codec", {0x10001}), binaryItem("Bitrate", {1}), binaryItem("QScale", {2})}));
+    EXPECT_EQ(collection->release(), 0);
+}
+
 TEST_F(ExampleCollection, ConversionFailureFailsTheLoadWithOneRecord) {
     const std::string path = writeFile("example_collection_bad_bitrate.xml",
                                        "<PresetCollection><P><Stream type='audio'><Codec>aac</Codec>"
