@@ -10,7 +10,7 @@ include(CMakePackageConfigHelpers)
 
 set(VARNIX_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/varnix")
 if(WIN32)
-  # The archive is unpacked beside the host application: flat, short folder names.
+  # The Windows archive keeps its docs and examples in short top-level folders.
   set(VARNIX_DOC_DIR docs)
   set(VARNIX_EXAMPLES_DIR examples)
 else()
