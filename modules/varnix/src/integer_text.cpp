@@ -95,13 +95,8 @@ std::vector<int32_t> parseIntegerList(std::string_view text) {
     std::vector<int32_t> values;
     if (text.empty()) return values;
     values.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '|')) + 1);
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t bar = text.find('|', start);
-        values.push_back(parseDecimalInt(text.substr(start, bar == std::string_view::npos ? bar : bar - start)));
-        if (bar == std::string_view::npos) return values;
-        start = bar + 1;
-    }
+    forEachListInteger(text, [&values](int32_t value) { values.push_back(value); });
+    return values;
 }
 
 int32_t parseRank(const char* text) noexcept {

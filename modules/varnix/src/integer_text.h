@@ -30,6 +30,20 @@ std::vector<std::string_view> splitText(std::string_view text, std::string_view 
 // ends the operation with its exception.
 std::vector<int32_t> parseIntegerList(std::string_view text);
 
+// The same conversion, handing each value to `take` in list order as soon as its
+// piece is read, for callers that keep the values elsewhere than in a vector.
+template <class Take>
+void forEachListInteger(std::string_view text, Take&& take) {
+    if (text.empty()) return;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t bar = text.find('|', start);
+        take(parseDecimalInt(text.substr(start, bar == std::string_view::npos ? bar : bar - start)));
+        if (bar == std::string_view::npos) return;
+        start = bar + 1;
+    }
+}
+
 // `rank`: as atoi reads it, clamped to 32 bits; no digits give 0.
 int32_t parseRank(const char* text) noexcept;
 

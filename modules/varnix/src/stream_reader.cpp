@@ -1,5 +1,6 @@
 #include "stream_reader.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -15,6 +16,29 @@ namespace {
 
 using Kestrin::ItemType;
 
+// The stored form of an integer list, built without a heap allocation for lists of
+// up to 16 integers (every list a realistic preset holds); longer ones spill over.
+class IntegerListBytes {
+public:
+    void add(int32_t value) {
+        if (count < kInline && spilled.empty()) {
+            inlineValues[count++] = value;
+            return;
+        }
+        if (spilled.empty()) spilled.assign(inlineValues, inlineValues + count);
+        spilled.push_back(value);
+        ++count;
+    }
+    const int32_t* data() const noexcept { return spilled.empty() ? inlineValues : spilled.data(); }
+    uint32_t byteLength() const noexcept { return static_cast<uint32_t>(count * sizeof(int32_t)); }
+
+private:
+    static constexpr std::size_t kInline = 16;
+    int32_t inlineValues[kInline];
+    std::vector<int32_t> spilled;
+    std::size_t count = 0;
+};
+
 void writeInteger(Kestrin::IDictionary* dictionary, const char* key, int32_t value) {
     writeItem(dictionary, key, ItemType::Binary, &value, sizeof value);
 }
@@ -29,9 +53,9 @@ void readParameter(const StreamParameter& parameter, std::string_view text, Kest
             writeInteger(dictionary, parameter.key, parseDecimalInt(text));
             return;
         case Conversion::IntegerList: {
-            const std::vector<int32_t> values = parseIntegerList(text);
-            writeItem(dictionary, parameter.key, ItemType::Binary, values.data(),
-                      static_cast<uint32_t>(values.size() * sizeof(int32_t)));
+            IntegerListBytes values;
+            forEachListInteger(text, [&values](int32_t value) { values.add(value); });
+            writeItem(dictionary, parameter.key, ItemType::Binary, values.data(), values.byteLength());
             return;
         }
         case Conversion::Text:
@@ -46,15 +70,32 @@ void readParameter(const StreamParameter& parameter, std::string_view text, Kest
     }
 }
 
+// For each parameter, the first child of `stream` with its name, as child(key) would
+// find it, gathered in one walk over the children instead of one walk per parameter.
+template <std::size_t N>
+std::array<pugi::xml_node, N> firstChildrenNamed(const pugi::xml_node& stream,
+                                                 const StreamParameter (&vocabulary)[N]) {
+    std::array<pugi::xml_node, N> found{};
+    for (pugi::xml_node child = stream.first_child(); child; child = child.next_sibling()) {
+        const char* name = child.name();
+        for (std::size_t i = 0; i < N; ++i) {
+            if (name[0] != vocabulary[i].key[0] || std::strcmp(name, vocabulary[i].key) != 0) continue;
+            if (!found[i]) found[i] = child;
+            break;  // the keys of a vocabulary differ
+        }
+    }
+    return found;
+}
+
 template <std::size_t N>
 void readParameters(const pugi::xml_node& stream, const StreamParameter (&vocabulary)[N],
                     Kestrin::IDictionary* dictionary) {
-    for (const StreamParameter& parameter : vocabulary) {
-        const pugi::xml_node element = stream.child(parameter.key);
-        if (!element) continue;
-        const char* text = element.child_value();
+    const std::array<pugi::xml_node, N> elements = firstChildrenNamed(stream, vocabulary);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!elements[i]) continue;
+        const char* text = elements[i].child_value();
         if (*text == '\0') continue;
-        readParameter(parameter, std::string_view(text, std::strlen(text)), dictionary);
+        readParameter(vocabulary[i], std::string_view(text, std::strlen(text)), dictionary);
     }
 }
 
