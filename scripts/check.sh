@@ -25,6 +25,13 @@ step_native() { build_and_test native; }
 step_windows() { build_and_test windows; }
 step_asan() { build_and_test asan; }
 step_tsan() { build_and_test tsan; }
+# The integration tests under valgrind, on the native build.
+step_memcheck() {
+  say "integration tests under valgrind"
+  cmake --preset native
+  cmake --build --preset native -j "$jobs"
+  ctest --preset memcheck
+}
 
 # Steps kept in scripts/steps/<name>.sh by the part of the project they check.
 run_step_script() {
@@ -36,7 +43,7 @@ step_fuzz() { run_step_script fuzz; }
 step_bench() { run_step_script bench; }
 step_package() { run_step_script package; }
 
-steps=(deps native windows asan tsan fuzz bench package)
+steps=(deps native windows asan tsan memcheck fuzz bench package)
 
 main() {
   local selected=("$@")
