@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Runs varnix-inspect on the fixtures and compares its output with the expected files.
+
+    run_inspect.py --tool BIN --fixtures DIR --expected DIR --docs FILE [--emulator CMD] [--update] GROUP
+
+GROUP is one of: text, json, check, exit-codes, documented-checks. --update
+rewrites the expected files of the group from the tool's output instead of
+comparing (review the diff before committing it). The tool runs with the fixtures
+folder as its working folder and relative file names, so the output is the same
+on every target; only line ends are normalised (the Windows build writes CR LF).
+"""
+import argparse
+import difflib
+import json
+import pathlib
+import re
+import subprocess
+import sys
+
+# Every fixture, in the order the tool is given them; missing.xml does not exist.
+FIXTURES = ["good.xml", "warnings.xml", "instruction.xml", "no-collection.xml",
+            "malformed.xml", "unreadable.xml", "missing.xml"]
+
+# (arguments, exit status, text the output must contain)
+EXIT_CASES = [
+    (["good.xml"], 0, "summary: 2 presets, 0 warnings, 0 errors"),
+    (["--strict", "good.xml"], 0, "summary: 2 presets"),
+    (["warnings.xml"], 0, "warnings"),
+    (["--strict", "warnings.xml"], 1, "repeated-parameter"),
+    (["--check", "--strict", "no-collection.xml"], 1, "no-collection"),
+    (["malformed.xml"], 1, "parse error at line 6, column 7"),
+    (["unreadable.xml"], 1, "invalid stoi argument"),
+    (["missing.xml"], 1, "there is no such file"),
+    (["good.xml", "missing.xml"], 1, "file: missing.xml"),
+    (["--help"], 0, "usage: varnix-inspect"),
+    ([], 2, "no preset collection file given"),
+    (["--colour", "good.xml"], 2, "unknown option '--colour'"),
+    (["--json", "--check", "good.xml"], 2, "exclude each other"),
+]
+
+
+class Runner:
+    def __init__(self, args):
+        self.command = (args.emulator or []) + [str(pathlib.Path(args.tool).resolve())]
+        self.fixtures = pathlib.Path(args.fixtures)
+        self.expected = pathlib.Path(args.expected)
+        self.docs = pathlib.Path(args.docs)
+        self.update = args.update
+        self.failures = []
+
+    def run(self, arguments):
+        done = subprocess.run(self.command + arguments, cwd=self.fixtures, capture_output=True, timeout=120)
+        normalise = lambda data: data.decode("utf-8").replace("\r\n", "\n")
+        return done.returncode, normalise(done.stdout), normalise(done.stderr)
+
+    def fail(self, message):
+        self.failures.append(message)
+
+    def expect_status(self, arguments, status, wanted):
+        if status != wanted:
+            self.fail(f"varnix-inspect {' '.join(arguments)}: exit status {status}, expected {wanted}")
+
+    def compare_text(self, name, actual):
+        path = self.expected / name
+        if self.update:
+            path.write_text(actual, encoding="utf-8", newline="\n")
+            return
+        expected = path.read_text(encoding="utf-8") if path.exists() else ""
+        if actual != expected:
+            diff = difflib.unified_diff(expected.splitlines(True), actual.splitlines(True), str(path), "actual")
+            self.fail("".join(diff))
+
+
+def sections(text):
+    """The text report split into one section per file, keyed by file name."""
+    found = {}
+    for part in re.split(r"\n(?=file: )", text):
+        name = part.split("\n", 1)[0][len("file: "):]
+        found[name] = part if part.endswith("\n") else part + "\n"
+    return found
+
+
+def group_text(runner):
+    status, out, err = runner.run(FIXTURES)
+    runner.expect_status(FIXTURES, status, 1)
+    if err:
+        runner.fail(f"unexpected output on stderr: {err}")
+    by_file = sections(out)
+    if sorted(by_file) != sorted(FIXTURES):
+        runner.fail(f"text report sections {sorted(by_file)}, expected one per fixture")
+    for name, section in by_file.items():
+        runner.compare_text(pathlib.Path(name).stem + ".txt", section)
+
+
+def check_summary(runner, document):
+    summary = document["summary"]
+    if summary["presets"] != len(document["presets"]) or summary["warnings"] != len(document["findings"]):
+        runner.fail(f"{document['file']}: summary {summary} disagrees with the presets and findings listed")
+    errors = sum(1 for record in document["log"] if record["severity"] <= 3)
+    if summary["errors"] != errors:
+        runner.fail(f"{document['file']}: summary counts {summary['errors']} errors, the log holds {errors}")
+    if document["loaded"] != (document["result"] == 0):
+        runner.fail(f"{document['file']}: loaded and result disagree")
+
+
+def group_json(runner):
+    arguments = ["--json"] + FIXTURES
+    status, out, err = runner.run(arguments)
+    runner.expect_status(arguments, status, 1)
+    lines = out.splitlines()
+    if len(lines) != len(FIXTURES):
+        runner.fail(f"{len(lines)} JSON documents for {len(FIXTURES)} files")
+    for line in lines:
+        document = json.loads(line)
+        check_summary(runner, document)
+        path = runner.expected / (pathlib.Path(document["file"]).stem + ".json")
+        if runner.update:
+            path.write_text(json.dumps(document, indent=2, ensure_ascii=False) + "\n", encoding="utf-8", newline="\n")
+        elif document != json.loads(path.read_text(encoding="utf-8")):
+            actual = json.dumps(document, indent=2, ensure_ascii=False).splitlines(True)
+            expected = path.read_text(encoding="utf-8").splitlines(True)
+            runner.fail("".join(difflib.unified_diff(expected, actual, str(path), "actual")))
+
+
+def group_check(runner):
+    arguments = ["--check"] + FIXTURES
+    status, out, _ = runner.run(arguments)
+    runner.expect_status(arguments, status, 1)
+    runner.compare_text("check.txt", out)
+
+
+def group_exit_codes(runner):
+    for arguments, wanted, text in EXIT_CASES:
+        status, out, err = runner.run(arguments)
+        runner.expect_status(arguments, status, wanted)
+        if text not in out + err:
+            runner.fail(f"varnix-inspect {' '.join(arguments)}: output lacks {text!r}:\n{out}{err}")
+
+
+def help_checks(help_text):
+    listed = help_text.split("\nChecks", 1)[1].split("\nOptions:", 1)[0]
+    return set(re.findall(r"^  ([a-z][a-z0-9-]+)(?=\s|$)", listed, re.MULTILINE))
+
+
+def group_documented_checks(runner):
+    """Every check the help lists is documented and shown by some fixture, and vice versa."""
+    _, help_text, _ = runner.run(["--help"])
+    listed = help_checks(help_text)
+    _, out, _ = runner.run(["--json"] + FIXTURES)
+    found = {finding["check"] for line in out.splitlines() for finding in json.loads(line)["findings"]}
+    docs = runner.docs.read_text(encoding="utf-8")
+    documented = set(re.findall(r"^### `([a-z0-9-]+)`", docs, re.MULTILINE))
+    if found != listed:
+        runner.fail(f"checks found in the fixtures but not in --help: {sorted(found - listed)}; "
+                    f"listed in --help but shown by no fixture: {sorted(listed - found)}")
+    if documented != listed:
+        runner.fail(f"checks in --help but not in docs/inspect.md: {sorted(listed - documented)}; "
+                    f"in docs/inspect.md but not in --help: {sorted(documented - listed)}")
+
+
+GROUPS = {"text": group_text, "json": group_json, "check": group_check,
+          "exit-codes": group_exit_codes, "documented-checks": group_documented_checks}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--tool", required=True)
+    parser.add_argument("--emulator", action="append", help="a word of the command that runs the tool (repeatable)")
+    parser.add_argument("--fixtures", required=True)
+    parser.add_argument("--expected", required=True)
+    parser.add_argument("--docs", required=True)
+    parser.add_argument("--update", action="store_true")
+    parser.add_argument("group", choices=sorted(GROUPS))
+    args = parser.parse_args()
+    runner = Runner(args)
+    GROUPS[args.group](runner)
+    for failure in runner.failures:
+        print(failure, file=sys.stderr)
+    return 1 if runner.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
