@@ -59,16 +59,39 @@ PresetCollectionData readHeader(const pugi::xml_node& header) noexcept {
     return data;
 }
 
+// The attributes a preset node is read for, in the order of their fields.
+enum PresetAttribute { CATEGORY, NAME, DESC, EXTENSION, ID, RANK, PRESET_ATTRIBUTE_COUNT };
+constexpr const char* kPresetAttributeNames[PRESET_ATTRIBUTE_COUNT] = {"category", "name", "desc",
+                                                                      "extension", "id", "rank"};
+
+// The value of each one's first occurrence, or the empty text, as attribute(name).value()
+// gives it, gathered in one walk over the node's attributes instead of one per name.
+void findPresetAttributes(const pugi::xml_node& node, const char* (&values)[PRESET_ATTRIBUTE_COUNT]) noexcept {
+    bool found[PRESET_ATTRIBUTE_COUNT] = {};
+    for (int i = 0; i < PRESET_ATTRIBUTE_COUNT; ++i) values[i] = "";
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        const char* name = attribute.name();
+        for (int i = 0; i < PRESET_ATTRIBUTE_COUNT; ++i) {
+            if (name[0] != kPresetAttributeNames[i][0] || std::strcmp(name, kPresetAttributeNames[i]) != 0) continue;
+            if (!found[i]) values[i] = attribute.value();
+            found[i] = true;
+            break;  // the names differ
+        }
+    }
+}
+
 // Writes every byte of the record: each text field is filled to its end with the
 // text and zero bytes, and streamFlags starts at 0 for readStreams to set bits in.
 void readPresetAttributes(const pugi::xml_node& node, PresetData& data) noexcept {
-    copyTextField(data.category, node.attribute("category").value());
-    copyTextField(data.name, node.attribute("name").value());
-    copyTextField(data.desc, node.attribute("desc").value());
-    copyTextField(data.extension, node.attribute("extension").value());
-    copyTextField(data.id, node.attribute("id").value());
+    const char* values[PRESET_ATTRIBUTE_COUNT];
+    findPresetAttributes(node, values);
+    copyTextField(data.category, values[CATEGORY]);
+    copyTextField(data.name, values[NAME]);
+    copyTextField(data.desc, values[DESC]);
+    copyTextField(data.extension, values[EXTENSION]);
+    copyTextField(data.id, values[ID]);
     data.streamFlags = 0;
-    data.rank = parseRank(node.attribute("rank").value());
+    data.rank = parseRank(values[RANK]);
 }
 
 // The first Container's first MediaFormat; no item when either is missing.
