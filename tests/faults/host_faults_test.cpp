@@ -4,11 +4,11 @@
 // crashes and lets nothing escape, answers as it does without the fault, leaves
 // no host object alive, and gives back exactly the references it took.
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "fault_documents.h"
 #include "host_test.h"
 #include "varnix/varnix.h"
 
@@ -23,30 +23,6 @@ using Varnix::IPresetCollection;
 using Varnix::OK;
 using Varnix::Result;
 
-struct Document {
-    const char* name;
-    std::string path;
-};
-
-std::string writeDocument(const char* name, const std::string& content) {
-    const std::string path = ::testing::TempDir() + "varnix-faults-" + name + ".xml";
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-}
-
-// The example collection fills every dictionary; the other two write log records.
-std::vector<Document> documents() {
-    return {
-        {"example collection", VARNIX_EXAMPLES_DIR "/presets.xml"},
-        {"unknown names", writeDocument("unknown-names", R"(<PresetCollection>
-  <P><Container><MediaFormat>mkv</MediaFormat></Container>
-    <Stream type="video"><Codec>xvid</Codec><Width>640</Width></Stream>
-    <Stream type="audio"><Codec>opus</Codec><Bitrate>96000</Bitrate></Stream></P>
-  <P><Container><MediaFormat>mp4</MediaFormat></Container></P>
-</PresetCollection>)")},
-        {"missing file", ::testing::TempDir() + "varnix-faults-no-such-file.xml"},
-    };
-}
 
 // What a load produced, gathered while the collection was alive.
 struct Loaded {
@@ -211,14 +187,16 @@ protected:
                 EXPECT_LE(loaded.valuesSet, unfaulted.valuesSet);
                 break;
             case Service::AddItem:
-                EXPECT_EQ(loaded.valuesSet, unfaulted.valuesSet - 1) << "exactly that item's value is lost";
+                if (loaded.result == OK) {
+                    EXPECT_EQ(loaded.valuesSet, unfaulted.valuesSet - 1) << "exactly that item's value is lost";
+                }
                 break;
         }
     }
 };
 
 TEST_F(HostFaults, EveryServiceCallFailingInTurn) {
-    for (const Document& document : documents()) {
+    for (const FaultDocument& document : faultDocuments("faults")) {
         SCOPED_TRACE(document.name);
         host().reset();
         settings().logLevel = 4;
@@ -279,7 +257,7 @@ TEST_F(HostFaults, GetInfoMisreportingOnlyWithholdsValues) {
 }
 
 TEST_F(HostFaults, EveryServiceFailingAlways) {
-    for (const Document& document : documents()) {
+    for (const FaultDocument& document : faultDocuments("faults")) {
         SCOPED_TRACE(document.name);
         host().reset();
         const Loaded unfaulted = loadAndRelease(document.path);

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "failing_allocator.h"
+#include "fault_documents.h"
 #include "malloc_host.h"
 #include "varnix/varnix.h"
 
@@ -37,38 +37,6 @@ struct Outcome {
     int32_t presets = 0;
     int32_t valuesSet = 0;
 };
-
-struct Document {
-    const char* name;
-    std::string path;
-};
-
-std::string writeDocument(const char* name, const std::string& content) {
-    const std::string path = ::testing::TempDir() + "varnix-oom-" + name + ".xml";
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-}
-
-std::vector<Document> documents() {
-    return {
-        {"example collection", VARNIX_EXAMPLES_DIR "/presets.xml"},
-        // Names that match nothing make the loader write warnings while it builds.
-        {"unknown names", writeDocument("unknown-names", R"(<PresetCollection version="1">
-  <P name="a"><Container><MediaFormat>mkv</MediaFormat></Container>
-    <Stream type="video"><Codec>xvid</Codec><Width>640|320</Width><FrameRate>25</FrameRate></Stream>
-    <Stream type="audio"><Codec>opus</Codec><SampleRate>48000</SampleRate><AdditionalCodecParam>x y</AdditionalCodecParam></Stream>
-  </P>
-  <P name="b"/>
-</PresetCollection>)")},
-        // A number that cannot be read ends the load after two presets were built.
-        {"bad number", writeDocument("bad-number", R"(<PresetCollection>
-  <P><Stream type="audio"><Bitrate>128000</Bitrate></Stream></P>
-  <P><Stream type="video"><Width>1280</Width><Bitrate>fast</Bitrate></Stream></P>
-</PresetCollection>)")},
-        {"parse error", writeDocument("parse-error", "<PresetCollection><P></Stream></PresetCollection>")},
-        {"missing file", ::testing::TempDir() + "varnix-oom-no-such-file.xml"},
-    };
-}
 
 class OutOfMemory : public ::testing::Test {
 protected:
@@ -142,7 +110,7 @@ bool loadArmed(const std::string& path, bool withOut, const Outcome& unarmed, ui
 }
 
 TEST_F(OutOfMemory, LoadAnswersOkOrFailedAtEveryAllocation) {
-    for (const Document& document : documents()) {
+    for (const FaultDocument& document : faultDocuments("oom")) {
         SCOPED_TRACE(document.name);
         const Outcome unarmed = loadUnarmed(document.path);  // also warms up what the runtime caches
         for (const bool withOut : {true, false}) {
