@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes to loadPresetCollection through a file, with the recording
-// host as Kestrin. After every input: the result is OK or FAILED, it agrees with
-// whether pugixml alone parses the bytes (a loaded document fails only through a
-// number in a Stream that cannot be read, reported in one record), a loaded
-// collection keeps the record invariants, and releasing it leaves no host object
-// alive. Leaks of library objects are LeakSanitizer's part.
+// host as Kestrin. After every input: the result is OK or FAILED, and agrees with
+// pugixml's own verdict on the bytes; a parsed document fails only through the
+// first number in a Stream that cannot be read, reported in one record with its
+// message; a loaded collection holds exactly what expected_collection.h works
+// out from the parsed tree, records and dictionary items alike; and releasing it
+// leaves no host object alive. Leaks of library objects are LeakSanitizer's part.
 #include <unistd.h>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_collection.h"
 #include "kestrin/log_msg.h"
 #include "recording_host.h"
 #include "varnix/varnix.h"
@@ -63,9 +65,18 @@ InputFile& inputFile() {
     return file;
 }
 
-bool pugixmlParses(const uint8_t* data, size_t size) {
+// pugixml's own verdict on the bytes, and what the loader has to build from them.
+struct Verdict {
+    bool parses = false;
+    Reference::ExpectedCollection expected;
+};
+
+Verdict pugixmlVerdict(const uint8_t* data, size_t size) {
     pugi::xml_document document;
-    return document.load_buffer(data, size, pugi::parse_full, pugi::encoding_auto).status == pugi::status_ok;
+    Verdict verdict;
+    verdict.parses = document.load_buffer(data, size, pugi::parse_full, pugi::encoding_auto).status == pugi::status_ok;
+    if (verdict.parses) verdict.expected = Reference::expectedCollection(document);
+    return verdict;
 }
 
 std::vector<TestHost::LogRecord> errorRecords() {
@@ -87,57 +98,65 @@ void checkTextField(const char (&field)[1024], const char* name) {
     for (size_t at = length; at < sizeof field; ++at) check(field[at] == 0, "bytes after a text are not zero", name);
 }
 
-void checkItems(Kestrin::IDictionary* dictionary, bool container) {
-    check(dictionary != nullptr, "a preset handed out no dictionary");
-    for (const TestHost::StoredItem& item : host().items(dictionary)) {
-        check(item.valueSet, "an item was added without a value", item.key);
-        if (container) check(item.key == "MediaFormat", "unexpected container item", item.key);
-        switch (item.type) {
-            case Kestrin::ItemType::Binary:
-                check(item.bytes.size() % 4 == 0 && (container ? item.bytes.size() == 4 : true),
-                      "integer item of a wrong size", item.key);
-                break;
-            case Kestrin::ItemType::Rational:
-                check(item.bytes.size() == 8, "pair item not 8 bytes", item.key);
-                break;
-            case Kestrin::ItemType::String:
-                break;
-            default:
-                fail("unknown item type", item.key);
-        }
+std::string describeItem(const std::string& key, Kestrin::ItemType type, std::size_t size) {
+    return key + " type " + std::to_string(static_cast<int>(type)) + " size " + std::to_string(size);
+}
+
+void checkItems(Kestrin::IDictionary* dictionary, const std::vector<Reference::ExpectedItem>& expected,
+                const char* which) {
+    check(dictionary != nullptr, "a preset handed out no dictionary", which);
+    const std::vector<TestHost::StoredItem> items = host().items(dictionary);
+    check(items.size() == expected.size(), "wrong number of items", std::string(which) + ": " +
+          std::to_string(items.size()) + " instead of " + std::to_string(expected.size()));
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        const TestHost::StoredItem& item = items[at];
+        const Reference::ExpectedItem& want = expected[at];
+        const std::string detail = std::string(which) + " item " + std::to_string(at) + ": " +
+                                   describeItem(item.key, item.type, item.bytes.size()) + ", expected " +
+                                   describeItem(want.key, want.type, want.bytes.size());
+        check(item.key == want.key && item.type == want.type && item.valueSet, "wrong item", detail);
+        check(want.onlySize ? item.bytes.size() == 4 : item.bytes == want.bytes, "wrong item value", detail);
     }
     dictionary->release();
 }
 
-void checkPreset(IPreset* preset) {
-    const Varnix::PresetData* data = preset->getData();
-    checkTextField(data->category, "category");
-    checkTextField(data->name, "name");
-    checkTextField(data->desc, "desc");
-    checkTextField(data->extension, "extension");
-    checkTextField(data->id, "id");
-    check((data->streamFlags & ~3u) == 0, "streamFlags beyond the audio and video bits");
-    Kestrin::IDictionary* dictionary = nullptr;
-    check(preset->getContainerParams(&dictionary) == Varnix::OK, "getContainerParams failed");
-    checkItems(dictionary, true);
-    check(preset->getAudioParams(&dictionary) == Varnix::OK, "getAudioParams failed");
-    checkItems(dictionary, false);
-    check(preset->getVideoParams(&dictionary) == Varnix::OK, "getVideoParams failed");
-    checkItems(dictionary, false);
+void checkText(const char (&field)[1024], const std::string& expected, const char* name) {
+    checkTextField(field, name);
+    check(std::string(field) == expected, "wrong text", name);
 }
 
-void checkCollection(IPresetCollection* collection) {
+void checkPreset(IPreset* preset, const Reference::ExpectedPreset& expected) {
+    const Varnix::PresetData* data = preset->getData();
+    checkText(data->category, expected.category, "category");
+    checkText(data->name, expected.name, "name");
+    checkText(data->desc, expected.desc, "desc");
+    checkText(data->extension, expected.extension, "extension");
+    checkText(data->id, expected.id, "id");
+    check(data->rank == expected.rank, "wrong rank", std::to_string(data->rank));
+    check(data->streamFlags == expected.streamFlags, "wrong streamFlags", std::to_string(data->streamFlags));
+    Kestrin::IDictionary* dictionary = nullptr;
+    check(preset->getContainerParams(&dictionary) == Varnix::OK, "getContainerParams failed");
+    checkItems(dictionary, expected.container, "container");
+    check(preset->getAudioParams(&dictionary) == Varnix::OK, "getAudioParams failed");
+    checkItems(dictionary, expected.audio, "audio");
+    check(preset->getVideoParams(&dictionary) == Varnix::OK, "getVideoParams failed");
+    checkItems(dictionary, expected.video, "video");
+}
+
+void checkCollection(IPresetCollection* collection, const Reference::ExpectedCollection& expected) {
     const Varnix::PresetCollectionData* header = collection->getData();
-    checkTextField(header->version, "version");
-    checkTextField(header->categories, "categories");
-    checkTextField(header->defaultCategory, "defaultCategory");
+    checkText(header->version, expected.version, "version");
+    checkText(header->categories, expected.categories, "categories");
+    checkText(header->defaultCategory, expected.defaultCategory, "defaultCategory");
+    check(header->defaultPreset == expected.defaultPreset, "wrong defaultPreset", std::to_string(header->defaultPreset));
     const int32_t count = collection->getCount();
-    check(count >= 0, "negative preset count");
+    check(count >= 0 && static_cast<std::size_t>(count) == expected.presets.size(), "wrong preset count",
+          std::to_string(count) + " instead of " + std::to_string(expected.presets.size()));
     for (int32_t index = 0; index < count; ++index) {
         IPreset* preset = nullptr;
         check(collection->getPreset(static_cast<uint32_t>(index), &preset) == Varnix::OK && preset,
               "getPreset failed inside the count");
-        checkPreset(preset);
+        checkPreset(preset, expected.presets[static_cast<std::size_t>(index)]);
         preset->release();
     }
     IPreset* untouched = nullptr;
@@ -153,13 +172,12 @@ void checkParseFailureRecords(const std::string& path) {
     check(startsWith(errors[2].text, "Error offset: "), "third record", errors[2].text);
 }
 
-// A loaded document fails only through a number that cannot be read.
-void checkConversionFailureRecord(const std::string& path) {
+// A parsed document fails only through the first number that cannot be read.
+void checkConversionFailureRecord(const std::string& path, const std::string& error) {
     const std::vector<TestHost::LogRecord> errors = errorRecords();
     check(errors.size() == 1, "a failed conversion did not write exactly one error record");
-    const std::string prefix = "Failed to load preset collection [" + path + "]: ";
-    check(errors[0].text == prefix + "invalid stoi argument" || errors[0].text == prefix + "stoi argument out of range",
-          "a loaded document failed for another reason", errors[0].text);
+    const std::string expected = "Failed to load preset collection [" + path + "]: " + error;
+    check(errors[0].text == expected, "wrong record for a failed conversion", errors[0].text + " instead of " + expected);
 }
 
 }  // namespace
@@ -167,7 +185,7 @@ void checkConversionFailureRecord(const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const InputFile& file = inputFile();
     file.write(data, size);
-    const bool parses = pugixmlParses(data, size);
+    const Verdict verdict = pugixmlVerdict(data, size);
 
     host().reset();
     const int32_t liveBefore = host().liveObjects();
@@ -178,15 +196,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(result == Varnix::OK || result == Varnix::FAILED, "result neither OK nor FAILED",
           std::to_string(result));
     if (result == Varnix::OK) {
-        check(parses, "OK for bytes that pugixml does not parse");
+        check(verdict.parses, "OK for bytes that pugixml does not parse");
+        check(verdict.expected.error.empty(), "OK although a number cannot be read", verdict.expected.error);
         check(collection != sentinel && collection != nullptr, "OK without a collection");
         check(errorRecords().empty(), "OK with an error record");
-        checkCollection(collection);
+        checkCollection(collection, verdict.expected);
         check(collection->release() == 0, "the caller's release did not destroy the collection");
     } else {
         check(collection == sentinel, "FAILED wrote the caller's pointer");
-        if (parses) {
-            checkConversionFailureRecord(file.path);
+        if (verdict.parses) {
+            check(!verdict.expected.error.empty(), "FAILED for a document that has to load");
+            checkConversionFailureRecord(file.path, verdict.expected.error);
         } else {
             checkParseFailureRecords(file.path);
         }
