@@ -5,7 +5,7 @@
 #   bash scripts/steps/bench.sh                   smoke run on build/native
 #   VARNIX_BUILD_DIR=build/x bash scripts/steps/bench.sh
 #
-# Full measurement: see docs/performance.md.
+# Full measurement: bench/measure.sh, see docs/performance.md.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -16,20 +16,11 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake --preset native -B "$build"
 fi
 cmake --build "$build" --target varnix_bench varnix_bench_memory -j 2
-bench="$build/bin/varnix_bench"
-memory="$build/bin/varnix_bench_memory"
-if [ ! -x "$bench" ]; then
-  echo "bench: $bench was not built (is Google Benchmark installed? Debian: libbenchmark-dev)" >&2
+if [ ! -x "$build/bin/varnix_bench" ]; then
+  echo "bench: $build/bin/varnix_bench was not built (is Google Benchmark installed? Debian: libbenchmark-dev)" >&2
   exit 1
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-"$bench" --sizes=100 --thread-sizes=100 --benchmark_min_time=0.01 \
-  --benchmark_out="$work/bench.json" --benchmark_out_format=json
-"$memory" write "$work" 100
-for kind in parse records load; do
-  "$memory" measure "$kind" "$work/collection-100.xml" 100 >>"$work/memory.jsonl"
-done
-python3 bench/summarize.py "$work/bench.json" "$work/memory.jsonl"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+SIZES=100 THREAD_SIZES=100 REPETITIONS=1 MIN_TIME=0.01 bash bench/measure.sh "$build" "$out"

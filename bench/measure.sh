@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Runs every benchmark once per heap mode and the peak-memory program once per kind
+# and size, each in its own process, and writes the JSON and a Markdown summary.
+#
+#   bench/measure.sh BUILD_DIR OUT_DIR
+#
+# Environment (defaults in brackets): SIZES [100,1000,20000,100000], THREAD_SIZES
+# [1000,20000], REPETITIONS [5], MIN_TIME [0.5] seconds per benchmark run.
+# Long: run it under `nice -n 10` on a quiet machine. Asserts nothing about the numbers.
+set -euo pipefail
+
+if [ $# -ne 2 ] || [ "$1" = "--help" ]; then
+  sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+  [ $# -eq 2 ] && exit 0 || exit 2
+fi
+build=$1
+out=$2
+sizes=${SIZES:-100,1000,20000,100000}
+thread_sizes=${THREAD_SIZES:-1000,20000}
+repetitions=${REPETITIONS:-5}
+min_time=${MIN_TIME:-0.5}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+bench="$build/bin/varnix_bench"
+memory="$build/bin/varnix_bench_memory"
+for program in "$bench" "$memory"; do
+  if [ ! -x "$program" ]; then
+    echo "measure.sh: $program is missing; build the targets varnix_bench and varnix_bench_memory" >&2
+    exit 1
+  fi
+done
+mkdir -p "$out"
+
+run_bench() {
+  local name=$1
+  shift
+  "$bench" "$@" --sizes="$sizes" --thread-sizes="$thread_sizes" \
+    --benchmark_repetitions="$repetitions" --benchmark_min_time="$min_time" \
+    --benchmark_out="$out/$name.json" --benchmark_out_format=json >"$out/$name.txt"
+}
+run_bench system-heap
+run_bench kept-heap --keep-heap
+
+collections=$(mktemp -d)
+trap 'rm -rf "$collections"' EXIT
+: >"$out/memory.jsonl"
+for n in ${sizes//,/ }; do
+  "$memory" write "$collections" "$n"
+  for kind in parse records load; do
+    "$memory" measure "$kind" "$collections/collection-$n.xml" "$n" >>"$out/memory.jsonl"
+  done
+  rm -f "$collections/collection-$n.xml"
+done
+
+{
+  echo "## C heap as the system gives it (freed memory returned, new memory faulted in)"
+  echo
+  python3 "$here/summarize.py" "$out/system-heap.json" "$out/memory.jsonl"
+  echo "## C heap keeping freed memory (--keep-heap)"
+  echo
+  python3 "$here/summarize.py" "$out/kept-heap.json"
+} >"$out/summary.md"
+cat "$out/summary.md"
