@@ -19,7 +19,7 @@ import sys
 
 # Every fixture, in the order the tool is given them; missing.xml does not exist.
 FIXTURES = ["good.xml", "warnings.xml", "instruction.xml", "no-collection.xml",
-            "malformed.xml", "unreadable.xml", "missing.xml"]
+            "utf16.xml", "malformed.xml", "unreadable.xml", "missing.xml"]
 
 # (arguments, exit status, text the output must contain)
 EXIT_CASES = [

@@ -8,6 +8,7 @@
 #include "quoted_text.h"
 #include "stream_checks.h"
 #include "suggestion.h"
+#include "utf8_copy.h"
 #include "value_checks.h"
 
 namespace Inspect {
@@ -210,11 +211,13 @@ ParseFailure describeFailure(const SourceText& source, const pugi::xml_parse_res
 
 }  // namespace
 
-CheckResult checkDocument(const SourceText& source) {
+CheckResult checkDocument(const std::string& bytes) {
     CheckResult result;
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(source.bytes().data(), source.bytes().size(),
-                                                               pugi::parse_full, pugi::encoding_auto);
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(bytes.data(), bytes.size(), pugi::parse_full, pugi::encoding_auto);
+    // The parser's offsets count bytes of its UTF-8 text, converted when the file is not UTF-8.
+    const SourceText source(utf8Copy(bytes, parsed.encoding));
     result.parsed = parsed.status == pugi::status_ok;
     if (!result.parsed) {
         result.failure = describeFailure(source, parsed);

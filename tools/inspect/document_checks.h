@@ -2,11 +2,13 @@
 // library's parse options, and walks it the way the loader does.
 #pragma once
 
+#include <string>
+
 #include "report.h"
-#include "source_text.h"
 
 namespace Inspect {
 
-CheckResult checkDocument(const SourceText& source);
+// `bytes`: the whole file.
+CheckResult checkDocument(const std::string& bytes);
 
 }  // namespace Inspect

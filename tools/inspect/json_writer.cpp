@@ -17,28 +17,15 @@ void JsonWriter::separate() {
     }
 }
 
-JsonWriter& JsonWriter::beginObject() {
+JsonWriter& JsonWriter::open(char bracket) {
     separate();
-    out += '{';
+    out += bracket;
     firstInScope.push_back(true);
     return *this;
 }
 
-JsonWriter& JsonWriter::endObject() {
-    out += '}';
-    firstInScope.pop_back();
-    return *this;
-}
-
-JsonWriter& JsonWriter::beginArray() {
-    separate();
-    out += '[';
-    firstInScope.push_back(true);
-    return *this;
-}
-
-JsonWriter& JsonWriter::endArray() {
-    out += ']';
+JsonWriter& JsonWriter::close(char bracket) {
+    out += bracket;
     firstInScope.pop_back();
     return *this;
 }

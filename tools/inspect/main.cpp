@@ -41,7 +41,7 @@ FileReport inspect(const std::string& path) {
     std::string contents;
     report.openProblem = openProblem(path, contents);
     report.host = Inspect::loadThroughLibrary(path);
-    if (report.openProblem.empty()) report.checks = Inspect::checkDocument(Inspect::SourceText(std::move(contents)));
+    if (report.openProblem.empty()) report.checks = Inspect::checkDocument(contents);
     return report;
 }
 
