@@ -40,7 +40,11 @@ void check(bool condition, const char* what, const std::string& detail = {}) {
 class InputFile {
 public:
     InputFile() {
+#if defined(_WIN32)
+        const char* folder = std::getenv("TEMP");
+#else
         const char* folder = std::getenv("TMPDIR");
+#endif
         std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/varnix-load-fuzz-XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
