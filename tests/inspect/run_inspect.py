@@ -3,7 +3,7 @@
 
     run_inspect.py --tool BIN --fixtures DIR --expected DIR --docs FILE [--emulator CMD] [--update] GROUP
 
-GROUP is one of: text, json, check, exit-codes, documented-checks. --update
+GROUP is one of: text, json, check, exit-codes, documented-checks, cases. --update
 rewrites the expected files of the group from the tool's output instead of
 comparing (review the diff before committing it). The tool runs with the fixtures
 folder as its working folder and relative file names, so the output is the same
@@ -16,6 +16,7 @@ import pathlib
 import re
 import subprocess
 import sys
+import tempfile
 
 # Every fixture, in the order the tool is given them; missing.xml does not exist.
 FIXTURES = ["good.xml", "warnings.xml", "instruction.xml", "no-collection.xml",
@@ -36,6 +37,45 @@ EXIT_CASES = [
     ([], 2, "no preset collection file given"),
     (["--colour", "good.xml"], 2, "unknown option '--colour'"),
     (["--json", "--check", "good.xml"], 2, "exclude each other"),
+]
+
+
+# Small documents, each with the findings it must give exactly, as (check, line,
+# column), and values the host must see, as (preset, dictionary, key, value):
+# the checks' claims about what the library does are held against what it did.
+LONG = "d" * 1023
+CASES = [
+    ("clean", '<PresetCollection><Preset id="a"><Container><MediaFormat> MP4 </MediaFormat></Container>'
+              '<Stream type="audio"><Codec>mp3onlyffmpeg</Codec><Bitrate><![CDATA[96000]]></Bitrate></Stream>'
+              '</Preset><!-- a comment --></PresetCollection>',
+     [], [(0, "container", "MediaFormat", [1]), (0, "audio", "Codec", [65538]), (0, "audio", "Bitrate", [96000])]),
+    ("both-words", '<PresetCollection>\n<Preset><Stream type="videoaudio"><Codec>aac</Codec></Stream></Preset>'
+                   '</PresetCollection>',
+     [("stream-type", 2, 17)], [(0, "audio", "Codec", [65539])]),
+    ("pair", '<PresetCollection><Preset><Stream type="video">\n<FrameRate>25</FrameRate><DAR> 4 : 3 </DAR>'
+             '</Stream></Preset></PresetCollection>',
+     [("pair-without-colon", 2, 1)], [(0, "video", "FrameRate", [25, 25]), (0, "video", "DAR", [4, 3])]),
+    ("later-stream-wins", '<PresetCollection><Preset>\n<Stream type="video"><Codec>h264</Codec></Stream>\n'
+                          '<Stream type="video"><Codec>vp8</Codec></Stream></Preset></PresetCollection>',
+     [("repeated-parameter", 3, 22)], [(0, "video", "Codec", [10])]),
+    ("first-element-wins", '<PresetCollection><Preset><Stream type="audio">\n<Codec>aac</Codec>\n<Codec>mp3</Codec>'
+                           '</Stream></Preset></PresetCollection>',
+     [("repeated-parameter", 3, 1)], [(0, "audio", "Codec", [65539])]),
+    ("table-order", '<PresetCollection><Preset><Container>\n<MediaFormat>mov,mp4,m4a,3gp</MediaFormat></Container>'
+                    '<Stream type="audio">\n<Codec>libmp3lame</Codec></Stream></Preset></PresetCollection>',
+     [("substring-name", 2, 1), ("substring-name", 3, 1)],
+     [(0, "container", "MediaFormat", [1]), (0, "audio", "Codec", [65537])]),
+    ("nested-parameter", '<PresetCollection><Preset><Stream type="audio">\n<Group><Codec>aac</Codec></Group>'
+                         '</Stream></Preset></PresetCollection>',
+     [("ignored-parameter", 2, 1)], []),
+    ("default-preset", '<PresetCollection defaultPreset="-1"><Preset/></PresetCollection>',
+     [("default-preset", 1, 19)], []),
+    ("default-preset-hex", '<PresetCollection defaultPreset="0x1"><Preset/><Preset/></PresetCollection>',
+     [], []),
+    ("default-preset-plus", '<PresetCollection defaultPreset="+0x1"><Preset/><Preset/></PresetCollection>',
+     [("hex-number", 1, 19)], []),
+    ("exactly-1023-bytes", f'<PresetCollection><Preset desc="{LONG}"/></PresetCollection>', [], []),
+    ("1024-bytes", f'<PresetCollection><Preset desc="{LONG}e"/></PresetCollection>', [("long-text", 1, 27)], []),
 ]
 
 
@@ -137,6 +177,34 @@ def group_exit_codes(runner):
             runner.fail(f"varnix-inspect {' '.join(arguments)}: output lacks {text!r}:\n{out}{err}")
 
 
+def host_value(document, preset, dictionary, key):
+    for parameter in document["presets"][preset][dictionary]:
+        if parameter["key"] == key:
+            return parameter["value"]
+    return None
+
+
+def group_cases(runner):
+    with tempfile.TemporaryDirectory() as folder:
+        names = []
+        for name, xml, _, _ in CASES:
+            pathlib.Path(folder, name + ".xml").write_text(xml, encoding="utf-8")
+            names.append(str(pathlib.Path(folder, name + ".xml")))
+        _, out, _ = runner.run(["--json"] + names)
+    documents = [json.loads(line) for line in out.splitlines()]
+    if len(documents) != len(CASES):
+        runner.fail(f"{len(documents)} JSON documents for {len(CASES)} cases")
+        return
+    for (name, _, findings, values), document in zip(CASES, documents):
+        found = [(finding["check"], finding["line"], finding["column"]) for finding in document["findings"]]
+        if found != findings:
+            runner.fail(f"case {name}: findings {found}, expected {findings}: {document['findings']}")
+        for preset, dictionary, key, value in values:
+            seen = host_value(document, preset, dictionary, key)
+            if seen != value:
+                runner.fail(f"case {name}: preset {preset} {dictionary} {key} is {seen}, expected {value}")
+
+
 def help_checks(help_text):
     listed = help_text.split("\nChecks", 1)[1].split("\nOptions:", 1)[0]
     return set(re.findall(r"^  ([a-z][a-z0-9-]+)(?=\s|$)", listed, re.MULTILINE))
@@ -159,7 +227,7 @@ def group_documented_checks(runner):
 
 
 GROUPS = {"text": group_text, "json": group_json, "check": group_check,
-          "exit-codes": group_exit_codes, "documented-checks": group_documented_checks}
+          "exit-codes": group_exit_codes, "documented-checks": group_documented_checks, "cases": group_cases}
 
 
 def main():
