@@ -1,7 +1,5 @@
 #include "check_context.h"
 
-#include <cstring>
-
 #include "quoted_text.h"
 #include "start_tag.h"
 #include "suggestion.h"
@@ -17,6 +15,10 @@ std::string describeNode(const pugi::xml_node& node) {
         case pugi::node_comment: return "comment";
         default: return "node";
     }
+}
+
+std::string describePosition(SourcePosition at) {
+    return "line " + std::to_string(at.line) + ", column " + std::to_string(at.column);
 }
 
 SourcePosition CheckContext::positionOf(const pugi::xml_node& node) const {
@@ -61,9 +63,8 @@ void CheckContext::checkAttributes(const pugi::xml_node& element, const std::vec
         if (first != attribute) {
             const SourcePosition firstAt = positionOf(element, first);
             report(at, "repeated-parameter",
-                   std::string("attribute ") + attribute.name() + " of " + tag +
-                       " is repeated: only the first, at line " + std::to_string(firstAt.line) + ", column " +
-                       std::to_string(firstAt.column) + ", counts");
+                   std::string("attribute ") + attribute.name() + " of " + tag + " is repeated: only the first, at " +
+                       describePosition(firstAt) + ", counts");
             continue;
         }
         bool isKnown = false;

@@ -35,5 +35,7 @@ private:
 };
 
 std::string describeNode(const pugi::xml_node& node);
+// "line 3, column 24"
+std::string describePosition(SourcePosition at);
 
 }  // namespace Inspect

@@ -17,10 +17,6 @@ namespace {
 const std::vector<std::string> kHeaderAttributes = {"version", "categories", "defaultPreset", "defaultCategory"};
 const std::vector<std::string> kPresetAttributes = {"category", "name", "desc", "extension", "id", "rank"};
 
-std::string lineOf(SourcePosition at) {
-    return "line " + std::to_string(at.line) + ", column " + std::to_string(at.column);
-}
-
 class CollectionChecker {
 public:
     CollectionChecker(const SourceText& source, CheckResult& result)
@@ -57,7 +53,7 @@ private:
             if (other.type() != pugi::node_element) continue;
             context.report(context.positionOf(other), "ignored-element",
                            "a second <PresetCollection> is not read: only the first, at " +
-                               lineOf(context.positionOf(header)) + ", is read");
+                               describePosition(context.positionOf(header)) + ", is read");
         }
     }
 
@@ -132,7 +128,7 @@ private:
         if (added) return;
         context.report(at, "duplicate-id",
                        "id " + quoted(id.value()) + " is used again: preset " + std::to_string(earlier->second.index) +
-                           " (" + lineOf(earlier->second.at) + ") has it too");
+                           " (" + describePosition(earlier->second.at) + ") has it too");
     }
 
     void checkPresetChildren(const pugi::xml_node& node) {
@@ -150,7 +146,7 @@ private:
             } else if (name == "Container") {
                 context.report(context.positionOf(child), "ignored-container",
                                "a second <Container> is ignored: only the first, at " +
-                                   lineOf(context.positionOf(firstContainer)) + ", is read");
+                                   describePosition(context.positionOf(firstContainer)) + ", is read");
             } else {
                 context.report(context.positionOf(child), "ignored-element",
                                describeNode(child) + " is not read: a preset reads <Container> and <Stream>" +
@@ -172,7 +168,7 @@ private:
             } else if (format) {
                 context.report(context.positionOf(child), "ignored-container",
                                "a second <MediaFormat> is ignored: only the first, at " +
-                                   lineOf(context.positionOf(format)) + ", is read");
+                                   describePosition(context.positionOf(format)) + ", is read");
             } else {
                 format = child;
             }

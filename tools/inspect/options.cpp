@@ -98,6 +98,7 @@ Options:
   --check    only the checks, one line each: FILE:LINE:COLUMN: CHECK: message
   --strict   a warning also makes the exit status 1
   --help     this text
+  --         every later argument is a FILE, even one starting with '-'
 
 Exit status: 0 every FILE loaded; 1 a FILE failed to load (or, with --strict,
 had warnings); 2 usage error.

@@ -30,10 +30,6 @@ std::vector<std::string> everyParameterName() {
     return names;
 }
 
-std::string lineOf(SourcePosition at) {
-    return "line " + std::to_string(at.line) + ", column " + std::to_string(at.column);
-}
-
 Notes checkValue(const StreamParameter& parameter, std::string_view text) {
     Notes notes;
     switch (parameter.conversion) {
@@ -103,7 +99,7 @@ void StreamChecker::checkParameters(const pugi::xml_node& stream, Kind kind) {
         if (!inVocabulary) continue;  // ignored like its first occurrence, which was reported
         const pugi::xml_node first = stream.child(element.name());
         context.report(context.positionOf(element), "repeated-parameter",
-                       name + " is repeated in this Stream: only the first, at " + lineOf(context.positionOf(first)) +
+                       name + " is repeated in this Stream: only the first, at " + describePosition(context.positionOf(first)) +
                            ", is read; this one is ignored");
     }
 }
@@ -136,7 +132,7 @@ void StreamChecker::checkParameter(const pugi::xml_node& element, Kind kind) {
     if (earlier != written.end()) {
         context.report(at, "repeated-parameter",
                        std::string(parameter->key) + " was already written by an earlier " + kindName +
-                           " Stream (" + lineOf(earlier->second) + "): the dictionary keeps the later value, so "
+                           " Stream (" + describePosition(earlier->second) + "): the dictionary keeps the later value, so "
                            "the host sees the one of this line");
     }
     written[parameter->key] = at;
