@@ -114,7 +114,7 @@ private:
 
 std::string generateCollection(std::size_t presetCount) {
     std::string out;
-    out.reserve(presetCount * 800 + 256);
+    out.reserve(presetCount * 700 + 256);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<!-- Generated for the loader benchmarks. -->\n";
     out += "<PresetCollection version=\"1.2\" categories=\"Phones|Web|Audio|Archive|Tablets|Consoles|TV\" "

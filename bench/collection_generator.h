@@ -1,5 +1,5 @@
 // Synthetic preset collections for the benchmarks: realistic in shape and size
-// (about 750 bytes a preset), with comments, one or two streams a preset, lists,
+// (about 630 bytes a preset), with comments, one or two streams a preset, lists,
 // pairs, entities, and codec and format names that sometimes match no table entry.
 // The same count always gives the same document.
 #pragma once
