@@ -21,8 +21,9 @@ Fn findFunction(void* handle, const char* name) {
 }  // namespace
 
 StandinLibrary::StandinLibrary(const std::string& path) {
-    // Its own dependencies first: its Kestrin calls must never bind to this binary's host.
-    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+    // This binary does not export its free host, so the library's Kestrin calls bind
+    // to libkestrin.so; the benchmark checks that before it measures.
+    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) throw std::runtime_error("cannot load " + path + ": " + dlerror());
     try {
         loadPresetCollection = findFunction<LoadPresetCollectionFn>(handle, "loadPresetCollection");

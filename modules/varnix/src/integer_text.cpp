@@ -17,8 +17,9 @@ struct Scan {
     bool outOfRange = false;
 };
 
+// ' ', and '\t' '\n' '\v' '\f' '\r', which are the bytes 9 to 13.
 bool isCSpace(char c) noexcept {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || static_cast<unsigned char>(c - '\t') < 5;
 }
 
 // 0-9 for digits, 10-35 for letters of either case, 99 for every other byte.
@@ -29,23 +30,25 @@ int digitValue(char c) noexcept {
     return letter < 26 ? static_cast<int>(letter) + 10 : 99;
 }
 
-bool hasHexPrefix(std::string_view text, std::size_t at) noexcept {
-    return at + 1 < text.size() && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X') &&
-           at + 2 < text.size() && digitValue(text[at + 2]) < 16;
+// "0x" or "0X" followed by a hexadecimal digit.
+bool hasHexPrefix(const char* at, const char* end) noexcept {
+    return end - at >= 3 && at[0] == '0' && (at[1] | 0x20) == 'x' && digitValue(at[2]) < 16;
 }
 
 Scan scanInteger(std::string_view text, int base) noexcept {
-    Scan scan;
-    std::size_t at = 0;
-    while (at < text.size() && isCSpace(text[at])) ++at;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end && isCSpace(*at)) ++at;
     bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-    if (base == 16 && hasHexPrefix(text, at)) at += 2;
+    if (at != end && (*at == '+' || *at == '-')) negative = *at++ == '-';
+    if (base == 16 && hasHexPrefix(at, end)) at += 2;
+    const char* const digits = at;
     int64_t magnitude = 0;
-    for (int digit; at < text.size() && (digit = digitValue(text[at])) < base; ++at) {
-        scan.anyDigit = true;
+    for (int digit; at != end && (digit = digitValue(*at)) < base; ++at) {
         if (magnitude <= kMax32 + 1) magnitude = magnitude * base + digit;
     }
+    Scan scan;
+    scan.anyDigit = at != digits;
     const int64_t value = negative ? -magnitude : magnitude;
     scan.outOfRange = value < kMin32 || value > kMax32;
     scan.value = value < kMin32 ? kMin32 : value > kMax32 ? kMax32 : value;
