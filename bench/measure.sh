@@ -6,7 +6,9 @@
 #
 # Environment (defaults in brackets): SIZES [100,1000,20000,100000], THREAD_SIZES
 # [1000,20000], REPETITIONS [5], MIN_TIME [0.5] seconds per benchmark run.
-# Long: run it under `nice -n 10` on a quiet machine. Asserts nothing about the numbers.
+# Repetitions run interleaved in random order, so a change of machine load spreads
+# over every kind instead of biasing one. Long: run it under `nice -n 10` on a quiet
+# machine. Asserts nothing about the numbers.
 set -euo pipefail
 
 if [ $# -ne 2 ] || [ "$1" = "--help" ]; then
@@ -35,6 +37,7 @@ run_bench() {
   shift
   "$bench" "$@" --sizes="$sizes" --thread-sizes="$thread_sizes" \
     --benchmark_repetitions="$repetitions" --benchmark_min_time="$min_time" \
+    --benchmark_enable_random_interleaving=true \
     --benchmark_out="$out/$name.json" --benchmark_out_format=json >"$out/$name.txt"
 }
 run_bench system-heap
