@@ -11,9 +11,14 @@
 # machine. Asserts nothing about the numbers.
 set -euo pipefail
 
-if [ $# -ne 2 ] || [ "$1" = "--help" ]; then
-  sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
-  [ $# -eq 2 ] && exit 0 || exit 2
+usage() { sed -n '2,/^set -euo/p' "$0" | grep '^#' | sed 's/^# \{0,1\}//'; }
+if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
+  usage
+  exit 0
+fi
+if [ $# -ne 2 ]; then
+  usage >&2
+  exit 2
 fi
 build=$1
 out=$2
