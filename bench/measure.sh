@@ -6,9 +6,9 @@
 #
 # Environment (defaults in brackets): SIZES [100,1000,20000,100000], THREAD_SIZES
 # [1000,20000], REPETITIONS [5], MIN_TIME [0.5] seconds per benchmark run.
-# Repetitions run interleaved in random order, so a change of machine load spreads
-# over every kind instead of biasing one. Long: run it under `nice -n 10` on a quiet
-# machine. Asserts nothing about the numbers.
+# With --keep-heap the repetitions run interleaved in random order, so a change of
+# machine load spreads over every kind instead of biasing one. Long: run it under
+# `nice -n 10` on a quiet machine. Asserts nothing about the numbers.
 set -euo pipefail
 
 usage() { sed -n '2,/^set -euo/p' "$0" | grep '^#' | sed 's/^# \{0,1\}//'; }
@@ -42,11 +42,13 @@ run_bench() {
   shift
   "$bench" "$@" --sizes="$sizes" --thread-sizes="$thread_sizes" \
     --benchmark_repetitions="$repetitions" --benchmark_min_time="$min_time" \
-    --benchmark_enable_random_interleaving=true \
     --benchmark_out="$out/$name.json" --benchmark_out_format=json >"$out/$name.txt"
 }
+# With the system's heap, what one benchmark leaves mapped decides the page faults
+# of the next, so the order stays fixed; the kept heap faults nothing, and there the
+# repetitions run interleaved in random order.
 run_bench system-heap
-run_bench kept-heap --keep-heap
+run_bench kept-heap --keep-heap --benchmark_enable_random_interleaving=true
 
 collections=$(mktemp -d)
 trap 'rm -rf "$collections"' EXIT
