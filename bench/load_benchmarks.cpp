@@ -10,101 +10,23 @@
 // bench/summarize.py turns the JSON output into per-preset times and ratios.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sys/resource.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <limits>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "baselines.h"
+#include "bench_options.h"
 #include "collection_files.h"
+#include "fault_counter.h"
 #include "free_host.h"
 #include "standin_library.h"
 #include "varnix/varnix.h"
 
 namespace VarnixBench {
 namespace {
-
-const std::vector<std::size_t> kDefaultSizes = {100, 1000, 20000, 100000};
-const std::vector<std::size_t> kDefaultThreadSizes = {1000, 20000};
-
-struct Options {
-    std::vector<std::size_t> sizes = kDefaultSizes;
-    std::vector<std::size_t> threadSizes = kDefaultThreadSizes;
-    bool keepHeap = false;
-};
-
-void printUsage() {
-    std::printf(
-        "usage: varnix_bench [--sizes=N,N,...] [--thread-sizes=N,N,...] [benchmark options]\n"
-        "  --sizes         preset counts of the collections (default 100,1000,20000,100000)\n"
-        "  --thread-sizes  preset counts loaded by 1, 2 and 4 threads at once (default 1000,20000);\n"
-        "                  each must also be one of --sizes\n"
-        "  --keep-heap     the C heap keeps freed memory instead of giving it back to the system,\n"
-        "                  so repeated iterations reuse mapped pages instead of faulting new ones in\n"
-        "Google Benchmark options follow (--benchmark_repetitions, --benchmark_out, ...).\n\n");
-}
-
-// Takes this program's own options out of argv, leaving Google Benchmark's.
-bool takeOptions(int& argc, char** argv, Options& options) {
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        std::vector<std::size_t>* target = nullptr;
-        std::string value;
-        if (argument.rfind("--sizes=", 0) == 0) {
-            target = &options.sizes;
-            value = argument.substr(8);
-        } else if (argument.rfind("--thread-sizes=", 0) == 0) {
-            target = &options.threadSizes;
-            value = argument.substr(15);
-        }
-        if (argument == "--keep-heap") {
-            options.keepHeap = true;
-            continue;
-        }
-        if (!target) {
-            if (argument == "--help" || argument == "-h") printUsage();
-            argv[kept++] = argv[i];
-            continue;
-        }
-        *target = parseCounts(value);
-        if (target->empty()) {
-            std::fprintf(stderr, "varnix_bench: '%s' is not a comma-separated list of positive counts\n",
-                         argument.c_str());
-            return false;
-        }
-    }
-    argc = kept;
-    return true;
-}
-
-long minorFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_minflt;
-}
-
-// Page faults of this thread during the timed loop, per preset: first touches of
-// memory the heap got from the system, which bound the large collections.
-class FaultCounter {
-public:
-    explicit FaultCounter(benchmark::State& state) : state(state), start(minorFaults()) {}
-    void report(std::size_t presets) {
-        const double perIteration = static_cast<double>(minorFaults() - start) / static_cast<double>(state.iterations());
-        state.counters["faults_per_preset"] = benchmark::Counter(perIteration / static_cast<double>(presets),
-                                                                 benchmark::Counter::kAvgThreads);
-    }
-
-private:
-    benchmark::State& state;
-    long start;
-};
 
 void countPresets(benchmark::State& state, std::size_t presets) {
     state.counters["presets"] = static_cast<double>(presets);
@@ -164,7 +86,7 @@ void requireOwnHost(const StandinLibrary& library, const std::string& path) {
         throw std::runtime_error("libvarnix.so called the benchmark's host instead of libkestrin.so");
 }
 
-void registerBenchmarks(const Options& options, const CollectionFiles& files, const StandinLibrary& standin) {
+void registerBenchmarks(const BenchOptions& options, const CollectionFiles& files, const StandinLibrary& standin) {
     for (std::size_t presets : options.sizes) {
         const std::string* path = &files.pathFor(presets);
         const std::string size = "/" + std::to_string(presets);
@@ -187,16 +109,10 @@ void registerBenchmarks(const Options& options, const CollectionFiles& files, co
 }
 
 int run(int argc, char** argv) {
-    Options options;
-    if (!takeOptions(argc, argv, options)) return 2;
+    BenchOptions options;
+    if (!takeBenchOptions(argc, argv, options)) return 2;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-    for (std::size_t presets : options.threadSizes) {
-        if (std::find(options.sizes.begin(), options.sizes.end(), presets) == options.sizes.end()) {
-            std::fprintf(stderr, "varnix_bench: thread size %zu is not one of --sizes\n", presets);
-            return 2;
-        }
-    }
     if (options.keepHeap) {
         // Never trim the heap's top, and serve blocks up to the largest threshold from the heap.
         mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());

@@ -1,0 +1,65 @@
+#include "bench_options.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "collection_files.h"
+
+namespace VarnixBench {
+namespace {
+
+void printUsage() {
+    std::printf(
+        "usage: varnix_bench [--sizes=N,N,...] [--thread-sizes=N,N,...] [--keep-heap] [benchmark options]\n"
+        "  --sizes         preset counts of the collections (default 100,1000,20000,100000)\n"
+        "  --thread-sizes  preset counts loaded by 1, 2 and 4 threads at once (default 1000,20000);\n"
+        "                  each must also be one of --sizes\n"
+        "  --keep-heap     the C heap keeps freed memory instead of giving it back to the system,\n"
+        "                  so repeated iterations reuse mapped pages instead of faulting new ones in\n"
+        "Google Benchmark options follow (--benchmark_repetitions, --benchmark_out, ...).\n\n");
+}
+
+// The counts after `prefix` in `argument`, into `target`; false if the prefix does not match.
+bool takeCounts(const std::string& argument, const std::string& prefix, std::vector<std::size_t>& target,
+                bool& valid) {
+    if (argument.rfind(prefix, 0) != 0) return false;
+    target = parseCounts(argument.substr(prefix.size()));
+    valid = !target.empty();
+    if (!valid)
+        std::fprintf(stderr, "varnix_bench: '%s' is not a comma-separated list of positive counts\n",
+                     argument.c_str());
+    return true;
+}
+
+bool threadSizesAreSizes(const BenchOptions& options) {
+    for (std::size_t presets : options.threadSizes) {
+        if (std::find(options.sizes.begin(), options.sizes.end(), presets) == options.sizes.end()) {
+            std::fprintf(stderr, "varnix_bench: thread size %zu is not one of --sizes\n", presets);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool takeBenchOptions(int& argc, char** argv, BenchOptions& options) {
+    int kept = 1;
+    bool valid = true;
+    for (int i = 1; i < argc && valid; ++i) {
+        const std::string argument = argv[i];
+        if (takeCounts(argument, "--sizes=", options.sizes, valid)) continue;
+        if (takeCounts(argument, "--thread-sizes=", options.threadSizes, valid)) continue;
+        if (argument == "--keep-heap") {
+            options.keepHeap = true;
+            continue;
+        }
+        if (argument == "--help" || argument == "-h") printUsage();
+        argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return valid && threadSizesAreSizes(options);
+}
+
+}  // namespace VarnixBench
