@@ -1,0 +1,13 @@
+# varnix_limit_exports(target def_file map_file): a shared library that exports
+# only the names its list gives, with plain names on Windows (.def file, no "lib"
+# prefix) and hidden visibility plus a version script elsewhere.
+function(varnix_limit_exports target def_file map_file)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${target})
+  if(WIN32)
+    set_target_properties(${target} PROPERTIES PREFIX "")
+    target_sources(${target} PRIVATE "${def_file}")
+  else()
+    target_link_options(${target} PRIVATE "-Wl,--version-script=${map_file}" -Wl,--no-undefined)
+    set_target_properties(${target} PROPERTIES LINK_DEPENDS "${map_file}")
+  endif()
+endfunction()
