@@ -14,10 +14,9 @@ int32_t DictionaryItem::getInfo(Kestrin::ItemInfo* info) noexcept {
 int32_t DictionaryItem::setValue(const void* buffer, uint32_t length) noexcept {
     if (!buffer && length) return 1;
     try {
-        const auto* first = static_cast<const unsigned char*>(buffer);
-        std::vector<unsigned char> copy(first, first + length);
+        ValueBytes copy(buffer, length);
         std::lock_guard<std::mutex> lock(mutex);
-        bytes.swap(copy);
+        bytes = std::move(copy);
         return 0;
     } catch (...) {
         return 1;
@@ -26,7 +25,7 @@ int32_t DictionaryItem::setValue(const void* buffer, uint32_t length) noexcept {
 
 void DictionaryItem::view(KestrinItemView& out) const noexcept {
     std::lock_guard<std::mutex> lock(mutex);
-    out.key = key.c_str();
+    out.key = reinterpret_cast<const char*>(key.data());
     out.type = static_cast<int32_t>(type);
     out.bytes = bytes.data();
     out.length = static_cast<uint32_t>(bytes.size());
@@ -37,9 +36,10 @@ int32_t Dictionary::addItem(const char* key, Kestrin::ItemType type, Kestrin::ID
     try {
         auto item = Kestrin::CObjectPtr<DictionaryItem>::adopt(new DictionaryItem(key, type));
         std::lock_guard<std::mutex> lock(mutex);
+        if (items.empty()) items.reserve(kTypicalItemCount);
         bool replaced = false;
         for (auto& held : items) {
-            if (held->name() == item->name()) {
+            if (held->hasSameKey(*item)) {
                 held = item.get();
                 replaced = true;
                 break;

@@ -3,9 +3,10 @@
 // empty one of the requested type. Safe to use from several threads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
-#include <string>
 #include <vector>
 
 #include "kestrin/dictionary.h"
@@ -13,12 +14,14 @@
 #include "kestrin/object_ptr.h"
 #include "kestrin_standin/standin.h"
 #include "live_objects.h"
+#include "small_bytes.h"
 
 namespace KestrinStandin {
 
 class DictionaryItem final : public Kestrin::IDictionaryItem, public Kestrin::CObject, private LiveObject {
 public:
-    DictionaryItem(std::string key, Kestrin::ItemType type) : key(std::move(key)), type(type) {}
+    // Throws std::bad_alloc when a long key finds no memory.
+    DictionaryItem(const char* key, Kestrin::ItemType type) : key(key, std::strlen(key) + 1), type(type) {}
 
     int32_t addRef() noexcept override { return CObject::addRef(); }
     int32_t release() noexcept override { return CObject::release(); }
@@ -28,15 +31,19 @@ public:
     int32_t setValue(const void* buffer, uint32_t length) noexcept override;
 
     void view(KestrinItemView& out) const noexcept;
-    const std::string& name() const noexcept { return key; }
+    bool hasSameKey(const DictionaryItem& other) const noexcept {
+        return key.equals(other.key.data(), other.key.size());
+    }
 
 private:
+    using ValueBytes = SmallBytes<32>;
+
     ~DictionaryItem() override = default;
 
     mutable std::mutex mutex;
-    const std::string key;
+    const SmallBytes<24> key;  // with its terminating zero
     const Kestrin::ItemType type;
-    std::vector<unsigned char> bytes;
+    ValueBytes bytes;
 };
 
 class Dictionary final : public Kestrin::IDictionary, public Kestrin::CObject, private LiveObject {
@@ -50,6 +57,9 @@ public:
     bool itemAt(uint32_t index, KestrinItemView& out) const noexcept;
 
 private:
+    // Room taken on the first addition: a stream's parameters fit without regrowing.
+    static constexpr std::size_t kTypicalItemCount = 8;
+
     ~Dictionary() override = default;
 
     mutable std::mutex mutex;

@@ -10,11 +10,6 @@
 
 namespace KestrinStandin {
 
-std::atomic<int32_t>& liveObjects() noexcept {
-    static std::atomic<int32_t> count{0};
-    return count;
-}
-
 namespace {
 
 Dictionary* asDictionary(Kestrin::IDictionary* dictionary) noexcept {
@@ -49,6 +44,6 @@ KESTRIN_STANDIN_EXPORT int32_t KESTRIN_CDECL kestrinDictionaryItemAt(Kestrin::ID
 }
 
 KESTRIN_STANDIN_EXPORT int32_t KESTRIN_CDECL kestrinLiveObjectCount() {
-    return KestrinStandin::liveObjects().load();
+    return KestrinStandin::liveObjectCount.load();
 }
 }

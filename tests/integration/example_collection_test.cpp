@@ -10,21 +10,6 @@ namespace {
 
 using Items = std::vector<ItemValue>;
 
-// The stand-in Kestrin beside the library under test; the library has already
-// loaded it, so this is the same instance.
-std::string kestrinPath() {
-    const std::size_t slash = libraryPath.find_last_of("/\\");
-    const std::string folder = slash == std::string::npos ? "" : libraryPath.substr(0, slash + 1);
-#if defined(_WIN32)
-    return folder + "kestrin.dll";
-#else
-    return folder + "libkestrin.so";
-#endif
-}
-
-typedef int32_t(KESTRIN_CDECL* ItemCountFn)(Kestrin::IDictionary*);
-typedef int32_t(KESTRIN_CDECL* ItemAtFn)(Kestrin::IDictionary*, uint32_t, KestrinItemView*);
-typedef int32_t(KESTRIN_CDECL* LiveObjectCountFn)();
 typedef void(KESTRIN_CDECL* SetLogSinkFn)(KestrinLogSink, void*);
 
 void KESTRIN_CDECL collectRecord(void* context, int32_t, const char*, const char* text, const char*, int32_t) {
@@ -35,7 +20,7 @@ class ExampleCollection : public HostIntegration {
 protected:
     void SetUp() override {
         HostIntegration::SetUp();
-        ASSERT_TRUE(kestrin.loaded()) << "cannot load " << kestrinPath();
+        ASSERT_TRUE(kestrin.loaded()) << "cannot load " << standinKestrinPath();
         itemCount = kestrin.find<ItemCountFn>("kestrinDictionaryItemCount");
         itemAt = kestrin.find<ItemAtFn>("kestrinDictionaryItemAt");
         liveObjectCount = kestrin.find<LiveObjectCountFn>("kestrinLiveObjectCount");
@@ -83,7 +68,7 @@ protected:
         return contents;
     }
 
-    SharedLibrary kestrin{kestrinPath()};
+    SharedLibrary kestrin{standinKestrinPath()};
     ItemCountFn itemCount = nullptr;
     ItemAtFn itemAt = nullptr;
     LiveObjectCountFn liveObjectCount = nullptr;

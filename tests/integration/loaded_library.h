@@ -54,6 +54,23 @@ private:
     void* handle = nullptr;
 };
 
+// The stand-in Kestrin's read-back exports (kestrin_standin/standin.h).
+typedef int32_t(KESTRIN_CDECL* ItemCountFn)(Kestrin::IDictionary*);
+typedef int32_t(KESTRIN_CDECL* ItemAtFn)(Kestrin::IDictionary*, uint32_t, KestrinItemView*);
+typedef int32_t(KESTRIN_CDECL* LiveObjectCountFn)();
+
+// The stand-in Kestrin beside the library under test; the library has already
+// loaded it, so this is the same instance.
+inline std::string standinKestrinPath() {
+    const std::size_t slash = libraryPath.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? "" : libraryPath.substr(0, slash + 1);
+#if defined(_WIN32)
+    return folder + "kestrin.dll";
+#else
+    return folder + "libkestrin.so";
+#endif
+}
+
 class HostIntegration : public ::testing::Test {
 protected:
     void SetUp() override {
