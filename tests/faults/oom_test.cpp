@@ -109,18 +109,8 @@ bool loadArmed(const std::string& path, bool withOut, const Outcome& unarmed, ui
     return hit;
 }
 
-// The fault documents and one with enough presets for the loader to place them in
-// shared blocks.
-std::vector<FaultDocument> oomDocuments() {
-    std::string manyPresets = "<PresetCollection>";
-    for (int index = 0; index < 4000; ++index) manyPresets += "<P/>";
-    std::vector<FaultDocument> documents = faultDocuments("oom");
-    documents.push_back({"presets in blocks", writeFaultDocument("oom-presets-in-blocks", manyPresets + "</PresetCollection>")});
-    return documents;
-}
-
 TEST_F(OutOfMemory, LoadAnswersOkOrFailedAtEveryAllocation) {
-    for (const FaultDocument& document : oomDocuments()) {
+    for (const FaultDocument& document : faultDocuments("oom")) {
         SCOPED_TRACE(document.name);
         const Outcome unarmed = loadUnarmed(document.path);  // also warms up what the runtime caches
         for (const bool withOut : {true, false}) {

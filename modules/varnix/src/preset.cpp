@@ -20,22 +20,11 @@ CPreset::CPreset() : CPreset(RecordWrittenByCaller{}) {
     std::memset(&data, 0, sizeof data);
 }
 
-CPreset::CPreset(RecordWrittenByCaller, PresetBlock* home) : home(home) {
+CPreset::CPreset(RecordWrittenByCaller) {
     // The results are not looked at: a call that stores nothing leaves its holder empty.
     createDictionary(audioParams.put());
     createDictionary(videoParams.put());
     createDictionary(containerParams.put());
-    if (home) holdPresetBlock(home);
-}
-
-void CPreset::destroy() noexcept {
-    PresetBlock* const block = home;
-    if (!block) {
-        delete this;
-        return;
-    }
-    this->~CPreset();
-    releasePresetBlock(block);
 }
 
 int32_t CPreset::addRef() noexcept {

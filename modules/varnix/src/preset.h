@@ -5,7 +5,6 @@
 #include "kestrin/dictionary.h"
 #include "kestrin/object.h"
 #include "kestrin/object_ptr.h"
-#include "preset_blocks.h"
 #include "varnix/preset.h"
 
 namespace Varnix {
@@ -20,9 +19,7 @@ public:
     // byte of it in place before anyone can see the preset, so the record's memory
     // is written once instead of zeroed, assembled elsewhere and copied in.
     struct RecordWrittenByCaller {};
-    // Constructed in a slot of `home` when that is not null: the preset holds the
-    // block until it goes.
-    explicit CPreset(RecordWrittenByCaller, PresetBlock* home = nullptr);
+    explicit CPreset(RecordWrittenByCaller);
 
     int32_t addRef() noexcept override;
     int32_t release() noexcept override;
@@ -33,14 +30,12 @@ public:
     Result getVideoParams(Kestrin::IDictionary** out) noexcept override;
 
 private:
-    ~CPreset() override = default;
-    void destroy() noexcept override;  // releases video, audio, then container (reverse of declaration)
+    ~CPreset() override = default;  // releases video, audio, then container (reverse of declaration)
 
     Kestrin::CObjectPtr<Kestrin::IDictionary> containerParams;
     Kestrin::CObjectPtr<Kestrin::IDictionary> audioParams;
     Kestrin::CObjectPtr<Kestrin::IDictionary> videoParams;
     PresetData data;
-    PresetBlock* const home;  // null when allocated on its own
 };
 
 }  // namespace Varnix

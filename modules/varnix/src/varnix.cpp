@@ -104,11 +104,8 @@ void readContainerFormat(const pugi::xml_node& node, IDictionary* containerParam
 
 // The record is assembled in place, in the preset that nobody else holds yet: the
 // same bytes as a zeroed local record filled and copied in with setData, written once.
-void readPreset(const pugi::xml_node& node, CPresetCollection& collection, PresetPlacer& placer) {
-    PresetBlock* block = nullptr;
-    void* slot = placer.nextSlot(block);
-    CObjectPtr<CPreset> preset = CObjectPtr<CPreset>::adopt(slot ? new (slot) CPreset(CPreset::RecordWrittenByCaller{}, block)
-                                                                 : new CPreset(CPreset::RecordWrittenByCaller{}));
+void readPreset(const pugi::xml_node& node, CPresetCollection& collection) {
+    CObjectPtr<CPreset> preset = CObjectPtr<CPreset>::adopt(new CPreset(CPreset::RecordWrittenByCaller{}));
     PresetData& data = *preset->getData();
     readPresetAttributes(node, data);
 
@@ -135,10 +132,9 @@ CObjectPtr<CPresetCollection> buildCollection(const pugi::xml_document& document
     // Any kind of top-level node named PresetCollection holds the presets; it is the
     // header element except when a processing instruction of that name comes first.
     const pugi::xml_node list = document.child("PresetCollection");
-    PresetPlacer placer(sizeof(CPreset));
     for (pugi::xml_node node = list.first_child(); node; node = node.next_sibling()) {
         if (node.type() == pugi::node_comment) continue;
-        readPreset(node, *collection, placer);
+        readPreset(node, *collection);
     }
     return collection;
 }
