@@ -1,5 +1,5 @@
-// Where the library's reading of a number stops, so the checks can tell a
-// number that is read whole from one read only partly.
+// Where the library's integer scan stops reading a number, so the checks can
+// tell a number that is read whole from one read only partly.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,69 @@
+// How far the C runtime's strtol reads an integer at the start of a text, and
+// what it reads, independent of the host process's locale. The library's
+// conversions and the inspector's checks share it, so a check reports exactly
+// where the library stops reading.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+namespace Varnix {
+
+struct IntegerScan {
+    int64_t value = 0;  // clamped to the signed 32-bit range
+    bool anyDigit = false;
+    bool outOfRange = false;  // the digits stand for a value outside the signed 32-bit range
+    std::size_t end = 0;      // offset of the first byte after the digits
+};
+
+// ' ', and '\t' '\n' '\v' '\f' '\r', which are the bytes 9 to 13.
+inline bool isCSpace(char c) noexcept {
+    return c == ' ' || static_cast<unsigned char>(c - '\t') < 5;
+}
+
+// 0-9 for digits, 10-35 for letters of either case, 99 for every other byte.
+inline int digitValue(char c) noexcept {
+    const unsigned byte = static_cast<unsigned char>(c);
+    if (byte - '0' < 10) return static_cast<int>(byte - '0');
+    const unsigned letter = (byte | 0x20) - 'a';  // folds A-Z onto a-z; other bytes land outside 0-25
+    return letter < 26 ? static_cast<int>(letter) + 10 : 99;
+}
+
+// Leading white space, an optional sign, in base 16 an optional "0x"/"0X" before a
+// hexadecimal digit, then the digits of `base`.
+inline IntegerScan scanInteger(std::string_view text, int base) noexcept {
+    constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min();
+    constexpr int64_t kMax32 = std::numeric_limits<int32_t>::max();
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* at = begin;
+    while (at != end && isCSpace(*at)) ++at;
+    bool negative = false;
+    if (at != end && (*at == '+' || *at == '-')) negative = *at++ == '-';
+    if (base == 16 && end - at >= 3 && at[0] == '0' && (at[1] | 0x20) == 'x' && digitValue(at[2]) < 16) at += 2;
+    const char* const digits = at;
+    int64_t magnitude = 0;
+    for (int digit; at != end && (digit = digitValue(*at)) < base; ++at) {
+        if (magnitude <= kMax32 + 1) magnitude = magnitude * base + digit;
+    }
+    IntegerScan scan;
+    scan.anyDigit = at != digits;
+    const int64_t value = negative ? -magnitude : magnitude;
+    scan.outOfRange = value < kMin32 || value > kMax32;
+    scan.value = value < kMin32 ? kMin32 : value > kMax32 ? kMax32 : value;
+    scan.end = static_cast<std::size_t>(at - begin);
+    return scan;
+}
+
+// The base of a `defaultPreset` text: 16 when "0x"/"0X" follows the leading
+// spaces, tabs, CRs and LFs and an optional '-', 10 otherwise.
+inline int defaultPresetBase(std::string_view text) noexcept {
+    std::size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n')) ++at;
+    if (at < text.size() && text[at] == '-') ++at;
+    return at + 1 < text.size() && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X') ? 16 : 10;
+}
+
+}  // namespace Varnix
