@@ -26,9 +26,10 @@ bool isTokenChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
-// Where the header block ends (one past its empty line), if it is complete.
-std::optional<std::size_t> headerBlockEnd(std::string_view text) {
-    for (std::size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
+// Where the header block ends (one past its empty line), if it is complete. No
+// block ends before `from`.
+std::optional<std::size_t> headerBlockEnd(std::string_view text, std::size_t from) {
+    for (std::size_t i = text.find('\n', from); i != std::string_view::npos; i = text.find('\n', i + 1)) {
         if (i + 1 < text.size() && text[i + 1] == '\n') return i + 2;
         if (i + 2 < text.size() && text[i + 1] == '\r' && text[i + 2] == '\n') return i + 3;
     }
@@ -75,6 +76,13 @@ HeaderBlock parseHeaderBlock(std::string_view block) {
     return result;
 }
 
+std::size_t firstContentLengthAt(std::string_view text) {
+    for (std::size_t at = 0; at + kContentLength.size() <= text.size(); ++at) {
+        if (equalsIgnoringCase(text.substr(at, kContentLength.size()), kContentLength)) return at;
+    }
+    return std::string_view::npos;
+}
+
 std::size_t lastContentLengthAt(std::string_view text) {
     for (std::size_t at = text.size(); at >= kContentLength.size(); --at) {
         if (equalsIgnoringCase(text.substr(at - kContentLength.size(), kContentLength.size()), kContentLength)) {
@@ -115,12 +123,18 @@ std::string_view FrameReader::feedHeaders(std::string_view bytes) {
     const std::size_t room = kMaxHeaderBytes - std::min(before, kMaxHeaderBytes);
     const std::size_t taken = std::min(bytes.size(), room + 3);  // +3: room for the end of an empty line
     pending.append(bytes.substr(0, taken));
-    const std::optional<std::size_t> end = headerBlockEnd(pending);
+    const std::optional<std::size_t> end = headerBlockEnd(pending, before >= 3 ? before - 3 : 0);
     if (!end) {
         if (pending.size() > kMaxHeaderBytes) discardUnreadableHeaders();
         return bytes.substr(taken);
     }
-    const HeaderBlock block = parseHeaderBlock(std::string_view(pending).substr(0, *end));
+    std::string_view headers = std::string_view(pending).substr(0, *end);
+    if (inUnreadableRun) {
+        // The block may start inside the unreadable bytes; the message starts at its Content-Length.
+        const std::size_t start = firstContentLengthAt(headers);
+        if (start != std::string_view::npos) headers.remove_prefix(start);
+    }
+    const HeaderBlock block = parseHeaderBlock(headers);
     const std::size_t usedFromBytes = *end - before;
     pending.clear();
     if (!block.problem.empty()) {

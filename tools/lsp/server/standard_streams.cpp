@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
+
+#include <cstdio>
 #else
 #include <cerrno>
 #include <csignal>
