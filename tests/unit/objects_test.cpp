@@ -442,20 +442,16 @@ TEST_F(ObjectsTest, RecordsStayAtOneAddressAndSetDataCopiesThemWhole) {
 
 // --- The array behind a collection ----------------------------------------------------
 
-TEST_F(ObjectsTest, ArrayGrowsByHalfAndKeepsEveryCountThroughTheMoves) {
-    const std::vector<uint32_t> expectedCapacities = {1, 2, 3, 4, 6, 6, 9, 9, 9, 13, 13, 13, 13, 19, 19,
-                                                      19, 19, 19, 19, 28, 28, 28, 28, 28, 28, 28, 28, 28};
+// How it grows is tested where allocations can be made to fail (tests/faults/oom_test.cpp).
+TEST_F(ObjectsTest, ArrayKeepsEveryEntryAndCountThroughTheMoves) {
+    constexpr uint32_t kEntries = 28;  // past eight growths
     std::vector<CObjectPtr<Probe>> probes;
     ObjectArray<Probe> array;
-    EXPECT_EQ(array.capacity(), 0u);
-    std::vector<uint32_t> capacities;
-    for (std::size_t i = 0; i < expectedCapacities.size(); ++i) {
+    for (uint32_t i = 0; i < kEntries; ++i) {
         probes.push_back(makeObject<Probe>(destroyed, static_cast<int>(i)));
         array.append(probes.back().get());
-        capacities.push_back(array.capacity());
     }
-    EXPECT_EQ(capacities, expectedCapacities);
-    ASSERT_EQ(array.size(), expectedCapacities.size());
+    ASSERT_EQ(array.size(), kEntries);
     for (uint32_t i = 0; i < array.size(); ++i) {
         EXPECT_EQ(array.at(i).get(), probes[i].get());
         EXPECT_EQ(countOf(probes[i].get()), 2) << "entry " << i;

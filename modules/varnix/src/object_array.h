@@ -23,7 +23,6 @@ public:
     ~ObjectArray() { clear(); }
 
     uint32_t size() const noexcept { return count; }
-    uint32_t capacity() const noexcept { return allocated; }
     const Holder& at(uint32_t index) const noexcept { return slots[index]; }
 
     // Appends with a reference of the array's own.
