@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/standin_analyzer.h"
+#include "analysis/inspector_analyzer.h"
 #include "command_line.h"
 #include "server/server_loop.h"
 
@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
     case CommandLine::Action::serve: break;
     }
     try {
-        const StandinAnalyzer analyzer;
-        return serveStandardStreams(analyzer, line.options);
+        const std::unique_ptr<DocumentAnalyzer> analyzer = makeInspectorAnalyzer();
+        return serveStandardStreams(*analyzer, line.options);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "varnix-language-server: %s\n", error.what());
         return 1;

@@ -1,5 +1,7 @@
 #include "standin_analyzer.h"
 
+#include "inspector_analyzer.h"
+
 #include <pugixml.hpp>
 
 namespace Varnix::LanguageServer {
@@ -34,5 +36,7 @@ Analysis StandinAnalyzer::analyze(std::string_view text) const {
     }
     return analysis;
 }
+
+std::unique_ptr<DocumentAnalyzer> makeInspectorAnalyzer() { return std::make_unique<StandinAnalyzer>(); }
 
 }  // namespace Varnix::LanguageServer
