@@ -57,6 +57,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(varnix_cxx_include "${VARNIX_MINGW_GCC_DIR}/include/c++")
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES
   "${varnix_cxx_include}" "${varnix_cxx_include}/${varnix_triple}" "${varnix_cxx_include}/backward")
+# What GCC predefines for this target and clang does not, where libstdc++ or the
+# binary interface depend on it: type_info compared by name through libstdc++'s
+# own operator== (clang's inline copy would collide with it), the thread-safe
+# C library declarations, and 16-byte aligned plain operator new.
+set(CMAKE_C_FLAGS_INIT "-D_REENTRANT")
+set(CMAKE_CXX_FLAGS_INIT
+    "-D_REENTRANT -D__GXX_TYPEINFO_EQUALITY_INLINE=0 -D__GXX_MERGED_TYPEINFO_NAMES=0 -fnew-alignment=16")
+
 # lld drops the unwind records GCC keeps for the inline functions and template
 # instances of libstdc++.a (COMDAT sections without a symbol), so exceptions
 # could not pass through them; the build links a copy of libstdc++.a in which
