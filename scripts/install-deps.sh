@@ -10,7 +10,7 @@ deps="$root/.deps"
 packages=(
   build-essential cmake ninja-build pkg-config dpkg-dev
   clang lld libclang-rt-14-dev libfuzzer-14-dev
-  libpugixml-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libpugixml-dev nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   valgrind libxml2-utils python3
   gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386 zip

@@ -24,6 +24,6 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(int argc, char** argv);
-const char* helpText();
+std::string helpText();
 
 }  // namespace Inspect

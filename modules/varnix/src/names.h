@@ -13,6 +13,10 @@ namespace Varnix {
 CodecId parseCodec(std::string_view text);
 MediaFormatId parseMediaFormat(std::string_view text);
 
+// The entry each of them picks for `text`, without writing a record; null for none.
+const NameEntry<CodecId>* codecEntryFor(std::string_view text);
+const NameEntry<MediaFormatId>* mediaFormatEntryFor(std::string_view text);
+
 // The names of identifiers, for tools: null for an identifier the tables do not hold.
 const char* codecName(int32_t id) noexcept;
 const char* mediaFormatName(int32_t id) noexcept;
