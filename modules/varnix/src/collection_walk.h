@@ -9,6 +9,7 @@
 
 #include "dictionary_writer.h"
 #include "integer_text.h"
+#include "kestrin/make_object.h"
 #include "kestrin/object_ptr.h"
 #include "load_walk.h"
 #include "names.h"
@@ -104,7 +105,7 @@ void readContainerFormat(const pugi::xml_node& node, Kestrin::IDictionary* conta
 // same bytes as a zeroed local record filled and copied in with setData, written once.
 template <class Walk>
 void readPreset(const pugi::xml_node& node, CPresetCollection& collection, Walk& walk) {
-    Kestrin::CObjectPtr<CPreset> preset = Kestrin::CObjectPtr<CPreset>::adopt(new CPreset(CPreset::RecordWrittenByCaller{}));
+    Kestrin::CObjectPtr<CPreset> preset = Kestrin::makeObject<CPreset>(CPreset::RecordWrittenByLoader{});
     PresetData& data = *preset->getData();
     readPresetAttributes(node, data, walk);
 
@@ -124,7 +125,7 @@ void readPreset(const pugi::xml_node& node, CPresetCollection& collection, Walk&
 
 template <class Walk>
 Kestrin::CObjectPtr<CPresetCollection> buildCollection(const pugi::xml_document& document, Walk& walk) {
-    Kestrin::CObjectPtr<CPresetCollection> collection = Kestrin::CObjectPtr<CPresetCollection>::adopt(new CPresetCollection);
+    Kestrin::CObjectPtr<CPresetCollection> collection = Kestrin::makeObject<CPresetCollection>();
 
     const PresetCollectionData header = readHeader(document.select_node("/PresetCollection").node(), walk);
     collection->setData(&header);
@@ -142,13 +143,6 @@ Kestrin::CObjectPtr<CPresetCollection> buildCollection(const pugi::xml_document&
         ++index;
     }
     return collection;
-}
-
-// Gives the caller the collection with a reference of its own; a null out-pointer takes none.
-inline void handOutCollection(Kestrin::CObjectPtr<CPresetCollection>& collection, IPresetCollection** out) noexcept {
-    if (!out) return;
-    collection->addRef();
-    *out = collection.get();
 }
 
 }  // namespace Varnix

@@ -2,10 +2,9 @@
 // independent of the host process's locale.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "varnix_model/integer_scan.h"
 
@@ -42,16 +41,8 @@ inline PairHalves pairHalves(std::string_view text) noexcept {
     return {text.substr(0, colon), text.substr(colon + 1), colon + 1, false};
 }
 
-// The pieces of `text` between occurrences of `separator`, untrimmed; empty pieces
-// count. An empty text or separator gives no pieces.
-std::vector<std::string_view> splitText(std::string_view text, std::string_view separator);
-
-// "|"-separated decimal integers, each read by parseDecimalInt; the first bad piece
-// ends the operation with its exception.
-std::vector<int32_t> parseIntegerList(std::string_view text);
-
-// The pieces of a list, each handed to `take` with its offset in the text, in
-// list order: the split of splitText(text, "|").
+// The pieces of a "|"-separated list, each handed to `take` with its offset in the
+// text, in list order; an empty text has no pieces.
 template <class TakePiece>
 void forEachListPiece(std::string_view text, TakePiece&& take) {
     if (text.empty()) return;
@@ -64,8 +55,9 @@ void forEachListPiece(std::string_view text, TakePiece&& take) {
     }
 }
 
-// The same conversion, handing each value to `take` in list order as soon as its
-// piece is read, for callers that keep the values elsewhere than in a vector.
+// The pieces read by parseDecimalInt, handed to `take` in list order as soon as
+// each is read. The first bad piece ends the operation with its exception
+// (readIntegerList keeps the values).
 template <class Take>
 void forEachListInteger(std::string_view text, Take&& take) {
     forEachListPiece(text, [&take](std::string_view piece, std::size_t) { take(parseDecimalInt(piece)); });

@@ -24,7 +24,7 @@ int32_t idOf(const NameEntry<Id> (&table)[N], std::string_view name) noexcept {
 }  // namespace
 
 const char* tableName(NameTable table, int32_t id) noexcept {
-    return table == NameTable::Codec ? codecName(id) : mediaFormatName(id);
+    return table == NameTable::Codec ? nameOfId(kCodecNames, id) : nameOfId(kMediaFormatNames, id);
 }
 
 std::vector<std::string_view> tableNames(NameTable table) {

@@ -28,12 +28,4 @@ const NameEntry<MediaFormatId>* mediaFormatEntryFor(std::string_view text) {
     return findNameEntry(kMediaFormatNames, loweredName(text));
 }
 
-const char* codecName(int32_t id) noexcept {
-    return nameOfId(kCodecNames, id);
-}
-
-const char* mediaFormatName(int32_t id) noexcept {
-    return nameOfId(kMediaFormatNames, id);
-}
-
 }  // namespace Varnix

@@ -17,8 +17,4 @@ MediaFormatId parseMediaFormat(std::string_view text);
 const NameEntry<CodecId>* codecEntryFor(std::string_view text);
 const NameEntry<MediaFormatId>* mediaFormatEntryFor(std::string_view text);
 
-// The names of identifiers, for tools: null for an identifier the tables do not hold.
-const char* codecName(int32_t id) noexcept;
-const char* mediaFormatName(int32_t id) noexcept;
-
 }  // namespace Varnix

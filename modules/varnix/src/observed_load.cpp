@@ -32,7 +32,7 @@ Result loadObservedCollection(std::string_view bytes, const char* name, IPresetC
         observer.loadEnded(FAILED, walk.failure.c_str());
         return FAILED;
     }
-    handOutCollection(collection, out);
+    if (out) collection.copyTo(out);
     observer.loadEnded(OK, nullptr);
     return OK;
 }

@@ -8,6 +8,7 @@
 
 #include "collection_walk.h"
 #include "kestrin/log_msg.h"
+#include "kestrin/make_object.h"
 #include "kestrin/object_ptr.h"
 #include "log_record.h"
 #include "log_sites.h"
@@ -43,7 +44,7 @@ Result loadCollection(const char* path, IPresetCollection** out) {
     }
     UnobservedWalk walk;
     CObjectPtr<CPresetCollection> collection = buildCollection(document, walk);
-    handOutCollection(collection, out);
+    if (out) collection.copyTo(out);
     return OK;
 }
 
@@ -81,7 +82,7 @@ extern "C" {
 VARNIX_EXPORT Varnix::Result KESTRIN_CDECL createPreset(Varnix::IPreset** out) {
     if (!out) return Varnix::INVALID_ARGUMENT;
     try {
-        *out = new Varnix::CPreset;
+        *out = Kestrin::makeObject<Varnix::CPreset>().detach();
         return Varnix::OK;
     } catch (...) {
         return Varnix::FAILED;
