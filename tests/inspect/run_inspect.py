@@ -4,7 +4,7 @@
     run_inspect.py --tool BIN --fixtures DIR --expected DIR --docs FILE [--emulator CMD] [--update] GROUP
 
 GROUP is one of: text, json, check, exit-codes, documented-checks, cases,
-severities, matcher. --update
+severities, matcher, sarif. --update
 rewrites the expected files of the group from the tool's output instead of
 comparing (review the diff before committing it). The tool runs with the fixtures
 folder as its working folder and relative file names, so the output is the same
@@ -337,7 +337,58 @@ def group_matcher(runner):
             runner.fail(f"the problem matcher reads a wrong severity or check from: {line}")
 
 
-GROUPS = {"severities": group_severities, "matcher": group_matcher, "text": group_text, "json": group_json, "check": group_check,
+def group_sarif(runner):
+    """--format sarif validates against the SARIF 2.1.0 schema and holds every finding of --json."""
+    import jsonschema
+    schema = json.loads((pathlib.Path(__file__).parent / "sarif" / "sarif-2.1.0.json").read_text(encoding="utf-8"))
+    validator = jsonschema.Draft202012Validator(schema, format_checker=jsonschema.FormatChecker())
+    status, out, _ = runner.run(["--format", "sarif"] + FIXTURES)
+    runner.expect_status(["--format", "sarif"], status, 1)
+    log = json.loads(out)
+    errors = sorted(validator.iter_errors(log), key=lambda error: list(error.path))
+    for error in errors[:10]:
+        runner.fail(f"SARIF: {'/'.join(map(str, error.path))}: {error.message}")
+    broken = json.loads(out)
+    broken["runs"][0]["results"][0]["level"] = "fatal"
+    if validator.is_valid(broken):
+        runner.fail("the SARIF validator accepts a result of level 'fatal': it checks nothing")
+    run = log["runs"][0]
+    driver = run["tool"]["driver"]
+    rules = {rule["id"]: rule for rule in driver["rules"]}
+    if driver["name"] != "varnix-inspect" or not driver.get("version"):
+        runner.fail(f"SARIF tool is {driver['name']} {driver.get('version')}")
+    if set(rules) != set(SEVERITIES):
+        runner.fail(f"SARIF rules {sorted(rules)} differ from the checks {sorted(SEVERITIES)}")
+    for name, rule in rules.items():
+        if rule["defaultConfiguration"]["level"] != SEVERITIES.get(name) or not rule["help"]["text"]:
+            runner.fail(f"SARIF rule {name}: level or help text wrong: {rule}")
+    _, out_json, _ = runner.run(["--json"] + FIXTURES)
+    findings = [(pathlib.Path(document["file"]).as_posix(), finding)
+                for line in out_json.splitlines() for document in [json.loads(line)]
+                for finding in document["findings"]]
+    results = run["results"]
+    if len(results) != len(findings):
+        runner.fail(f"{len(results)} SARIF results for {len(findings)} findings")
+    for result, (uri, finding) in zip(results, findings):
+        region = result["locations"][0]["physicalLocation"]["region"]
+        where = (result["locations"][0]["physicalLocation"]["artifactLocation"]["uri"], result["ruleId"],
+                 result["level"], region["startLine"], region["startColumn"], region["endLine"], region["endColumn"])
+        wanted = (uri, finding["check"], finding["severity"], finding["start"]["line"], finding["start"]["column"],
+                  finding["end"]["line"], finding["end"]["column"])
+        if where != wanted:
+            runner.fail(f"SARIF result {where} for the finding {wanted}")
+        if ("fixes" in result) != ("suggestion" in finding):
+            runner.fail(f"SARIF result {where}: a fix only where the finding has a suggestion")
+        elif "fixes" in result:
+            replacement = result["fixes"][0]["artifactChanges"][0]["replacements"][0]
+            if replacement["insertedContent"]["text"] != finding["suggestion"]["replacement"]:
+                runner.fail(f"SARIF fix {replacement} for the suggestion {finding['suggestion']}")
+    unreadable = run["invocations"][0]["toolExecutionNotifications"]
+    if [notice["locations"][0]["physicalLocation"]["artifactLocation"]["uri"] for notice in unreadable] != ["missing.xml"]:
+        runner.fail(f"SARIF notifications {unreadable}: expected one for missing.xml")
+
+
+GROUPS = {"sarif": group_sarif, "severities": group_severities, "matcher": group_matcher, "text": group_text, "json": group_json, "check": group_check,
           "exit-codes": group_exit_codes, "documented-checks": group_documented_checks, "cases": group_cases}
 
 

@@ -14,6 +14,7 @@
 
 #include "options.h"
 #include "report_output.h"
+#include "sarif_report.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ std::string render(const FileReport& report, OutputMode mode) {
     switch (mode) {
         case OutputMode::Json: return Inspect::jsonReport(report);
         case OutputMode::Check: return Inspect::checkReport(report);
+        case OutputMode::Sarif:
         case OutputMode::Text: break;
     }
     return Inspect::textReport(report);
@@ -78,16 +80,25 @@ bool fails(const FileReport& report, bool strict) {
     return !report.loaded() || report.count(Severity::error) > 0 || (strict && report.count(Severity::warning) > 0);
 }
 
+void write(const std::string& out) {
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+}
+
 int run(const Options& options) {
     int status = 0;
+    Inspect::SarifLog sarif;
     for (std::size_t index = 0; index < options.files.size(); ++index) {
         const FileReport report = inspect(options.files[index]);
-        if (options.mode == OutputMode::Text && index > 0) std::fputs("\n", stdout);
-        const std::string out = render(report, options.mode);
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        std::fflush(stdout);
         if (fails(report, options.strict)) status = 1;
+        if (options.mode == OutputMode::Sarif) {
+            sarif.add(report);
+            continue;
+        }
+        if (options.mode == OutputMode::Text && index > 0) std::fputs("\n", stdout);
+        write(render(report, options.mode));
     }
+    if (options.mode == OutputMode::Sarif) write(sarif.text());
     return status;
 }
 

@@ -27,12 +27,12 @@ ParsedOptions parseOptions(int argc, char** argv) {
             check = true;
         } else if (argument == "--format" || argument.rfind("--format=", 0) == 0) {
             if (argument == "--format" && index + 1 >= argc) {
-                parsed.error = "--format needs a value: text, json or check";
+                parsed.error = "--format needs a value: text, json, check or sarif";
                 return parsed;
             }
             format = argument == "--format" ? argv[++index] : argument.substr(9);
-            if (format != "text" && format != "json" && format != "check") {
-                parsed.error = "unknown format '" + format + "': the formats are text, json and check";
+            if (format != "text" && format != "json" && format != "check" && format != "sarif") {
+                parsed.error = "unknown format '" + format + "': the formats are text, json, check and sarif";
                 return parsed;
             }
         } else if (argument == "--strict") {
@@ -49,6 +49,7 @@ ParsedOptions parseOptions(int argc, char** argv) {
     }
     if (json || format == "json") options.mode = OutputMode::Json;
     if (check || format == "check") options.mode = OutputMode::Check;
+    if (format == "sarif") options.mode = OutputMode::Sarif;
     return parsed;
 }
 
@@ -85,7 +86,7 @@ std::string checkList() {
 }  // namespace
 
 std::string helpText() {
-    return R"(usage: varnix-inspect [--format text|json|check] [--strict] FILE...
+    return R"(usage: varnix-inspect [--format text|json|check|sarif] [--strict] FILE...
        (--json and --check are short for --format json and --format check)
 
 Loads each preset collection FILE with the Varnix library's own loader, exactly
@@ -113,6 +114,7 @@ Options:
   --format json   one JSON document per FILE, one per line (keys: docs/inspect.md)
   --format check  only the findings, one line each:
                   FILE:LINE:COLUMN: SEVERITY: message [check]
+  --format sarif  one SARIF 2.1.0 log for all FILEs, for code-scanning services
   --strict        a warning also makes the exit status 1
   --help          this text
   --              every later argument is a FILE, even one starting with '-'

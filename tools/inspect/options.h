@@ -6,7 +6,7 @@
 
 namespace Inspect {
 
-enum class OutputMode { Text, Json, Check };
+enum class OutputMode { Text, Json, Check, Sarif };
 
 struct Options {
     OutputMode mode = OutputMode::Text;
