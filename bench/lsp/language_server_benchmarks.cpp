@@ -1,7 +1,9 @@
 // The language server with a collection of N presets open, against the library:
 //
-//   library_load/N           loadPresetCollection of the same text from a file, with a
-//                            host that costs nothing: the library's own work
+//   library_load/N           the built library's loadPresetCollection of the same text
+//                            from a file, through the stand-in Kestrin, as a host loads it
+//   inspect_document/N       the inspector's core alone on the same text: the part of
+//                            the next line that is not the server's own
 //   change_to_diagnostics/N  one keystroke (an incremental change inside a preset's
 //                            name), the check of the new text and the diagnostics
 //                            serialised as the client receives them
@@ -10,15 +12,18 @@
 // load costs; the target is at most 3. Time only: nothing here asserts a speed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "analysis/inspector_analyzer.h"
+#include "core/inspection.h"
 #include "collection_files.h"
 #include "collection_generator.h"
 #include "server/language_server.h"
+#include "standin_library.h"
 #include "varnix/varnix.h"
 
 namespace {
@@ -40,14 +45,20 @@ public:
 std::string message(const nlohmann::json& body) { return body.dump(); }
 
 void libraryLoad(benchmark::State& state, const std::string* path) {
+    const VarnixBench::StandinLibrary library(VARNIX_LIBRARY_PATH);  // its records dropped, not printed
     for (auto _ : state) {
         Varnix::IPresetCollection* collection = nullptr;
-        if (loadPresetCollection(path->c_str(), &collection) != Varnix::OK) {
+        if (library.loadPresetCollection(path->c_str(), &collection) != Varnix::OK) {
             state.SkipWithError("the library did not load the collection");
             return;
         }
         collection->release();
     }
+}
+
+void inspectDocument(benchmark::State& state, std::size_t presets) {
+    const std::string text = VarnixBench::generateCollection(presets);
+    for (auto _ : state) benchmark::DoNotOptimize(Varnix::Inspect::inspectDocument(text));
 }
 
 // A change of one character in the first preset's name: the text stays a valid
@@ -104,6 +115,7 @@ int run(int argc, char** argv) {
     for (std::size_t presets : kSizes) {
         const std::string size = "/" + std::to_string(presets);
         benchmark::RegisterBenchmark(("library_load" + size).c_str(), libraryLoad, &files.pathFor(presets))->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("inspect_document" + size).c_str(), inspectDocument, presets)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("change_to_diagnostics" + size).c_str(), changeToDiagnostics, presets)->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -142,13 +142,13 @@ end
 
 -- Applies the quick fix of the diagnostic `code` on the line holding `text`.
 local function check_quick_fix(text, code, fixed)
-  local row = find(text)
+  local row, column = find(text)
   local before = wait_for_diagnostics_of_current_text()
   local target
   for _, d in ipairs(before) do
-    if d.lnum == row and d.code == code then target = d end
+    if d.lnum == row and d.code == code and d.col <= column and column < math.max(d.end_col, d.col + 1) then target = d end
   end
-  check(target, 'no %s diagnostic on the line of %s', code, text)
+  check(target, 'no %s diagnostic at %s', code, text)
   local range = { start = position(target.lnum, target.col), ['end'] = position(target.end_lnum, target.end_col) }
   local actions = request('textDocument/codeAction', {
     textDocument = vim.lsp.util.make_text_document_params(bufnr),
@@ -164,7 +164,7 @@ local function check_quick_fix(text, code, fixed)
   check(buffer_line(row):find(fixed, 1, true), 'after "%s" the line is %s', action.title, buffer_line(row))
   local after = wait_for_diagnostics_of_current_text()
   for _, d in ipairs(after) do
-    check(not (d.lnum == row and d.code == code), 'the %s diagnostic is still there after the fix', code)
+    check(not (d.lnum == row and d.col == target.col and d.code == code), 'the %s diagnostic is still there after the fix', code)
   end
   check(#after == #before - 1, '%d diagnostics before the fix, %d after', #before, #after)
   say(string.format('ok: quick fix "%s" applied, its diagnostic is gone', action.title))
@@ -205,8 +205,13 @@ local function main()
   check_outline({ 'Téléphone 📱', 'Ünïcødé ☃ audio' })
   check_hover('eac3', 'Codec 65540 (ac3)')
   check_hover('29.97', 'FrameRate 29:29')
-  check_hover('0x10', 'rank 16')
-  check_quick_fix('128k', 'partial-number', '128000')
+  check_hover('0x10', 'rank 0')
+  check_hover('192000', 'Bitrate 192000')
+  check_hover('<Preset name="Tél', 'preset 0')
+  check_hover('<Preset name="Ün', 'preset 1')
+  check_quick_fix('128k', 'partial-number', '<Bitrate>128000</Bitrate>')
+  check_quick_fix('29.97', 'pair-without-colon', '<FrameRate>30000:1001</FrameRate>')
+  check_hover('30000:1001', 'FrameRate 30000:1001')
   stop()
 end
 

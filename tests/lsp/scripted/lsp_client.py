@@ -95,9 +95,24 @@ class ServerProcess:
             arrived.append(message)
 
     # Writing ---------------------------------------------------------------
-    def send_bytes(self, data: bytes):
-        self.process.stdin.write(data)
-        self.process.stdin.flush()
+    def send_bytes(self, data: bytes, timeout=TIMEOUT):
+        """Writes on a thread of its own, so that a server that stops reading is a failure, not a hang."""
+        problems = []
+
+        def write():
+            try:
+                self.process.stdin.write(data)
+                self.process.stdin.flush()
+            except OSError as problem:
+                problems.append(problem)
+
+        writer = threading.Thread(target=write, daemon=True)
+        writer.start()
+        writer.join(timeout)
+        if writer.is_alive():
+            raise AssertionError("the server has not read its input for %.0f s" % timeout)
+        if problems:
+            raise AssertionError("the server's input is closed: %s" % problems[0])
 
     def send(self, message):
         self.send_bytes(frame(encoded(message)))

@@ -18,7 +18,16 @@ std::string serialized(const Json& message) {
     return message.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// Built by moving the parts in: a brace list would copy them, and a long
+// diagnostics list is worth not copying.
+Json envelope() {
+    Json message = Json::object();
+    message["jsonrpc"] = "2.0";
+    return message;
+}
+
 }  // namespace
+
 
 IncomingMessage readMessage(std::string_view body) {
     Json parsed = Json::parse(body, nullptr, /*allow_exceptions=*/false);
@@ -59,17 +68,26 @@ IncomingMessage readMessage(std::string_view body) {
     return message;
 }
 
-std::string resultMessage(const Json& id, const Json& result) {
-    return serialized(Json{{"jsonrpc", "2.0"}, {"id", id}, {"result", result}});
+std::string resultMessage(const Json& id, Json result) {
+    Json message = envelope();
+    message["id"] = id;
+    message["result"] = std::move(result);
+    return serialized(message);
 }
 
 std::string errorMessage(const Json& id, ErrorCode code, std::string_view text) {
     Json error = {{"code", static_cast<int>(code)}, {"message", std::string(text)}};
-    return serialized(Json{{"jsonrpc", "2.0"}, {"id", id}, {"error", std::move(error)}});
+    Json message = envelope();
+    message["id"] = id;
+    message["error"] = std::move(error);
+    return serialized(message);
 }
 
-std::string notificationMessage(std::string_view method, const Json& params) {
-    return serialized(Json{{"jsonrpc", "2.0"}, {"method", std::string(method)}, {"params", params}});
+std::string notificationMessage(std::string_view method, Json params) {
+    Json message = envelope();
+    message["method"] = std::string(method);
+    message["params"] = std::move(params);
+    return serialized(message);
 }
 
 }  // namespace Varnix::LanguageServer

@@ -43,8 +43,8 @@ IncomingMessage readMessage(std::string_view body);
 
 // Bodies of outgoing messages. Texts that are not valid UTF-8 are written with
 // replacement characters, so a message is always valid JSON.
-std::string resultMessage(const Json& id, const Json& result);
+std::string resultMessage(const Json& id, Json result);
 std::string errorMessage(const Json& id, ErrorCode code, std::string_view message);
-std::string notificationMessage(std::string_view method, const Json& params);
+std::string notificationMessage(std::string_view method, Json params);
 
 }  // namespace Varnix::LanguageServer

@@ -204,8 +204,11 @@ void LanguageServer::runDueCheck(Clock::time_point now, const std::function<void
 }
 
 void LanguageServer::publish(const CheckedDocument& document) {
-    sink.send(notificationMessage("textDocument/publishDiagnostics",
-                                  Json{{"uri", document.uri}, {"version", document.version}, {"diagnostics", diagnosticsOf(document, encoding)}}));
+    Json params = Json::object();
+    params["uri"] = document.uri;
+    params["version"] = document.version;
+    params["diagnostics"] = diagnosticsOf(document, encoding);
+    sink.send(notificationMessage("textDocument/publishDiagnostics", std::move(params)));
 }
 
 void LanguageServer::publishEmpty(const std::string& uri) {
