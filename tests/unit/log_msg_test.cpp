@@ -55,6 +55,16 @@ TEST_F(LogMsgTest, NothingInsertedSendsAnEmptyTextNotANullOne) {
     EXPECT_EQ(records()[0].text, "");
 }
 
+TEST_F(LogMsgTest, TextThatCouldNotBeCompletedIsNotSent) {
+    {
+        CLogMsgMultibyte message(logger.get(), Kestrin::LOG_WARNING, "Module", "file.cpp", 1);
+        message << "Can't parse for";
+        message.setstate(std::ios_base::badbit);  // as when growing the text runs out of memory
+        message << "mat, str mkv";
+    }
+    EXPECT_TRUE(records().empty());
+}
+
 TEST_F(LogMsgTest, EmptyModuleGoesAsNullAndEmptyFileAsEmptyText) {
     CLogMsgMultibyte(logger.get(), Kestrin::LOG_WARNING, "", "", 0) << "text";
     ASSERT_EQ(records().size(), 1u);

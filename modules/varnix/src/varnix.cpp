@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "dictionary_writer.h"
+#include "exception_state.h"
 #include "integer_text.h"
 #include "kestrin/log_msg.h"
 #include "kestrin/object_ptr.h"
@@ -177,6 +178,8 @@ extern "C" {
 
 VARNIX_EXPORT Varnix::Result KESTRIN_CDECL createPreset(Varnix::IPreset** out) {
     if (!out) return Varnix::INVALID_ARGUMENT;
+    const Varnix::CallExceptionState exceptionState;
+    if (!exceptionState.ready()) return Varnix::FAILED;
     try {
         *out = new Varnix::CPreset;
         return Varnix::OK;
@@ -188,7 +191,10 @@ VARNIX_EXPORT Varnix::Result KESTRIN_CDECL createPreset(Varnix::IPreset** out) {
 // Nothing thrown inside the load crosses this boundary: a number that cannot be
 // read or memory running out ends the call with FAILED and *out untouched, with
 // everything built so far released by its holders, and one record saying why.
+// Without a place for the exception state (Windows) it answers FAILED at once.
 VARNIX_EXPORT Varnix::Result KESTRIN_CDECL loadPresetCollection(const char* path, Varnix::IPresetCollection** out) {
+    const Varnix::CallExceptionState exceptionState;
+    if (!exceptionState.ready()) return Varnix::FAILED;
     try {
         return Varnix::loadCollection(path, out);
     } catch (const std::exception& error) {
