@@ -1,7 +1,7 @@
 // Checks the library's integer readers against the plain strtoll reading of
-// reference_integers.h: the "|"-separated lists, the "first:second" pairs,
-// single decimal integers, `rank` and `defaultPreset`. Any difference in value,
-// error kind or error message aborts.
+// reference_integers.h: the "|"-separated lists (readIntegerList, as the stream
+// reader reads them), the "first:second" pairs, single decimal integers, `rank`
+// and `defaultPreset`. Any difference in value, error kind or error message aborts.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "integer_list.h"
 #include "integer_text.h"
 #include "reference_integers.h"
 
@@ -47,7 +48,10 @@ void compare(const char* what, std::string_view input, const Reading& library, c
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-    compare("parseIntegerList", text, libraryReading([&] { return Varnix::parseIntegerList(text); }),
+    compare("readIntegerList", text, libraryReading([&] {
+                const Varnix::IntegerList list = Varnix::readIntegerList(text);
+                return std::vector<int32_t>(list.data(), list.data() + list.size());
+            }),
             Reference::list(text));
     compare("parseIntegerPair", text, libraryReading([&] {
                 const Varnix::IntegerPair pair = Varnix::parseIntegerPair(text);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything the two builds and their tests need on Debian 12, as root.
-# Safe to run again: it installs only what is missing and fetches pugixml's
-# sources (for the Windows cross build) only once, into .deps/ (never committed).
+# Safe to run again: it installs only what is missing and fetches the sources of
+# pugixml and Google Benchmark (Debian's source packages, compiled by the Windows
+# cross build) only once, into .deps/ (never committed).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -11,7 +12,7 @@ packages=(
   build-essential cmake ninja-build pkg-config dpkg-dev
   clang lld libclang-rt-14-dev libfuzzer-14-dev
   libpugixml-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-  valgrind libxml2-utils python3
+  valgrind libxml2-utils python3 nlohmann-json3-dev
   gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386 zip
 )
@@ -51,7 +52,7 @@ main() {
   local changed missing
   changed=$(ensure_apt_sources)
   missing=$(missing_packages)
-  if [ -n "$missing" ] || [ "$changed" = 1 ] || [ ! -d "$deps/pugixml" ]; then
+  if [ -n "$missing" ] || [ "$changed" = 1 ] || [ ! -d "$deps/pugixml" ] || [ ! -d "$deps/benchmark" ]; then
     echo "install-deps: updating the package lists" >&2
     as_root apt-get update -qq
   fi
@@ -60,22 +61,27 @@ main() {
     # shellcheck disable=SC2086
     DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends $missing
   fi
-  fetch_pugixml_sources
+  fetch_debian_sources pugixml src/pugixml.cpp
+  fetch_debian_sources benchmark include/benchmark/benchmark.h
   prepare_wine
 }
 
-# The cross build compiles pugixml from Debian's own source package.
-fetch_pugixml_sources() {
-  [ -f "$deps/pugixml/src/pugixml.cpp" ] && return 0
-  echo "install-deps: fetching pugixml sources from Debian's source package" >&2
-  mkdir -p "$deps/download"
-  (cd "$deps/download" && apt-get source -qq pugixml >/dev/null)
+# The cross build compiles pugixml and Google Benchmark (for the benchmarks) from
+# Debian's own source packages: fetches source package $1 into .deps/$1 unless the
+# file $2 of it is there already.
+fetch_debian_sources() {
+  local name=$1 marker=$2
+  [ -f "$deps/$name/$marker" ] && return 0
+  echo "install-deps: fetching $name sources from Debian's source package" >&2
+  rm -rf "$deps/download-$name"
+  mkdir -p "$deps/download-$name"
+  (cd "$deps/download-$name" && apt-get source -qq "$name" >/dev/null)
   local dir
-  dir=$(find "$deps/download" -maxdepth 1 -mindepth 1 -type d -name 'pugixml-*' | head -n 1)
-  [ -n "$dir" ] || { echo "install-deps: apt-get source pugixml gave no source tree" >&2; exit 1; }
-  rm -rf "$deps/pugixml"
-  mv "$dir" "$deps/pugixml"
-  rm -rf "$deps/download"
+  dir=$(find "$deps/download-$name" -maxdepth 1 -mindepth 1 -type d -name "$name-*" | head -n 1)
+  [ -n "$dir" ] || { echo "install-deps: apt-get source $name gave no source tree" >&2; exit 1; }
+  rm -rf "${deps:?}/$name"
+  mv "$dir" "$deps/$name"
+  rm -rf "$deps/download-$name"
 }
 
 # The first Wine start builds its prefix (slow); do it once here, not in a test.

@@ -1,5 +1,6 @@
 // Loads a preset collection, lists its presets with their parameters, and gives
 // every reference back. Usage: varnix-host FILE
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -51,17 +52,36 @@ void printPreset(Varnix::IPreset& preset) {
     printDictionary("video", video.get());
 }
 
-}  // namespace
+// Flushes a stream; false (with the reason in `error`) when something written to it was lost.
+bool flushed(std::FILE* stream, int& error) {
+    errno = 0;
+    if (std::fflush(stream) == 0 && !std::ferror(stream)) return true;
+    error = errno != 0 ? errno : EIO;
+    return false;
+}
 
-int main(int argc, char** argv) {
-    if (argc != 2 || std::strcmp(argv[1], "--help") == 0) {
-        std::fprintf(stderr, "usage: varnix-host FILE\nLists the presets of a preset collection file.\n");
-        return argc == 2 ? 0 : 2;
+// A listing or a log that did not reach its stream (a full disk, a closed
+// stream) makes the run fail, said on the other stream if that one still works.
+int withWriteErrors(int status) {
+    int outError = 0, errError = 0;
+    const bool outWritten = flushed(stdout, outError);
+    const bool errWritten = flushed(stderr, errError);
+    if (!outWritten) {
+        std::fprintf(stderr, "varnix-host: cannot write to standard output: %s\n", std::strerror(outError));
+        std::fflush(stderr);
     }
+    if (!errWritten) {
+        std::fprintf(stdout, "varnix-host: cannot write to standard error: %s\n", std::strerror(errError));
+        std::fflush(stdout);
+    }
+    return outWritten && errWritten ? status : 1;
+}
+
+int listCollection(const char* path) {
     {
         CObjectPtr<Varnix::IPresetCollection> collection;
-        if (loadPresetCollection(argv[1], collection.put()) != Varnix::OK) {
-            std::fprintf(stderr, "varnix-host: cannot load %s (the log above says why)\n", argv[1]);
+        if (loadPresetCollection(path, collection.put()) != Varnix::OK) {
+            std::fprintf(stderr, "varnix-host: cannot load %s (the log above says why)\n", path);
             return 1;
         }
         const Varnix::PresetCollectionData& header = *collection->getData();
@@ -78,4 +98,14 @@ int main(int argc, char** argv) {
     // Every collection, preset and dictionary has been released by now.
     std::printf("live stand-in objects after release: %ld\n", static_cast<long>(kestrinLiveObjectCount()));
     return kestrinLiveObjectCount() == 0 ? 0 : 3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 || std::strcmp(argv[1], "--help") == 0) {
+        std::fprintf(argc == 2 ? stdout : stderr, "usage: varnix-host FILE\nLists the presets of a preset collection file.\n");
+        return withWriteErrors(argc == 2 ? 0 : 2);
+    }
+    return withWriteErrors(listCollection(argv[1]));
 }

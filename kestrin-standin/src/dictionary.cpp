@@ -1,6 +1,6 @@
 #include "dictionary.h"
 
-#include <new>
+#include "kestrin/make_object.h"
 
 namespace KestrinStandin {
 
@@ -34,7 +34,7 @@ void DictionaryItem::view(KestrinItemView& out) const noexcept {
 int32_t Dictionary::addItem(const char* key, Kestrin::ItemType type, Kestrin::IDictionaryItem** out) noexcept {
     if (!key || !out) return 1;
     try {
-        auto item = Kestrin::CObjectPtr<DictionaryItem>::adopt(new DictionaryItem(key, type));
+        auto item = Kestrin::makeObject<DictionaryItem>(key, type);
         std::lock_guard<std::mutex> lock(mutex);
         if (items.empty()) items.reserve(kTypicalItemCount);
         bool replaced = false;

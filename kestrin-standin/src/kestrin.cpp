@@ -1,7 +1,6 @@
 // The exports of the stand-in Kestrin library.
-#include <new>
-
 #include "dictionary.h"
+#include "kestrin/make_object.h"
 #include "kestrin/services.h"
 #include "export.h"
 #include "kestrin_standin/standin.h"
@@ -16,21 +15,30 @@ Dictionary* asDictionary(Kestrin::IDictionary* dictionary) noexcept {
     return static_cast<Dictionary*>(dictionary);
 }
 
+// Stores a new object with its one reference in *out; 1 with *out null when there is no memory.
+template <class Object, class Interface>
+int32_t createInto(Interface** out) noexcept {
+    if (!out) return 1;
+    try {
+        *out = Kestrin::makeObject<Object>().detach();
+        return 0;
+    } catch (...) {
+        *out = nullptr;
+        return 1;
+    }
+}
+
 }  // namespace
 }  // namespace KestrinStandin
 
 extern "C" {
 
 KESTRIN_STANDIN_EXPORT int32_t KESTRIN_CDECL createLogger(Kestrin::ILogger** out) {
-    if (!out) return 1;
-    *out = new (std::nothrow) KestrinStandin::Logger;
-    return *out ? 0 : 1;
+    return KestrinStandin::createInto<KestrinStandin::Logger>(out);
 }
 
 KESTRIN_STANDIN_EXPORT int32_t KESTRIN_CDECL createDictionary(Kestrin::IDictionary** out) {
-    if (!out) return 1;
-    *out = new (std::nothrow) KestrinStandin::Dictionary;
-    return *out ? 0 : 1;
+    return KestrinStandin::createInto<KestrinStandin::Dictionary>(out);
 }
 
 KESTRIN_STANDIN_EXPORT int32_t KESTRIN_CDECL kestrinDictionaryItemCount(Kestrin::IDictionary* dictionary) {

@@ -1,14 +1,18 @@
 #include "kestrin/log_msg.h"
 
+#include <locale>
+
 namespace Kestrin {
 
 CLogMsgMultibyte::CLogMsgMultibyte(ILogger* logger, int32_t severity, const char* module, const char* file,
                                    int32_t line)
     : std::basic_ostringstream<char>(std::ios_base::out),
       severity(severity),
-      module(module),
-      file(file),
+      module(module ? module : ""),
+      file(file ? file : ""),
       line(line) {
+    // Records read the same whatever locale the host installed: no digit grouping.
+    imbue(std::locale::classic());
     this->logger = logger;
 }
 

@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "failing_allocator.h"
 #include "fault_documents.h"
+#include "kestrin/make_object.h"
+#include "kestrin/object.h"
 #include "malloc_host.h"
+#include "object_array.h"
 #include "varnix/varnix.h"
 
 namespace {
@@ -151,6 +155,38 @@ TEST_F(OutOfMemory, CreatePresetAnswersOkOrFailedAtEveryAllocation) {
             return hit;
         });
     }
+}
+
+// The array behind a collection needs memory only when it is full, and then grows
+// by half its capacity: an array filled one entry at a time has the capacities
+// 1, 2, 3, 4, 6, 9, 13, 19, 28. An append that finds no memory changes nothing.
+TEST(ObjectArrayGrowth, AppendNeedsMemoryOnlyWhenFullAndGrowsByHalf) {
+    class Entry final : public Kestrin::CObject {};
+    std::vector<Kestrin::CObjectPtr<Entry>> entries;
+    Varnix::ObjectArray<Entry> array;
+    std::vector<uint32_t> fullAt;
+    for (uint32_t size = 0; size < 28; ++size) {
+        entries.push_back(Kestrin::makeObject<Entry>());
+        Entry* entry = entries.back().get();
+        FailingAllocator::arm(1, Failure::Once);
+        bool threw = false;
+        try {
+            array.append(entry);
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        EXPECT_EQ(FailingAllocator::disarm(), threw) << "size " << size;
+        if (threw) {
+            fullAt.push_back(size);
+            EXPECT_EQ(array.size(), size) << "a failed append changed the array";
+            EXPECT_EQ(entry->addRef(), 2) << "a failed append kept a reference";  // ours and this probe's
+            entry->release();
+            array.append(entry);
+        }
+        ASSERT_EQ(array.size(), size + 1);
+    }
+    EXPECT_EQ(fullAt, (std::vector<uint32_t>{0, 1, 2, 3, 4, 6, 9, 13, 19}));
+    for (uint32_t i = 0; i < array.size(); ++i) EXPECT_EQ(array.at(i).get(), entries[i].get()) << "entry " << i;
 }
 
 }  // namespace

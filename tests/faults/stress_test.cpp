@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host_test.h"
+#include "kestrin/make_object.h"
 #include "kestrin/object.h"
 #include "varnix/varnix.h"
 
@@ -125,7 +126,7 @@ TEST(ObjectStress, ExactlyOneReleaseEndsAnObjectSharedByManyThreads) {
     constexpr int kReferencesPerThread = 50;
     std::atomic<int> destroyed{0};
     std::vector<Counted*> objects;
-    for (int index = 0; index < kObjects; ++index) objects.push_back(new Counted(destroyed));
+    for (int index = 0; index < kObjects; ++index) objects.push_back(Kestrin::makeObject<Counted>(destroyed).detach());
     for (Counted* object : objects) {
         for (int extra = 1; extra < kThreads * kReferencesPerThread; ++extra) object->addRef();
     }

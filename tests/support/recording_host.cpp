@@ -3,6 +3,7 @@
 #include <atomic>
 #include <map>
 
+#include "kestrin/make_object.h"
 #include "kestrin/services.h"
 
 namespace TestHost {
@@ -120,12 +121,12 @@ public:
         const int number = h.nextCallNumber(h.addItemCalls);
         h.noteCall(std::string("addItem ") + key + " " + std::to_string(static_cast<int>(type)));
         if (h.current.addItem.shouldFail(number)) {
-            if (h.current.leaveItemOnFailure) *out = new Item(this, 0, type);
+            if (h.current.leaveItemOnFailure) *out = Kestrin::makeObject<Item>(this, 0, type).detach();
             return 1;
         }
         auto& items = storedItems()[this];
         items.push_back(StoredItem{key, type, false, {}});
-        *out = new Item(this, items.size() - 1, type);
+        *out = Kestrin::makeObject<Item>(this, items.size() - 1, type).detach();
         return 0;
     }
 
@@ -220,10 +221,10 @@ int32_t KESTRIN_CDECL createLogger(Kestrin::ILogger** out) {
     const int number = h.nextCallNumber(h.createLoggerCalls);
     h.noteCall("createLogger");
     if (h.current.createLogger.shouldFail(number)) {
-        if (h.current.leaveLoggerOnFailure) *out = new Logger;
+        if (h.current.leaveLoggerOnFailure) *out = Kestrin::makeObject<Logger>().detach();
         return 1;
     }
-    *out = new Logger;
+    *out = Kestrin::makeObject<Logger>().detach();
     return 0;
 }
 
@@ -234,7 +235,7 @@ int32_t KESTRIN_CDECL createDictionary(Kestrin::IDictionary** out) {
     const int number = h.nextCallNumber(h.createDictionaryCalls);
     h.noteCall("createDictionary");
     if (h.current.createDictionary.shouldFail(number)) return 1;
-    *out = new Dictionary;
+    *out = Kestrin::makeObject<Dictionary>().detach();
     return 0;
 }
 }

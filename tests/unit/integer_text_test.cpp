@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "integer_list.h"
 #include "integer_text.h"
 #include "thrown.h"
 
@@ -28,7 +29,12 @@ class IntegerListTest : public ::testing::TestWithParam<ListCase> {};
 TEST_P(IntegerListTest, ConvertsEveryPieceOrThrows) {
     const ListCase& c = GetParam();
     std::vector<int32_t> values;
-    EXPECT_EQ(thrownBy([&] { values = parseIntegerList(c.text); }), c.thrown);
+    EXPECT_EQ(thrownBy([&] {
+                  const IntegerList list = readIntegerList(c.text);
+                  values.assign(list.data(), list.data() + list.size());
+                  EXPECT_EQ(list.byteLength(), list.size() * sizeof(int32_t));
+              }),
+              c.thrown);
     EXPECT_EQ(values, c.values);
 }
 
@@ -37,6 +43,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ListCase{"44100", {44100}, kNothingThrown},
                       ListCase{"8000|11025|22050|44100|48000", {8000, 11025, 22050, 44100, 48000}, kNothingThrown},
                       ListCase{"48000|44100", {48000, 44100}, kNothingThrown},  // text order, not sorted
+                      // Sixteen values are kept inside the list, more spill over to the heap.
+                      ListCase{"1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16",
+                               {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, kNothingThrown},
+                      ListCase{"1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17",
+                               {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, kNothingThrown},
+                      ListCase{"1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20|21|22|23|24|25|26|27|28|29|30|31|"
+                               "32|33",
+                               {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                                18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33},
+                               kNothingThrown},
+                      ListCase{"1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|x", {}, kInvalidArgument},
                       ListCase{"", {}, kNothingThrown},
                       // Empty pieces around or between separators have no digit.
                       ListCase{"|", {}, kInvalidArgument}, ListCase{"1|", {}, kInvalidArgument},
@@ -58,31 +75,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"1|2147483648|x", {}, kOutOfRange}, ListCase{"x|2147483648", {}, kInvalidArgument},
                       ListCase{"- 5", {}, kInvalidArgument}, ListCase{"--5", {}, kInvalidArgument},
                       ListCase{"x5", {}, kInvalidArgument}));
-
-struct SplitCase {
-    std::string text;
-    std::string separator;
-    std::vector<std::string> pieces;
-};
-
-TEST(SplitText, PiecesAreUntrimmedAndEmptyPiecesCount) {
-    const SplitCase cases[] = {
-        {"", "|", {}},
-        {"abc", "", {}},
-        {"abc", "|", {"abc"}},
-        {"|", "|", {"", ""}},
-        {"a||b", "|", {"a", "", "b"}},
-        {"|a|", "|", {"", "a", ""}},
-        {" a | b ", "|", {" a ", " b "}},
-        {"a::b::", "::", {"a", "b", ""}},
-        {"a:::b", "::", {"a", ":b"}},  // the search goes on behind each occurrence
-    };
-    for (const SplitCase& c : cases) {
-        std::vector<std::string> pieces;
-        for (std::string_view piece : splitText(c.text, c.separator)) pieces.emplace_back(piece);
-        EXPECT_EQ(pieces, c.pieces) << '"' << c.text << "\" split at \"" << c.separator << '"';
-    }
-}
 
 struct PairCase {
     const char* text;

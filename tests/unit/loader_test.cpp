@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "grouping_locale.h"
 #include "host_test.h"
 #include "kestrin/object_ptr.h"
 #include "recorded_items.h"
@@ -284,6 +285,15 @@ TEST_F(LoaderTest, UnloadableDocumentsFailWithThreeRecords) {
         const TestHost::ReferenceCalls loggerCalls = host().referenceCalls(TestHost::ObjectKind::Logger);
         EXPECT_EQ(loggerCalls.releases, loggerCalls.addRefs + 3) << c.name;
     }
+}
+
+TEST_F(LoaderTest, ErrorOffsetIsWrittenWithoutTheHostsDigitGrouping) {
+    const GroupingLocale hostLocale;
+    const DocumentFile file("grouping.xml", "<PresetCollection>" + std::string(1300, ' ') + "<P></Q>");
+    EXPECT_EQ(loadPresetCollection(file.path(), nullptr), FAILED);
+    EXPECT_EQ(recordTexts(), (std::vector<std::string>{std::string("Failed to parse XML [") + file.path() + "]",
+                                                       "Error description: Start-end tags mismatch",
+                                                       "Error offset: 1323"}));
 }
 
 TEST_F(LoaderTest, NullPathIsAFileThatCannotBeOpened) {

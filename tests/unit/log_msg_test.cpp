@@ -1,5 +1,7 @@
+#include <locale>
 #include <string>
 
+#include "grouping_locale.h"
 #include "host_test.h"
 #include "kestrin/log_msg.h"
 #include "kestrin/object_ptr.h"
@@ -42,6 +44,18 @@ TEST_F(LogMsgTest, SendsSeverityModuleTextFileAndLineWhenItEnds) {
     EXPECT_EQ(record.line, 77);
 }
 
+TEST_F(LogMsgTest, NumbersIgnoreTheGlobalLocaleOfTheHost) {
+    const GroupingLocale hostLocale;
+    std::ostringstream plain;
+    plain << 1323;
+    ASSERT_EQ(plain.str(), "1,323") << "the host's locale groups digits";
+
+    CLogMsgMultibyte(logger.get(), Kestrin::LOG_ERROR, "Module", "file.cpp", 1)
+        << "Error offset: " << 1323 << ' ' << -1234567 << ' ' << 4000000000u;
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].text, "Error offset: 1323 -1234567 4000000000");
+}
+
 TEST_F(LogMsgTest, BuilderWithoutLoggerSendsNothing) {
     TestHost::host().reset();  // forget the fixture's createLogger call
     CLogMsgMultibyte(nullptr, Kestrin::LOG_WARNING, "Module", "file.cpp", 1) << "dropped " << 5;
@@ -65,11 +79,20 @@ TEST_F(LogMsgTest, TextThatCouldNotBeCompletedIsNotSent) {
     EXPECT_TRUE(records().empty());
 }
 
-TEST_F(LogMsgTest, EmptyModuleGoesAsNullAndEmptyFileAsEmptyText) {
-    CLogMsgMultibyte(logger.get(), Kestrin::LOG_WARNING, "", "", 0) << "text";
-    ASSERT_EQ(records().size(), 1u);
-    EXPECT_TRUE(records()[0].moduleIsNull);
-    EXPECT_EQ(records()[0].file, "");
+TEST_F(LogMsgTest, NullOrEmptyModuleGoesAsNullAndNullOrEmptyFileAsEmptyText) {
+    const struct {
+        const char* module;
+        const char* file;
+    } cases[] = {{"", ""}, {nullptr, ""}, {"", nullptr}, {nullptr, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("module ") + (c.module ? "empty" : "null") + ", file " + (c.file ? "empty" : "null"));
+        TestHost::host().reset();
+        CLogMsgMultibyte(logger.get(), Kestrin::LOG_WARNING, c.module, c.file, 0) << "text";
+        ASSERT_EQ(records().size(), 1u);
+        EXPECT_TRUE(records()[0].moduleIsNull);
+        EXPECT_EQ(records()[0].file, "");
+        EXPECT_EQ(records()[0].text, "text");
+    }
 }
 
 TEST_F(LogMsgTest, ZeroByteInsideAStringEndsTheTextTheLoggerSees) {

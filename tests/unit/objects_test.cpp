@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host_test.h"
+#include "kestrin/make_object.h"
 #include "kestrin/object.h"
 #include "kestrin/object_ptr.h"
 #include "kestrin/services.h"
@@ -16,6 +17,7 @@
 using namespace Varnix;
 using Kestrin::CObjectPtr;
 using Kestrin::IDictionary;
+using Kestrin::makeObject;
 
 namespace {
 
@@ -60,9 +62,9 @@ IDictionary* const kUntouchedDictionary = reinterpret_cast<IDictionary*>(std::ui
 class ObjectsTest : public HostTest {
 protected:
     // A preset with one reference, owned by the returned holder.
-    static CObjectPtr<CPreset> newPreset() { return CObjectPtr<CPreset>::adopt(new CPreset); }
+    static CObjectPtr<CPreset> newPreset() { return makeObject<CPreset>(); }
     static CObjectPtr<CPresetCollection> newCollection() {
-        return CObjectPtr<CPresetCollection>::adopt(new CPresetCollection);
+        return makeObject<CPresetCollection>();
     }
 
     std::vector<int> destroyed;
@@ -77,6 +79,22 @@ TEST_F(ObjectsTest, CreatePresetHandsOutOneReference) {
     EXPECT_EQ(preset->release(), 1);
     EXPECT_EQ(preset->release(), 0);
     EXPECT_EQ(TestHost::host().liveDictionaries(), 0);
+}
+
+TEST_F(ObjectsTest, CreatedPresetHasAZeroedRecordEvenWhereAnOldOneLay) {
+    for (int round = 0; round < 3; ++round) {
+        // Leave a patterned record in freed memory, where the next preset is likely to land.
+        IPreset* old = nullptr;
+        ASSERT_EQ(createPreset(&old), OK);
+        const PresetData pattern = patternedRecord<PresetData>(static_cast<unsigned char>(round + 1));
+        old->setData(&pattern);
+        old->release();
+
+        IPreset* preset = nullptr;
+        ASSERT_EQ(createPreset(&preset), OK);
+        EXPECT_TRUE(sameBytes(*preset->getData(), PresetData{})) << "round " << round;
+        preset->release();
+    }
 }
 
 TEST_F(ObjectsTest, CreatePresetWithoutOutPointerCreatesNothingAndCallsNoHostService) {
@@ -112,7 +130,7 @@ TEST_F(ObjectsTest, SavePresetCollectionIsNotImplementedWhateverItIsGiven) {
 
 TEST_F(ObjectsTest, CollectionCountsRunTwoOneZeroAndTheLastReleaseDestroysIt) {
     CObjectPtr<CPreset> preset = newPreset();
-    auto* collection = new CPresetCollection;
+    auto* collection = makeObject<CPresetCollection>().detach();
     collection->addPreset(preset.get());
     ASSERT_EQ(countOf(preset.get()), 2);
 
@@ -135,7 +153,7 @@ TEST_F(ObjectsTest, BothObjectPartsOfAPresetReachTheOneCounter) {
 // --- CObjectPtr ---------------------------------------------------------------
 
 TEST_F(ObjectsTest, HolderMadeFromAPointerAddsAReferenceAndAdoptDoesNot) {
-    auto* probe = new Probe(destroyed);
+    auto* probe = makeObject<Probe>(destroyed).detach();
     {
         CObjectPtr<Probe> shared(probe);
         EXPECT_EQ(countOf(probe), 2);
@@ -151,7 +169,7 @@ TEST_F(ObjectsTest, HolderMadeFromAPointerAddsAReferenceAndAdoptDoesNot) {
 }
 
 TEST_F(ObjectsTest, HolderCopiesTakeAReferenceEach) {
-    CObjectPtr<Probe> original = CObjectPtr<Probe>::adopt(new Probe(destroyed));
+    CObjectPtr<Probe> original = makeObject<Probe>(destroyed);
     Probe* probe = original.get();
     {
         CObjectPtr<Probe> copy(original);
@@ -166,8 +184,8 @@ TEST_F(ObjectsTest, HolderCopiesTakeAReferenceEach) {
 }
 
 TEST_F(ObjectsTest, AssigningAHolderReleasesTheOldObjectAndHoldsTheNewOne) {
-    CObjectPtr<Probe> holder = CObjectPtr<Probe>::adopt(new Probe(destroyed, 1));
-    auto* second = new Probe(destroyed, 2);
+    CObjectPtr<Probe> holder = makeObject<Probe>(destroyed, 1);
+    auto* second = makeObject<Probe>(destroyed, 2).detach();
     holder = second;
     EXPECT_EQ(destroyed, std::vector<int>{1});
     EXPECT_EQ(countOf(second), 2);
@@ -178,7 +196,7 @@ TEST_F(ObjectsTest, AssigningAHolderReleasesTheOldObjectAndHoldsTheNewOne) {
 }
 
 TEST_F(ObjectsTest, AssigningAHolderWhatItHoldsNeverDestroysTheObject) {
-    CObjectPtr<Probe> holder = CObjectPtr<Probe>::adopt(new Probe(destroyed));
+    CObjectPtr<Probe> holder = makeObject<Probe>(destroyed);
     Probe* probe = holder.get();
     ASSERT_EQ(countOf(probe), 1);
 
@@ -194,20 +212,44 @@ TEST_F(ObjectsTest, AssigningAHolderWhatItHoldsNeverDestroysTheObject) {
 }
 
 TEST_F(ObjectsTest, ResetAndPutGiveBackTheHeldReference) {
-    CObjectPtr<Probe> holder = CObjectPtr<Probe>::adopt(new Probe(destroyed, 1));
+    CObjectPtr<Probe> holder = makeObject<Probe>(destroyed, 1);
     holder.reset();
     EXPECT_EQ(destroyed, std::vector<int>{1});
     EXPECT_EQ(holder.get(), nullptr);
     holder.reset();  // empty: nothing to give back
 
-    holder = CObjectPtr<Probe>::adopt(new Probe(destroyed, 2));
+    holder = makeObject<Probe>(destroyed, 2);
     Probe** slot = holder.put();
     EXPECT_EQ(destroyed, (std::vector<int>{1, 2}));
     ASSERT_EQ(*slot, nullptr);
-    *slot = new Probe(destroyed, 3);  // as a service stores an object with one reference for us
+    *slot = makeObject<Probe>(destroyed, 3).detach();  // as a service stores an object with one reference for us
     EXPECT_EQ(countOf(holder.get()), 1) << "put adds no reference";
     holder.reset();
     EXPECT_EQ(destroyed, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(ObjectsTest, MadeObjectStartsWithTheOneReferenceItsHolderOwns) {
+    CObjectPtr<Probe> holder = makeObject<Probe>(destroyed, 4);
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(countOf(holder.get()), 1);
+    holder.reset();
+    EXPECT_EQ(destroyed, std::vector<int>{4});
+}
+
+TEST_F(ObjectsTest, CopyToHandsOutANewReferenceOrNull) {
+    CObjectPtr<Probe> holder = makeObject<Probe>(destroyed);
+    Kestrin::CObject* out = nullptr;
+    holder.copyTo(&out);
+    EXPECT_EQ(out, holder.get());
+    EXPECT_EQ(countOf(holder.get()), 2) << "the receiver's reference and the holder's";
+    out->release();
+
+    CObjectPtr<Probe> empty;
+    Kestrin::CObject* untouched = holder.get();
+    empty.copyTo(&untouched);
+    EXPECT_EQ(untouched, nullptr) << "an empty holder hands out null";
+    holder.reset();
+    EXPECT_EQ(destroyed, std::vector<int>{0});
 }
 
 TEST_F(ObjectsTest, PutOnHostServiceOwnsItsOneReference) {
@@ -265,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(Indexes, GetPresetBounds,
                          });
 
 TEST_F(ObjectsTest, PresetHandedOutLivesOnAfterItsCollectionIsReleased) {
-    auto* collection = new CPresetCollection;
+    auto* collection = makeObject<CPresetCollection>().detach();
     collection->addPreset(newPreset().get());  // the collection holds the only reference
     IPreset* preset = nullptr;
     ASSERT_EQ(collection->getPreset(0, &preset), OK);
@@ -279,7 +321,7 @@ TEST_F(ObjectsTest, PresetHandedOutLivesOnAfterItsCollectionIsReleased) {
 
 TEST_F(ObjectsTest, SamePresetAddedTwiceHoldsTwoReferencesUntilTheCollectionGoes) {
     CObjectPtr<CPreset> preset = newPreset();
-    auto* collection = new CPresetCollection;
+    auto* collection = makeObject<CPresetCollection>().detach();
     EXPECT_EQ(collection->addPreset(preset.get()), OK);
     EXPECT_EQ(collection->addPreset(preset.get()), OK);
     EXPECT_EQ(collection->getCount(), 2);
@@ -400,22 +442,18 @@ TEST_F(ObjectsTest, RecordsStayAtOneAddressAndSetDataCopiesThemWhole) {
 
 // --- The array behind a collection ----------------------------------------------------
 
-TEST_F(ObjectsTest, ArrayGrowsByHalfAndKeepsEveryCountThroughTheMoves) {
-    const std::vector<uint32_t> expectedCapacities = {1, 2, 3, 4, 6, 6, 9, 9, 9, 13, 13, 13, 13, 19, 19,
-                                                      19, 19, 19, 19, 28, 28, 28, 28, 28, 28, 28, 28, 28};
+// How it grows is tested where allocations can be made to fail (tests/faults/oom_test.cpp).
+TEST_F(ObjectsTest, ArrayKeepsEveryEntryAndCountThroughTheMoves) {
+    constexpr uint32_t kEntries = 28;  // past eight growths
     std::vector<CObjectPtr<Probe>> probes;
     ObjectArray<Probe> array;
-    EXPECT_EQ(array.capacity(), 0u);
-    std::vector<uint32_t> capacities;
-    for (std::size_t i = 0; i < expectedCapacities.size(); ++i) {
-        probes.push_back(CObjectPtr<Probe>::adopt(new Probe(destroyed, static_cast<int>(i))));
+    for (uint32_t i = 0; i < kEntries; ++i) {
+        probes.push_back(makeObject<Probe>(destroyed, static_cast<int>(i)));
         array.append(probes.back().get());
-        capacities.push_back(array.capacity());
     }
-    EXPECT_EQ(capacities, expectedCapacities);
-    ASSERT_EQ(array.size(), expectedCapacities.size());
+    ASSERT_EQ(array.size(), kEntries);
     for (uint32_t i = 0; i < array.size(); ++i) {
-        EXPECT_EQ(array.at(i), probes[i].get());
+        EXPECT_EQ(array.at(i).get(), probes[i].get());
         EXPECT_EQ(countOf(probes[i].get()), 2) << "entry " << i;
     }
 }
@@ -423,7 +461,7 @@ TEST_F(ObjectsTest, ArrayGrowsByHalfAndKeepsEveryCountThroughTheMoves) {
 TEST_F(ObjectsTest, ArrayReleasesItsEntriesFirstToLast) {
     ObjectArray<Probe> array;
     for (int id = 0; id < 4; ++id) {
-        CObjectPtr<Probe> probe = CObjectPtr<Probe>::adopt(new Probe(destroyed, id));
+        CObjectPtr<Probe> probe = makeObject<Probe>(destroyed, id);
         array.append(probe.get());
     }
     array.clear();

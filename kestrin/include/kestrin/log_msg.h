@@ -19,7 +19,9 @@ enum LogSeverity : int32_t {
 class CLogMsgMultibyte : public std::basic_ostringstream<char> {
 public:
     // Copies the texts before it takes its own reference to `logger` (which may be null),
-    // so a failed copy leaves the logger untouched.
+    // so a failed copy leaves the logger untouched. A null `module` goes to the logger as
+    // null, like an empty one; a null `file` as the empty text. Numbers are written in
+    // the classic locale, whatever the host installed as the global one.
     CLogMsgMultibyte(ILogger* logger, int32_t severity, const char* module, const char* file, int32_t line);
     CLogMsgMultibyte(const CLogMsgMultibyte&) = delete;
     CLogMsgMultibyte& operator=(const CLogMsgMultibyte&) = delete;

@@ -5,6 +5,8 @@
 //   p = raw / p = other          takes the new reference first, then gives the old one back
 //   p.put()                      gives back what it held and yields T** for a function that
 //                                stores an object already carrying one reference for us
+//   p.copyTo(out)                stores the pointer in *out with a new reference for the
+//                                receiver, as an out-pointer hands an object on
 //   p.get(), p->                 the pointer, no new reference
 //   p.reset(), ~CObjectPtr       gives back the reference it holds
 #pragma once
@@ -59,6 +61,14 @@ public:
         return &pointer;
     }
 
+    // Hands a new reference out through an out-pointer: addRef, then *out = pointer
+    // (null when the holder is empty). `out` must not be null.
+    template <class U>
+    void copyTo(U** out) const noexcept {
+        addRefHeld();
+        *out = pointer;
+    }
+
     // Gives up ownership without releasing: the caller now owns the reference.
     T* detach() noexcept { return std::exchange(pointer, nullptr); }
 
@@ -68,7 +78,7 @@ public:
     explicit operator bool() const noexcept { return pointer != nullptr; }
 
 private:
-    void addRefHeld() noexcept {
+    void addRefHeld() const noexcept {
         if (pointer) pointer->addRef();
     }
 

@@ -1,6 +1,5 @@
 #include "integer_text.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "integer_scan.h"
@@ -30,29 +29,6 @@ IntegerPair parseIntegerPair(std::string_view text) {
     const int32_t first = parseDecimalInt(text.substr(0, colon));
     const int32_t second = parseDecimalInt(text.substr(colon + 1));
     return {first, second};
-}
-
-std::vector<std::string_view> splitText(std::string_view text, std::string_view separator) {
-    std::vector<std::string_view> pieces;
-    if (text.empty() || separator.empty()) return pieces;
-    std::size_t start = 0;
-    for (std::size_t found = text.find(separator); found != std::string_view::npos;
-         found = text.find(separator, start)) {
-        pieces.push_back(text.substr(start, found - start));
-        start = found + separator.size();
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
-
-// The pieces of splitText(text, "|"), converted as they are found: one allocation
-// for the values, none for the pieces.
-std::vector<int32_t> parseIntegerList(std::string_view text) {
-    std::vector<int32_t> values;
-    if (text.empty()) return values;
-    values.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '|')) + 1);
-    forEachListInteger(text, [&values](int32_t value) { values.push_back(value); });
-    return values;
 }
 
 int32_t parseRank(const char* text) noexcept {

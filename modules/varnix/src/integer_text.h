@@ -2,10 +2,9 @@
 // independent of the host process's locale.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace Varnix {
 
@@ -22,16 +21,9 @@ struct IntegerPair {
 };
 IntegerPair parseIntegerPair(std::string_view text);
 
-// The pieces of `text` between occurrences of `separator`, untrimmed; empty pieces
-// count. An empty text or separator gives no pieces.
-std::vector<std::string_view> splitText(std::string_view text, std::string_view separator);
-
-// "|"-separated decimal integers, each read by parseDecimalInt; the first bad piece
-// ends the operation with its exception.
-std::vector<int32_t> parseIntegerList(std::string_view text);
-
-// The same conversion, handing each value to `take` in list order as soon as its
-// piece is read, for callers that keep the values elsewhere than in a vector.
+// "|"-separated decimal integers, each read by parseDecimalInt, handed to `take` in
+// list order as soon as its piece is read; an empty text has no pieces. The first
+// bad piece ends the operation with its exception (readIntegerList keeps the values).
 template <class Take>
 void forEachListInteger(std::string_view text, Take&& take) {
     if (text.empty()) return;

@@ -71,7 +71,7 @@ struct NameEntry {
 
 // The tables in search order; the order, not the position in the text, decides
 // which entry a text matches.
-inline constexpr NameEntry<CodecId> kCodecNames[22] = {
+inline constexpr NameEntry<CodecId> kCodecNames[] = {
     {"h264", CODEC_H264},     {"h263", CODEC_H263},
     {"mpeg4", CODEC_MPEG4},   {"mpeg2", CODEC_MPEG2},
     {"wmv1", CODEC_WMV1},     {"wmv2", CODEC_WMV2},
@@ -85,7 +85,7 @@ inline constexpr NameEntry<CodecId> kCodecNames[22] = {
     {"amr", CODEC_AMR},       {"mjpeg", CODEC_MJPEG},
 };
 
-inline constexpr NameEntry<MediaFormatId> kMediaFormatNames[22] = {
+inline constexpr NameEntry<MediaFormatId> kMediaFormatNames[] = {
     {"mp4", FORMAT_MP4},   {"mov", FORMAT_MOV},         {"3gp", FORMAT_3GP},
     {"avi", FORMAT_AVI},   {"flv", FORMAT_FLV},         {"wmv", FORMAT_WMV},
     {"webm", FORMAT_WEBM}, {"matroska", FORMAT_MATROSKA}, {"realmedia", FORMAT_REALMEDIA},
@@ -95,6 +95,32 @@ inline constexpr NameEntry<MediaFormatId> kMediaFormatNames[22] = {
     {"wav", FORMAT_WAV},   {"aac", FORMAT_AAC},         {"amr", FORMAT_AMR},
     {"dv", FORMAT_DV},
 };
+
+// What findNameEntry assumes of every name: at least two bytes (its pre-check looks
+// at the first two) and no capital A-Z (it searches a lowered text, so a name with
+// one would never match). And nameOfId needs each identifier named once.
+constexpr bool isSearchableName(const char* name) noexcept {
+    if (!name || name[0] == '\0' || name[1] == '\0') return false;
+    for (; *name != '\0'; ++name) {
+        if (*name >= 'A' && *name <= 'Z') return false;
+    }
+    return true;
+}
+
+template <class Id, std::size_t N>
+constexpr bool isSearchableTable(const NameEntry<Id> (&table)[N]) noexcept {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!isSearchableName(table[i].name)) return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (table[j].id == table[i].id) return false;
+        }
+    }
+    return true;
+}
+
+static_assert(isSearchableTable(kCodecNames), "every codec name needs two or more bytes, no capitals, an id of its own");
+static_assert(isSearchableTable(kMediaFormatNames),
+              "every format name needs two or more bytes, no capitals, an id of its own");
 
 // Lowers as tolower does in the "C" locale, whatever locale the process set.
 inline std::string loweredName(std::string_view text) {
@@ -120,7 +146,7 @@ private:
 };
 
 // The first entry of `table` whose name occurs anywhere in `lowered`, or null.
-// Every name in the tables has at least two bytes.
+// Every name in the tables has at least two bytes (checked above).
 template <class Id, std::size_t N>
 const NameEntry<Id>* findNameEntry(const NameEntry<Id> (&table)[N], std::string_view lowered) noexcept {
     const PresentBytes present(lowered);

@@ -20,12 +20,4 @@ MediaFormatId parseMediaFormat(std::string_view text) {
     return entry ? entry->id : FORMAT_NONE;
 }
 
-const char* codecName(int32_t id) noexcept {
-    return nameOfId(kCodecNames, id);
-}
-
-const char* mediaFormatName(int32_t id) noexcept {
-    return nameOfId(kMediaFormatNames, id);
-}
-
 }  // namespace Varnix

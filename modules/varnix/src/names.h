@@ -13,8 +13,4 @@ namespace Varnix {
 CodecId parseCodec(std::string_view text);
 MediaFormatId parseMediaFormat(std::string_view text);
 
-// The names of identifiers, for tools: null for an identifier the tables do not hold.
-const char* codecName(int32_t id) noexcept;
-const char* mediaFormatName(int32_t id) noexcept;
-
 }  // namespace Varnix

@@ -23,8 +23,7 @@ public:
     ~ObjectArray() { clear(); }
 
     uint32_t size() const noexcept { return count; }
-    uint32_t capacity() const noexcept { return allocated; }
-    T* at(uint32_t index) const noexcept { return slots[index].get(); }
+    const Holder& at(uint32_t index) const noexcept { return slots[index]; }
 
     // Appends with a reference of the array's own.
     void append(T* object) {

@@ -9,18 +9,17 @@ namespace {
 
 Result handOut(const Kestrin::CObjectPtr<Kestrin::IDictionary>& held, Kestrin::IDictionary** out) noexcept {
     if (!out) return INVALID_ARGUMENT;
-    if (held) held->addRef();
-    *out = held.get();
+    held.copyTo(out);
     return OK;
 }
 
 }  // namespace
 
-CPreset::CPreset() : CPreset(RecordWrittenByCaller{}) {
+CPreset::CPreset() : CPreset(RecordWrittenByLoader{}) {
     std::memset(&data, 0, sizeof data);
 }
 
-CPreset::CPreset(RecordWrittenByCaller) {
+CPreset::CPreset(RecordWrittenByLoader) {
     // The results are not looked at: a call that stores nothing leaves its holder empty.
     createDictionary(audioParams.put());
     createDictionary(videoParams.put());

@@ -7,7 +7,15 @@
 #include "kestrin/object_ptr.h"
 #include "varnix/preset.h"
 
+namespace pugi {
+class xml_node;
+}
+
 namespace Varnix {
+
+class CPresetCollection;
+// The loader's step that turns one preset node into a preset of the collection.
+void readPreset(const pugi::xml_node& node, CPresetCollection& collection);
 
 class CPreset final : public IPreset, public Kestrin::CObject {
 public:
@@ -17,9 +25,14 @@ public:
 
     // As above, but leaves the record unwritten: for the loader, which writes every
     // byte of it in place before anyone can see the preset, so the record's memory
-    // is written once instead of zeroed, assembled elsewhere and copied in.
-    struct RecordWrittenByCaller {};
-    explicit CPreset(RecordWrittenByCaller);
+    // is written once instead of zeroed, assembled elsewhere and copied in. Only the
+    // loader can make the key, so no other code can obtain an unwritten record.
+    class RecordWrittenByLoader {
+        RecordWrittenByLoader() noexcept {}
+        friend class CPreset;
+        friend void readPreset(const pugi::xml_node& node, CPresetCollection& collection);
+    };
+    explicit CPreset(RecordWrittenByLoader);
 
     int32_t addRef() noexcept override;
     int32_t release() noexcept override;

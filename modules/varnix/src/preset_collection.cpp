@@ -29,9 +29,7 @@ int32_t CPresetCollection::getCount() noexcept {
 Result CPresetCollection::getPreset(uint32_t index, IPreset** out) noexcept {
     if (!out) return INVALID_ARGUMENT;
     if (index >= presets.size()) return OUT_OF_RANGE;
-    IPreset* preset = presets.at(index);
-    preset->addRef();
-    *out = preset;
+    presets.at(index).copyTo(out);
     return OK;
 }
 

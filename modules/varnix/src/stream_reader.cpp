@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 #include "dictionary_writer.h"
+#include "integer_list.h"
 #include "integer_text.h"
 #include "names.h"
 #include "stream_vocabulary.h"
@@ -15,29 +15,6 @@ namespace Varnix {
 namespace {
 
 using Kestrin::ItemType;
-
-// The stored form of an integer list, built without a heap allocation for lists of
-// up to 16 integers (every list a realistic preset holds); longer ones spill over.
-class IntegerListBytes {
-public:
-    void add(int32_t value) {
-        if (count < kInline && spilled.empty()) {
-            inlineValues[count++] = value;
-            return;
-        }
-        if (spilled.empty()) spilled.assign(inlineValues, inlineValues + count);
-        spilled.push_back(value);
-        ++count;
-    }
-    const int32_t* data() const noexcept { return spilled.empty() ? inlineValues : spilled.data(); }
-    uint32_t byteLength() const noexcept { return static_cast<uint32_t>(count * sizeof(int32_t)); }
-
-private:
-    static constexpr std::size_t kInline = 16;
-    int32_t inlineValues[kInline];
-    std::vector<int32_t> spilled;
-    std::size_t count = 0;
-};
 
 void writeInteger(Kestrin::IDictionary* dictionary, const char* key, int32_t value) {
     writeItem(dictionary, key, ItemType::Binary, &value, sizeof value);
@@ -53,8 +30,7 @@ void readParameter(const StreamParameter& parameter, std::string_view text, Kest
             writeInteger(dictionary, parameter.key, parseDecimalInt(text));
             return;
         case Conversion::IntegerList: {
-            IntegerListBytes values;
-            forEachListInteger(text, [&values](int32_t value) { values.add(value); });
+            const IntegerList values = readIntegerList(text);
             writeItem(dictionary, parameter.key, ItemType::Binary, values.data(), values.byteLength());
             return;
         }

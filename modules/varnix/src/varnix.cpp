@@ -10,6 +10,7 @@
 #include "exception_state.h"
 #include "integer_text.h"
 #include "kestrin/log_msg.h"
+#include "kestrin/make_object.h"
 #include "kestrin/object_ptr.h"
 #include "log_record.h"
 #include "log_sites.h"
@@ -103,10 +104,12 @@ void readContainerFormat(const pugi::xml_node& node, IDictionary* containerParam
     writeItem(containerParams, "MediaFormat", Kestrin::ItemType::Binary, &format, sizeof format);
 }
 
+}  // namespace
+
 // The record is assembled in place, in the preset that nobody else holds yet: the
 // same bytes as a zeroed local record filled and copied in with setData, written once.
 void readPreset(const pugi::xml_node& node, CPresetCollection& collection) {
-    CObjectPtr<CPreset> preset = CObjectPtr<CPreset>::adopt(new CPreset(CPreset::RecordWrittenByCaller{}));
+    CObjectPtr<CPreset> preset = Kestrin::makeObject<CPreset>(CPreset::RecordWrittenByLoader{});
     PresetData& data = *preset->getData();
     readPresetAttributes(node, data);
 
@@ -124,8 +127,10 @@ void readPreset(const pugi::xml_node& node, CPresetCollection& collection) {
     // The holders release video, audio, container, then the preset, in that order.
 }
 
+namespace {
+
 CObjectPtr<CPresetCollection> buildCollection(const pugi::xml_document& document) {
-    CObjectPtr<CPresetCollection> collection = CObjectPtr<CPresetCollection>::adopt(new CPresetCollection);
+    CObjectPtr<CPresetCollection> collection = Kestrin::makeObject<CPresetCollection>();
 
     const PresetCollectionData header = readHeader(document.select_node("/PresetCollection").node());
     collection->setData(&header);
@@ -148,10 +153,7 @@ Result loadCollection(const char* path, IPresetCollection** out) {
         return FAILED;
     }
     CObjectPtr<CPresetCollection> collection = buildCollection(document);
-    if (out) {
-        collection->addRef();
-        *out = collection.get();
-    }
+    if (out) collection.copyTo(out);
     return OK;
 }
 
@@ -181,7 +183,7 @@ VARNIX_EXPORT Varnix::Result KESTRIN_CDECL createPreset(Varnix::IPreset** out) {
     const Varnix::CallExceptionState exceptionState;
     if (!exceptionState.ready()) return Varnix::FAILED;
     try {
-        *out = new Varnix::CPreset;
+        *out = Kestrin::makeObject<Varnix::CPreset>().detach();
         return Varnix::OK;
     } catch (...) {
         return Varnix::FAILED;

@@ -1,0 +1,43 @@
+#include "json_text.h"
+
+#include "utf8.h"
+
+namespace Inspect {
+namespace {
+
+bool isEscapedInJson(std::uint32_t code) {
+    return code == 0x7F || (code >= 0x80 && code <= 0x9F) || (code >= 0x202A && code <= 0x202E) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
+
+void appendUnicodeEscape(std::string& out, std::uint32_t code) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(code >> shift) & 0xFu];
+}
+
+// The dump is strict UTF-8 and its structure is ASCII, so these characters can
+// only stand inside strings, where an escape means the same.
+std::string withTerminalEscapes(const std::string& dumped) {
+    std::string out;
+    out.reserve(dumped.size());
+    for (std::size_t at = 0; at < dumped.size();) {
+        const Utf8Character character = utf8CharacterAt(dumped, at);
+        const std::size_t length = character.length == 0 ? 1 : character.length;
+        if (isEscapedInJson(character.code) && character.length != 0) {
+            appendUnicodeEscape(out, character.code);
+        } else {
+            out.append(dumped, at, length);
+        }
+        at += length;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string jsonText(const nlohmann::json& document) {
+    return withTerminalEscapes(document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+}  // namespace Inspect
