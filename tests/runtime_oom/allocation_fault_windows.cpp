@@ -6,9 +6,9 @@
 #include <windows.h>
 
 #include <atomic>
-#include <cstring>
 
 #include "allocation_fault.h"
+#include "import_table_windows.h"
 
 namespace AllocationFault {
 namespace {
@@ -80,54 +80,6 @@ void __cdecl countingFree(void* block) {
     realFree(block);
 }
 
-struct Replacement {
-    const char* name;
-    void* replacement;
-    void** original;
-};
-
-bool patchEntry(void** entry, void* replacement, std::string& error) {
-    DWORD oldProtection = 0;
-    if (!VirtualProtect(entry, sizeof *entry, PAGE_READWRITE, &oldProtection)) {
-        error = "VirtualProtect failed on an import entry";
-        return false;
-    }
-    *entry = replacement;
-    VirtualProtect(entry, sizeof *entry, oldProtection, &oldProtection);
-    return true;
-}
-
-// Walks the import names of msvcrt.dll beside their address entries.
-bool patchRuntimeImports(HMODULE module, Replacement (&replacements)[5], std::string& error) {
-    auto* base = reinterpret_cast<unsigned char*>(module);
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    int patched = 0;
-    for (auto* import = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
-         import->Name != 0; ++import) {
-        if (_stricmp(reinterpret_cast<const char*>(base + import->Name), "msvcrt.dll") != 0) continue;
-        auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + import->OriginalFirstThunk);
-        auto* entries = reinterpret_cast<IMAGE_THUNK_DATA*>(base + import->FirstThunk);
-        for (; names->u1.AddressOfData != 0; ++names, ++entries) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            for (Replacement& r : replacements) {
-                if (std::strcmp(reinterpret_cast<const char*>(byName->Name), r.name) != 0) continue;
-                void** entry = reinterpret_cast<void**>(&entries->u1.Function);
-                *r.original = *entry;
-                if (!patchEntry(entry, r.replacement, error)) return false;
-                ++patched;
-            }
-        }
-    }
-    if (patched != 5) {
-        error = "varnix.dll does not import all of malloc, calloc, realloc, _strdup and free from msvcrt.dll";
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool install(const std::string& libraryPath, std::string& error) {
@@ -136,14 +88,14 @@ bool install(const std::string& libraryPath, std::string& error) {
         error = "the library is not loaded: " + libraryPath;
         return false;
     }
-    Replacement replacements[5] = {
+    ImportTable::Replacement replacements[] = {
         {"malloc", reinterpret_cast<void*>(&failingMalloc), reinterpret_cast<void**>(&realMalloc)},
         {"calloc", reinterpret_cast<void*>(&failingCalloc), reinterpret_cast<void**>(&realCalloc)},
         {"realloc", reinterpret_cast<void*>(&failingRealloc), reinterpret_cast<void**>(&realRealloc)},
         {"_strdup", reinterpret_cast<void*>(&failingStrdup), reinterpret_cast<void**>(&realStrdup)},
         {"free", reinterpret_cast<void*>(&countingFree), reinterpret_cast<void**>(&realFree)},
     };
-    return patchRuntimeImports(module, replacements, error);
+    return ImportTable::replaceRuntimeImports(module, replacements, error);
 }
 
 void arm(uint64_t failFrom) {

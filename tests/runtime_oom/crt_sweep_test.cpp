@@ -16,103 +16,22 @@
 
 #include "allocation_fault.h"
 #include "fault_documents.h"
+#include "host_calls.h"
 #include "host_under_test.h"
 
 namespace {
 
+using HostCalls::CallReport;
+using HostCalls::createAndRead;
+using HostCalls::loadAndRead;
+using HostCalls::Operation;
 using HostUnderTest::exports;
 using HostUnderTest::Record;
 using Varnix::FAILED;
-using Varnix::IPreset;
-using Varnix::IPresetCollection;
 using Varnix::OK;
-using Varnix::Result;
 
 constexpr int32_t kErrorSeverity = 3;
 constexpr uint64_t kMostSteps = 200000;  // a sweep this long means the call never stops allocating
-
-template <class T>
-T* sentinel() {
-    return reinterpret_cast<T*>(uintptr_t{0x5a5a5a50});
-}
-
-// FNV-1a over what a host reads back.
-struct Digest {
-    uint64_t value = 1469598103934665603ull;
-    void add(const void* bytes, std::size_t length) {
-        for (std::size_t i = 0; i < length; ++i) {
-            value = (value ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ull;
-        }
-    }
-};
-
-void addDictionary(Digest& digest, Kestrin::IDictionary* dictionary) {
-    const int32_t count = dictionary ? exports().itemCount(dictionary) : -1;
-    digest.add(&count, sizeof count);
-    for (int32_t i = 0; i < count; ++i) {
-        KestrinItemView view{};
-        exports().itemAt(dictionary, static_cast<uint32_t>(i), &view);
-        digest.add(view.key, std::char_traits<char>::length(view.key));
-        digest.add(&view.type, sizeof view.type);
-        digest.add(view.bytes, view.length);
-    }
-}
-
-// Everything a host can read from a preset: the record and the three dictionaries.
-void addPreset(Digest& digest, IPreset* preset) {
-    digest.add(preset->getData(), sizeof(Varnix::PresetData));
-    Result (IPreset::*const getters[])(Kestrin::IDictionary**) = {
-        &IPreset::getAudioParams, &IPreset::getVideoParams, &IPreset::getContainerParams};
-    for (auto getter : getters) {
-        Kestrin::IDictionary* dictionary = nullptr;
-        (preset->*getter)(&dictionary);
-        addDictionary(digest, dictionary);
-        if (dictionary) dictionary->release();
-    }
-}
-
-struct CallReport {
-    Result result = static_cast<Result>(-1);
-    bool pointerUntouched = false;
-    int32_t presets = 0;
-    uint64_t digest = 0;
-    int32_t hostObjectsLeft = 0;
-    AllocationFault::Window window;
-    std::vector<Record> records;
-    int32_t recordCount = 0;
-};
-
-// What the call does and reads back, all before its objects are released.
-using Operation = void (*)(const std::string& path, CallReport& report);
-
-void loadAndRead(const std::string& path, CallReport& report) {
-    IPresetCollection* collection = sentinel<IPresetCollection>();
-    report.result = exports().loadPresetCollection(path.c_str(), &collection);
-    report.pointerUntouched = collection == sentinel<IPresetCollection>();
-    if (report.result != OK || report.pointerUntouched || !collection) return;
-    Digest digest;
-    digest.add(collection->getData(), sizeof(Varnix::PresetCollectionData));
-    report.presets = collection->getCount();
-    for (int32_t i = 0; i < report.presets; ++i) {
-        IPreset* preset = nullptr;
-        if (collection->getPreset(static_cast<uint32_t>(i), &preset) != OK || !preset) continue;
-        addPreset(digest, preset);
-        preset->release();
-    }
-    report.digest = digest.value;
-    collection->release();
-}
-
-void createAndRead(const std::string&, CallReport& report) {
-    IPreset* preset = sentinel<IPreset>();
-    report.result = exports().createPreset(&preset);
-    report.pointerUntouched = preset == sentinel<IPreset>();
-    if (report.result != OK || report.pointerUntouched || !preset) return;
-    Digest digest;
-    addPreset(digest, preset);
-    report.digest = digest.value;
-    preset->release();
-}
 
 enum class ThreadKind { Fresh, HasThrown };
 

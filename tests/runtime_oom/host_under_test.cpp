@@ -8,6 +8,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "host_heap_windows.h"
 #else
 #include <dlfcn.h>
 #endif
@@ -83,6 +85,9 @@ bool open(const std::string& libraryPath, std::string& error) {
         return false;
     }
     setSink(&storeRecord, nullptr);
+#if defined(_WIN32)
+    if (!HostHeap::separate(besideLibrary(libraryPath, "kestrin.dll"), error)) return false;
+#endif
     return AllocationFault::install(libraryPath, error);
 }
 
