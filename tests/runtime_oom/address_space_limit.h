@@ -19,8 +19,11 @@ public:
     const std::string& error() const { return problem; }
 
 private:
-    std::vector<void*> reserved;
     std::string problem;
+#if defined(_WIN32)
+    std::vector<void*> reserved;
+#else
     bool limited = false;
     unsigned long long previousLimit = 0;
+#endif
 };

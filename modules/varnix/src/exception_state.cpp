@@ -39,13 +39,13 @@ ExceptionStateBlock* current() noexcept {
     return static_cast<ExceptionStateBlock*>(TlsGetValue(slot));
 }
 
-bool startThreadSlots() noexcept {
+bool allocateThreadSlot() noexcept {
     slotsInUse = true;
     slot = TlsAlloc();
     return slot != TLS_OUT_OF_INDEXES;
 }
 
-void endThreadSlots() noexcept {
+void freeThreadSlot() noexcept {
     if (slot != TLS_OUT_OF_INDEXES) TlsFree(slot);
     slot = TLS_OUT_OF_INDEXES;
 }
@@ -64,11 +64,11 @@ ExceptionStateBlock* current() noexcept {
     return nullptr;
 }
 
-bool startThreadSlots() noexcept {
+bool allocateThreadSlot() noexcept {
     return true;
 }
 
-void endThreadSlots() noexcept {}
+void freeThreadSlot() noexcept {}
 
 }  // namespace ExceptionState
 

@@ -1,7 +1,7 @@
 // Where the C++ runtime keeps a thread's exception state while the library runs.
-// On Windows the DLL keeps it itself (runtime/): the statically linked runtime's
-// own per-thread state is allocated on a thread's first throw and aborts the
-// process when that allocation fails. Each exported call holds a CallExceptionState
+// On Windows the DLL keeps it itself (windows/exception_globals.cpp): the
+// statically linked runtime's own per-thread state is allocated on a thread's
+// first throw and aborts the process when that allocation fails. Each exported call holds a CallExceptionState
 // for its whole length; the state lives in the call's stack frame, so no thread
 // ever needs memory for it. Elsewhere the scope does nothing and the runtime
 // keeps the state itself.
@@ -45,8 +45,8 @@ ExceptionStateBlock* current() noexcept;
 
 // Set up by the DLL when it is attached and ended when it is detached; until then,
 // and in programs that link the library's code directly, the scopes do nothing.
-bool startThreadSlots() noexcept;
-void endThreadSlots() noexcept;
+bool allocateThreadSlot() noexcept;
+void freeThreadSlot() noexcept;
 
 }  // namespace ExceptionState
 
