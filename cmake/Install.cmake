@@ -26,6 +26,8 @@ endif()
 # The component lets the header checks install the headers alone.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/modules/varnix/include/varnix" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
         COMPONENT headers)
+install(FILES "${PROJECT_BINARY_DIR}/generated/include/varnix/version.h" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/varnix"
+        COMPONENT headers)
 install(FILES
   "${PROJECT_SOURCE_DIR}/kestrin/include/kestrin/dictionary.h"
   "${PROJECT_SOURCE_DIR}/kestrin/include/kestrin/logger.h"

@@ -38,7 +38,7 @@ required=(
   lib/kestrin.def lib/libkestrin.dll.a lib/kestrin.lib
   lib/cmake/varnix/varnixConfig.cmake lib/cmake/varnix/varnixConfigVersion.cmake lib/cmake/varnix/varnixTargets.cmake
   include/varnix/varnix.h include/varnix/preset.h include/varnix/preset_collection.h
-  include/varnix/records.h include/varnix/result.h
+  include/varnix/records.h include/varnix/result.h include/varnix/version.h
   include/kestrin/platform.h include/kestrin/object.h include/kestrin/object_ptr.h
   include/kestrin/dictionary.h include/kestrin/logger.h include/kestrin/services.h
   include/kestrin_standin/standin.h
