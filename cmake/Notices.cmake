@@ -131,6 +131,23 @@ linked statically:
   others listed) are below, as Debian's copyright file for the package gives them.
 ")
 
+# nlohmann-json, header-only, is compiled into varnix-inspect.exe.
+set(json_header "${VARNIX_NLOHMANN_JSON_INCLUDE}/nlohmann/detail/abi_macros.hpp")
+if(TARGET varnix-inspect AND VARNIX_NLOHMANN_JSON_INCLUDE)
+  foreach(part IN ITEMS MAJOR MINOR PATCH)
+    varnix_header_define("${json_header}" NLOHMANN_JSON_VERSION_${part} json_${part})
+  endforeach()
+  set(json_version "${json_MAJOR}.${json_MINOR}.${json_PATCH}")
+  if(json_version MATCHES "UNDETERMINED")
+    set(json_version UNDETERMINED)
+  endif()
+  varnix_debian_package("${VARNIX_NLOHMANN_JSON_INCLUDE}/nlohmann/json.hpp" json_package json_package_version)
+  file(APPEND "${VARNIX_NOTICES}" "- nlohmann-json ${json_version} (header-only; Debian package ${json_package}
+  ${json_package_version}), in varnix-inspect.exe. MIT license; Debian's copyright
+  file for the package, with the text, is below.
+")
+endif()
+
 varnix_notice_section("pugixml ${pugixml_version}")
 varnix_notice_text("${PUGIXML_SOURCE_DIR}/LICENSE.md")
 varnix_notice_section("GCC Runtime Library Exception, version 3.1 (libstdc++, libgcc)")
@@ -139,3 +156,7 @@ varnix_notice_section("GNU General Public License, version 3 (libstdc++, libgcc,
 varnix_notice_text("${varnix_licenses}/GPL-3.0.txt")
 varnix_notice_section("mingw-w64 ${mingw_version} runtime and winpthreads (Debian's copyright file of ${mingw_package})")
 varnix_notice_text("/usr/share/doc/${mingw_package}/copyright")
+if(TARGET varnix-inspect AND VARNIX_NLOHMANN_JSON_INCLUDE)
+  varnix_notice_section("nlohmann-json ${json_version} (Debian's copyright file of ${json_package})")
+  varnix_notice_text("/usr/share/doc/${json_package}/copyright")
+endif()
