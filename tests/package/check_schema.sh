@@ -17,8 +17,13 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 shopt -s nullglob
 files=("$examples"/*.xml)
 [ ${#files[@]} -gt 0 ] || fail "no example collections in $examples"
+# presets-with-mistakes.xml holds the usual mistakes on purpose: the schema rejects it.
 for file in "${files[@]}"; do
-  xmllint --noout --schema "$schema" "$file" || fail "$file does not follow the schema"
+  case "$file" in
+    *-with-mistakes.xml)
+      if xmllint --noout --schema "$schema" "$file" 2>/dev/null; then fail "$file follows the schema"; fi ;;
+    *) xmllint --noout --schema "$schema" "$file" || fail "$file does not follow the schema" ;;
+  esac
 done
 
 work=$(mktemp -d)
