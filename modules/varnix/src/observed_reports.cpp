@@ -9,19 +9,46 @@
 
 namespace Varnix {
 
+// The first attribute of `owner` named as `attribute` is: attribute(name) finds it.
+// A short list is searched from its start; a long one through a table built once.
+class FirstOfName {
+public:
+    explicit FirstOfName(const pugi::xml_node& owner) : owner(owner) {
+        std::size_t count = 0;
+        for (pugi::xml_attribute each = owner.first_attribute(); each && count <= kShort; each = each.next_attribute()) {
+            ++count;
+        }
+        if (count > kShort) {
+            for (pugi::xml_attribute each = owner.first_attribute(); each; each = each.next_attribute()) {
+                table.emplace(each.name(), each);
+            }
+        }
+    }
+    pugi::xml_attribute operator()(const pugi::xml_attribute& attribute) const {
+        if (table.empty()) return owner.attribute(attribute.name());
+        return table.find(attribute.name())->second;
+    }
+
+private:
+    static constexpr std::size_t kShort = 16;
+    pugi::xml_node owner;
+    std::unordered_map<std::string_view, pugi::xml_attribute> table;  // emplace keeps the first
+};
+
 void reportSkippedAttributes(ObservedWalk& walk, const pugi::xml_node& owner, const char* const* read,
                              std::size_t readCount) {
-    std::unordered_map<std::string_view, pugi::xml_attribute> firstOfName;
+    if (!owner.first_attribute()) return;
+    const FirstOfName firstOfName(owner);
     for (pugi::xml_attribute attribute = owner.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        const auto [first, isFirst] = firstOfName.emplace(attribute.name(), attribute);
         bool isRead = false;
         for (std::size_t i = 0; i < readCount && !isRead; ++i) isRead = std::strcmp(attribute.name(), read[i]) == 0;
         const NameList names{read, readCount};
         if (!isRead) {
-            walk.observer.attributeSkipped(owner, attribute, Skip::NotRead, first->second, names);
-        } else if (!isFirst) {
-            walk.observer.attributeSkipped(owner, attribute, Skip::Repeated, first->second, names);
+            walk.observer.attributeSkipped(owner, attribute, Skip::NotRead, firstOfName(attribute), names);
+            continue;
         }
+        const pugi::xml_attribute first = firstOfName(attribute);
+        if (first != attribute) walk.observer.attributeSkipped(owner, attribute, Skip::Repeated, first, names);
     }
 }
 
