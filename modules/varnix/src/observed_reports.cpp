@@ -157,6 +157,7 @@ void reportMediaFormat(ObservedWalk& walk, const pugi::xml_node& format, std::st
     ValueRead value;
     value.key = "MediaFormat";
     value.kind = ValueKind::Name;
+    value.table = NameTable::MediaFormat;
     value.node = format;
     value.text = text;
     const NameEntry<MediaFormatId>* entry = mediaFormatEntryFor(text);

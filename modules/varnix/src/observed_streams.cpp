@@ -36,6 +36,7 @@ public:
         switch (conversion) {
             case Conversion::CodecName: {
                 const NameEntry<CodecId>* entry = codecEntryFor(text);
+                value.table = NameTable::Codec;
                 value.matchedName = entry ? entry->name : nullptr;
                 values.push_back(entry ? entry->id : CODEC_NONE);
                 break;
