@@ -14,9 +14,14 @@ namespace AllocationFault {
 // when that cannot be done (an import not found, a page that cannot be written).
 bool install(const std::string& libraryPath, std::string& error);
 
-// From now on, on this thread, the allocation with index `failFrom` (0-based)
-// and every later one fail.
-void arm(uint64_t failFrom);
+enum class Failure {
+    FromThenOn,  // that allocation and every later one fail
+    Once,        // only that one fails
+};
+
+// From now on, on this thread, the allocation with index `at` (0-based) fails,
+// and with FromThenOn every later one too.
+void arm(uint64_t at, Failure failure);
 
 struct Window {
     bool hit = false;          // at least one allocation failed

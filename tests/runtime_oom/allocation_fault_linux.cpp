@@ -28,7 +28,8 @@ namespace {
 
 struct ThreadState {
     bool armed = false;
-    uint64_t failFrom = 0;
+    uint64_t failAt = 0;
+    Failure failure = Failure::FromThenOn;
     Window window;
 };
 
@@ -88,7 +89,8 @@ bool forLibrary() {
 // Counts one allocation call of the library on an armed thread; true when it is to fail.
 bool failsNow() {
     if (!forLibrary()) return false;
-    const bool fails = state.window.allocations++ >= state.failFrom;
+    const uint64_t index = state.window.allocations++;
+    const bool fails = state.failure == Failure::Once ? index == state.failAt : index >= state.failAt;
     if (fails) {
         state.window.hit = true;
         errno = ENOMEM;
@@ -123,9 +125,10 @@ bool install(const std::string& libraryPath, std::string& error) {
     return library && host;
 }
 
-void arm(uint64_t failFrom) {
+void arm(uint64_t at, Failure failure) {
     state.window = Window{};
-    state.failFrom = failFrom;
+    state.failAt = at;
+    state.failure = failure;
     state.armed = true;
 }
 

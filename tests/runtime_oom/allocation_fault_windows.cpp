@@ -26,7 +26,8 @@ StrdupFn realStrdup = nullptr;
 FreeFn realFree = nullptr;
 
 std::atomic<DWORD> armedThread{0};
-uint64_t failFromIndex = 0;  // touched only by the armed thread while it is armed
+uint64_t failAt = 0;  // these two are touched only by the armed thread while it is armed
+Failure failureMode = Failure::FromThenOn;
 Window window;
 
 bool onArmedThread() {
@@ -36,7 +37,8 @@ bool onArmedThread() {
 // Counts one allocation call of the armed thread; true when it is to fail.
 bool failsNow() {
     if (!onArmedThread()) return false;
-    const bool fails = window.allocations++ >= failFromIndex;
+    const uint64_t index = window.allocations++;
+    const bool fails = failureMode == Failure::Once ? index == failAt : index >= failAt;
     if (fails) window.hit = true;
     return fails;
 }
@@ -98,9 +100,10 @@ bool install(const std::string& libraryPath, std::string& error) {
     return ImportTable::replaceRuntimeImports(module, replacements, error);
 }
 
-void arm(uint64_t failFrom) {
+void arm(uint64_t at, Failure failure) {
     window = Window{};
-    failFromIndex = failFrom;
+    failAt = at;
+    failureMode = failure;
     armedThread.store(GetCurrentThreadId());
 }
 

@@ -1,6 +1,6 @@
 // Memory running out underneath the library's C++ runtime: for K = 0, 1, 2, ...
-// the C runtime's allocator fails from the K-th call of the library on, until a
-// call meets no failure. Each call runs on a thread of its own: a fresh thread,
+// the C runtime's allocator fails from the K-th call of the library on (and, in a
+// second sweep, at that call only), until a call meets no failure. Each call runs on a thread of its own: a fresh thread,
 // whose first call this is, and a thread on which the library has already thrown
 // once. Every time, the call answers OK or FAILED (the process lives on), a
 // collection handed out is complete, FAILED leaves the caller's pointer alone, and
@@ -21,6 +21,7 @@
 
 namespace {
 
+using AllocationFault::Failure;
 using HostCalls::CallReport;
 using HostCalls::createAndRead;
 using HostCalls::loadAndRead;
@@ -39,6 +40,12 @@ const char* describe(ThreadKind kind) {
     return kind == ThreadKind::Fresh ? "on a fresh thread" : "on a thread that has thrown once";
 }
 
+struct Armed {
+    uint64_t at;
+    Failure failure;
+};
+constexpr Armed kUnarmed{~uint64_t{0}, Failure::Once};
+
 class CrtOutOfMemory : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,9 +56,8 @@ protected:
         ASSERT_FALSE(badNumberPath.empty());
     }
 
-    // One call of `operation` on a new thread, with failures from `failFrom` on
-    // (none when failFrom is kNoFailure).
-    CallReport callOnNewThread(Operation operation, const std::string& path, ThreadKind kind, uint64_t failFrom) {
+    // One call of `operation` on a new thread, with allocations failing as `armed` says.
+    CallReport callOnNewThread(Operation operation, const std::string& path, ThreadKind kind, Armed armed) {
         CallReport report;
         std::thread worker([&] {
             if (kind == ThreadKind::HasThrown) {
@@ -60,9 +66,10 @@ protected:
             }
             HostUnderTest::clearRecords();
             const int32_t hostObjectsBefore = exports().liveHostObjects();
-            if (failFrom != kNoFailure) AllocationFault::arm(failFrom);
+            const bool arming = armed.at != kUnarmed.at;
+            if (arming) AllocationFault::arm(armed.at, armed.failure);
             operation(path, report);
-            if (failFrom != kNoFailure) report.window = AllocationFault::disarm();
+            if (arming) report.window = AllocationFault::disarm();
             report.hostObjectsLeft = exports().liveHostObjects() - hostObjectsBefore;
             report.recordCount = HostUnderTest::recordCount();
         });
@@ -71,12 +78,13 @@ protected:
         return report;
     }
 
-    void sweep(Operation operation, const std::string& path, ThreadKind kind) {
-        const CallReport unarmed = callOnNewThread(operation, path, kind, kNoFailure);
+    void sweep(Operation operation, const std::string& path, ThreadKind kind, Failure failure) {
+        const CallReport unarmed = callOnNewThread(operation, path, kind, kUnarmed);
         ASSERT_TRUE(unarmed.result == OK || unarmed.result == FAILED);
         for (uint64_t k = 0; k <= kMostSteps; ++k) {
-            SCOPED_TRACE("allocations fail from call " + std::to_string(k) + " on");
-            const CallReport armed = callOnNewThread(operation, path, kind, k);
+            SCOPED_TRACE("allocation " + std::to_string(k) +
+                         (failure == Failure::Once ? " fails" : " and every later one fail"));
+            const CallReport armed = callOnNewThread(operation, path, kind, {k, failure});
             checkArmed(armed, unarmed, path);
             if (!armed.window.hit || HasFailure()) {
                 std::printf("    %s: %llu allocations swept\n", path.c_str(), static_cast<unsigned long long>(k));
@@ -119,12 +127,14 @@ protected:
         const std::string& text = record.text;
         const std::string offset = "Error offset: ";
         return text == "Failed to load preset collection [" + path + "]: std::bad_alloc" ||
-               text == "Failed to parse XML [" + path + "]" || text == "Error description: Out of memory" ||
+               text == "Failed to parse XML [" + path + "]" || text == "Error description: Could not allocate memory" ||
+               // The parser reads any failure to open the file as a missing file, also
+               // when the C library could not allocate for it (glibc's fopen does).
+               text == "Error description: File was not found" ||
                (text.compare(0, offset.size(), offset) == 0 && text.size() > offset.size() &&
                 text.find_first_not_of("0123456789", offset.size()) == std::string::npos);
     }
 
-    static constexpr uint64_t kNoFailure = ~uint64_t{0};
     std::vector<FaultDocument> documents;
     std::string badNumberPath;
 };
@@ -134,7 +144,9 @@ TEST_F(CrtOutOfMemory, LoadAnswersAtEveryFailingAllocation) {
         SCOPED_TRACE(document.name);
         for (const ThreadKind kind : {ThreadKind::Fresh, ThreadKind::HasThrown}) {
             SCOPED_TRACE(describe(kind));
-            sweep(&loadAndRead, document.path, kind);
+            for (const Failure failure : {Failure::FromThenOn, Failure::Once}) {
+                sweep(&loadAndRead, document.path, kind, failure);
+            }
         }
     }
 }
@@ -142,7 +154,9 @@ TEST_F(CrtOutOfMemory, LoadAnswersAtEveryFailingAllocation) {
 TEST_F(CrtOutOfMemory, CreatePresetAnswersAtEveryFailingAllocation) {
     for (const ThreadKind kind : {ThreadKind::Fresh, ThreadKind::HasThrown}) {
         SCOPED_TRACE(describe(kind));
-        sweep(&createAndRead, "", kind);
+        for (const Failure failure : {Failure::FromThenOn, Failure::Once}) {
+            sweep(&createAndRead, "", kind, failure);
+        }
     }
 }
 
