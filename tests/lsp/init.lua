@@ -171,6 +171,8 @@ local function check_quick_fix(text, code, fixed)
 end
 
 local function start()
+  -- The fixture is read, never written; the two encodings' runs may open it at once.
+  vim.opt.swapfile = false
   vim.cmd('edit ' .. vim.fn.fnameescape(fixture))
   bufnr = vim.api.nvim_get_current_buf()
   client_id = vim.lsp.start_client({

@@ -1,5 +1,6 @@
 #include "diagnostics.h"
 
+#include "../protocol/json_rpc.h"
 #include "lsp_range.h"
 
 namespace Varnix::LanguageServer {
@@ -24,7 +25,7 @@ nlohmann::json diagnosticJson(const Finding& finding, const nlohmann::json& rang
                           {"message", finding.message}};
 }
 
-nlohmann::json diagnosticsOf(const CheckedDocument& document, PositionEncoding encoding) {
+std::string diagnosticsText(const CheckedDocument& document, PositionEncoding encoding) {
     const std::vector<Finding>& findings = document.analysis.findings;
     std::vector<std::size_t> offsets;
     offsets.reserve(findings.size() * 2);
@@ -33,11 +34,13 @@ nlohmann::json diagnosticsOf(const CheckedDocument& document, PositionEncoding e
         offsets.push_back(finding.range.end);
     }
     const std::vector<Position> positions = document.positions(encoding).positionsOf(offsets);
-    nlohmann::json diagnostics = nlohmann::json::array();
+    std::string text = "[";
     for (std::size_t i = 0; i < findings.size(); ++i) {
-        diagnostics.push_back(diagnosticJson(findings[i], rangeJson(positions[2 * i], positions[2 * i + 1])));
+        if (i > 0) text += ',';
+        text += jsonText(diagnosticJson(findings[i], rangeJson(positions[2 * i], positions[2 * i + 1])));
     }
-    return diagnostics;
+    text += ']';
+    return text;
 }
 
 }  // namespace Varnix::LanguageServer

@@ -11,7 +11,9 @@ namespace Varnix::LanguageServer {
 inline constexpr const char* kDiagnosticSource = "varnix";
 
 nlohmann::json diagnosticJson(const Finding& finding, const nlohmann::json& range);
-// Every finding, in document order.
-nlohmann::json diagnosticsOf(const CheckedDocument& document, PositionEncoding encoding);
+// Every finding, in document order, as the text of a JSON array. Each diagnostic
+// is built and written on its own: a collection with tens of thousands of
+// findings is never held as one large JSON tree.
+std::string diagnosticsText(const CheckedDocument& document, PositionEncoding encoding);
 
 }  // namespace Varnix::LanguageServer

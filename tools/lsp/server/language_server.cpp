@@ -204,11 +204,7 @@ void LanguageServer::runDueCheck(Clock::time_point now, const std::function<void
 }
 
 void LanguageServer::publish(const CheckedDocument& document) {
-    Json params = Json::object();
-    params["uri"] = document.uri;
-    params["version"] = document.version;
-    params["diagnostics"] = diagnosticsOf(document, encoding);
-    sink.send(notificationMessage("textDocument/publishDiagnostics", std::move(params)));
+    sink.send(publishDiagnosticsMessage(document.uri, document.version, diagnosticsText(document, encoding)));
 }
 
 void LanguageServer::publishEmpty(const std::string& uri) {
