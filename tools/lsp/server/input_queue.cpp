@@ -1,5 +1,7 @@
 #include "input_queue.h"
 
+#include <algorithm>
+
 namespace Varnix::LanguageServer {
 
 void InputQueue::push(InputEvent event) {
@@ -10,15 +12,25 @@ void InputQueue::push(InputEvent event) {
     arrived.notify_one();
 }
 
+namespace {
+
+// The longest the server sleeps without looking at the queue itself. The 32-bit
+// Windows build's condition variable (winpthreads), under Wine, was seen to miss
+// a notification now and then, leaving a message unread until the next one came;
+// looking again at least this often turns such a miss into a short delay.
+constexpr auto kLookAgain = std::chrono::milliseconds(50);
+
+}  // namespace
+
 std::optional<InputEvent> InputQueue::waitUntil(std::optional<Clock::time_point> deadline) {
     std::unique_lock<std::mutex> lock(mutex);
-    const auto ready = [this] { return !events.empty(); };
-    if (deadline) {
-        if (!arrived.wait_until(lock, *deadline, ready)) return std::nullopt;
-    } else {
-        arrived.wait(lock, ready);
+    for (;;) {
+        if (!events.empty()) return popLocked();
+        const Clock::time_point now = Clock::now();
+        if (deadline && *deadline <= now) return std::nullopt;
+        const Clock::time_point wake = deadline ? std::min(*deadline, now + kLookAgain) : now + kLookAgain;
+        arrived.wait_until(lock, wake);
     }
-    return popLocked();
 }
 
 std::optional<InputEvent> InputQueue::tryPop() {
