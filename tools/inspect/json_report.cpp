@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/value_display.h"
+#include "output/json_text.h"
 #include "report_output.h"
 
 namespace Inspect {
@@ -151,7 +152,7 @@ std::string jsonReport(const FileReport& report) {
                            {"warnings", report.count(Severity::warning)},
                            {"notes", report.count(Severity::note)}};
     // Texts from the document that are no valid UTF-8 (a cut character) become U+FFFD.
-    return document.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+    return jsonText(document) + "\n";
 }
 
 }  // namespace Inspect
