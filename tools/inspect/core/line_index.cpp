@@ -17,7 +17,9 @@ LineIndex::LineIndex(std::string_view text) {
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (at % kBlock == 0) blockCharacters.push_back(characters);
         if (startsCharacter(text[at])) ++characters;
-        if (text[at] == '\n') starts.push_back(at + 1);
+        // A line ends with LF, CR LF, or a CR alone, as XML reads line ends.
+        const bool lineEnd = text[at] == '\n' || (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'));
+        if (lineEnd) starts.push_back(at + 1);
     }
     blockCharacters.push_back(characters);
 }
@@ -45,7 +47,7 @@ std::string_view LineIndex::lineText(std::string_view text, std::uint32_t line) 
     if (line < 1 || line > starts.size()) return {};
     const std::size_t start = starts[line - 1];
     std::size_t end = line < starts.size() ? starts[line] - 1 : text.size();
-    if (end > start && text[end - 1] == '\r') --end;
+    if (end > start && text[end - 1] == '\r' && line < starts.size() && text[end] == '\n') --end;
     return text.substr(start, end - start);
 }
 
