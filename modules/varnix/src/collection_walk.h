@@ -18,6 +18,7 @@
 #include "preset_collection.h"
 #include "record_text.h"
 #include "stream_reader.h"
+#include "varnix/names.h"
 
 namespace Varnix {
 
@@ -85,7 +86,7 @@ void readPresetAttributes(const pugi::xml_node& node, PresetData& data, Walk& wa
 template <class Walk>
 void readContainerFormat(const pugi::xml_node& node, Kestrin::IDictionary* containerParams, Walk& walk) {
     const pugi::xml_node container = node.child("Container");
-    const pugi::xml_node mediaFormat = container.child("MediaFormat");
+    const pugi::xml_node mediaFormat = container.child(KEY_MEDIA_FORMAT);
     if constexpr (Walk::observed) reportContainer(walk, node, container, mediaFormat);
     if (!mediaFormat) return;
     if constexpr (Walk::observed) {
@@ -96,7 +97,7 @@ void readContainerFormat(const pugi::xml_node& node, Kestrin::IDictionary* conta
         }
     }
     const int32_t format = parseMediaFormat(mediaFormat.child_value());
-    writeItem(containerParams, "MediaFormat", Kestrin::ItemType::Binary, &format, sizeof format);
+    writeItem(containerParams, kContainerKeys[0].key, kContainerKeys[0].type, &format, sizeof format);
     if constexpr (Walk::observed) reportMediaFormat(walk, mediaFormat, mediaFormat.child_value(), format);
 }
 
