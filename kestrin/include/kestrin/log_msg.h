@@ -20,7 +20,8 @@ public:
     CLogMsgMultibyte(ILogger* logger, int32_t severity, const char* module, const char* file, int32_t line);
     CLogMsgMultibyte(const CLogMsgMultibyte&) = delete;
     CLogMsgMultibyte& operator=(const CLogMsgMultibyte&) = delete;
-    // Sends the record once, then gives back the logger reference. Never throws.
+    // Sends the record once (unless the text could not be completed), then gives
+    // back the logger reference. Never throws.
     ~CLogMsgMultibyte() override;
 
 private:
