@@ -81,17 +81,18 @@ inline std::string loweredName(std::string_view text) {
 }
 
 // The bytes that occur in a text. A name can only occur in the text if its bytes
-// do, so two lookups rule out most entries before any substring search.
+// do, so two lookups rule out most entries before any substring search. 32-bit
+// words: 64-bit shifts take several instructions on 32-bit Windows.
 class PresentBytes {
 public:
     explicit PresentBytes(std::string_view text) noexcept {
-        for (const char c : text) bits[byte(c) >> 6] |= uint64_t{1} << (byte(c) & 63);
+        for (const char c : text) bits[byte(c) >> 5] |= uint32_t{1} << (byte(c) & 31);
     }
-    bool has(char c) const noexcept { return (bits[byte(c) >> 6] >> (byte(c) & 63)) & 1; }
+    bool has(char c) const noexcept { return (bits[byte(c) >> 5] >> (byte(c) & 31)) & 1; }
 
 private:
     static unsigned byte(char c) noexcept { return static_cast<unsigned char>(c); }
-    uint64_t bits[4] = {};
+    uint32_t bits[8] = {};
 };
 
 // The first entry of `table` whose name occurs anywhere in `lowered`, or null.
