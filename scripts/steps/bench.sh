@@ -40,5 +40,8 @@ smoke_run() {
 
 build_bench native "$native_build" varnix_bench varnix_bench varnix_bench_memory
 smoke_run "$native_build"
+# varnix-inspect --check against the library's own load (docs/inspect.md, "Speed and memory").
+build_bench native "$native_build" varnix_bench_inspect varnix_bench_inspect varnix_bench_inspect_memory
+"$native_build/bin/varnix_bench_inspect" --sizes=100 --findings=100 --benchmark_min_time=0.01 2>/dev/null
 build_bench windows "$windows_build" varnix_bench.exe varnix_bench
 WINEDEBUG=-all smoke_run "$windows_build"

@@ -6,7 +6,7 @@
 
 namespace Inspect {
 
-FileReport inspectFile(const std::string& path, const InputLimits& limits) {
+FileReport inspectFile(const std::string& path, const InputLimits& limits, OutputMode mode) {
     FileReport report;
     report.path = path;
     const Input input = path == "-" ? readStandardInput(limits) : readInputFile(path, limits);
@@ -16,6 +16,9 @@ FileReport inspectFile(const std::string& path, const InputLimits& limits) {
     }
     Varnix::Inspect::InspectOptions options;
     options.name = path;
+    // --check and SARIF show only findings: no read-back of the host's view, no hover values.
+    options.hostView = mode == OutputMode::Text || mode == OutputMode::Json;
+    options.valueSpans = false;
     report.inspection = Varnix::Inspect::inspectDocument(input.bytes, options);
     return report;
 }

@@ -11,8 +11,9 @@
 namespace Inspect {
 
 // "-" reads standard input. The bytes are read once, within the limits; the
-// library's load and the checks both work on them.
-FileReport inspectFile(const std::string& path, const InputLimits& limits);
+// library's load and the checks both work on them. `mode` says what the report
+// needs: --check and SARIF show only findings.
+FileReport inspectFile(const std::string& path, const InputLimits& limits, OutputMode mode);
 
 // A report for a file whose inspection failed (memory ran out): shown like a
 // file that cannot be read.

@@ -26,7 +26,7 @@ bool fails(const FileReport& report, bool strict) {
 // and the next file is inspected all the same.
 FileReport inspectOne(const std::string& path, const Options& options) {
     try {
-        return Inspect::inspectFile(path, options.limits);
+        return Inspect::inspectFile(path, options.limits, options.mode);
     } catch (const std::bad_alloc&) {
         return Inspect::notInspected(path, "memory ran out");
     }
