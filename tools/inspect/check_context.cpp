@@ -30,7 +30,9 @@ SourcePosition CheckContext::positionOf(const pugi::xml_node& node) const {
         case pugi::node_pi: offset -= 2; break;
         case pugi::node_cdata: offset -= 9; break;
         case pugi::node_comment: offset -= 4; break;
-        case pugi::node_pcdata: offset = static_cast<std::ptrdiff_t>(source.skipWhiteSpace(offset)); break;
+        case pugi::node_pcdata:
+            offset = static_cast<std::ptrdiff_t>(source.skipWhiteSpace(static_cast<std::size_t>(offset)));
+            break;
         default: break;
     }
     return source.positionOf(static_cast<std::size_t>(offset < 0 ? 0 : offset));

@@ -14,7 +14,7 @@ namespace Inspect {
 
 class CheckContext {
 public:
-    CheckContext(const SourceText& source, std::vector<Finding>& findings) : source(source), findings(findings) {}
+    CheckContext(const SourceText& text, std::vector<Finding>& found) : source(text), findings(found) {}
 
     // Where the node starts: the '<' of a tag, the first non-blank byte of a text.
     SourcePosition positionOf(const pugi::xml_node& node) const;

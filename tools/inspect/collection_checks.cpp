@@ -19,8 +19,8 @@ const std::vector<std::string> kPresetAttributes = {"category", "name", "desc", 
 
 class CollectionChecker {
 public:
-    CollectionChecker(const SourceText& source, CheckResult& result)
-        : context(source, result.findings), result(result) {}
+    CollectionChecker(const SourceText& source, CheckResult& checked)
+        : context(source, checked.findings), result(checked) {}
 
     void check(const pugi::xml_document& document) {
         const pugi::xml_node header = document.select_node("/PresetCollection").node();

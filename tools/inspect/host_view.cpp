@@ -17,7 +17,7 @@ constexpr int32_t kEveryLibraryRecord = 4;
 // Routes the stand-in's log records into a list for as long as it lives.
 class LogCapture {
 public:
-    explicit LogCapture(std::vector<LogRecord>& records) : records(records) {
+    explicit LogCapture(std::vector<LogRecord>& captured) : records(captured) {
         previousLevel = kestrinGetLogLevel();
         kestrinSetLogLevel(kEveryLibraryRecord);
         kestrinSetLogSink(&LogCapture::collect, this);

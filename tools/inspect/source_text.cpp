@@ -24,8 +24,9 @@ SourcePosition SourceText::positionOf(std::size_t offset) const {
 
 std::string_view SourceText::lineText(int line) const {
     if (line < 1 || static_cast<std::size_t>(line) > lineStarts.size()) return {};
-    const std::size_t start = lineStarts[line - 1];
-    std::size_t end = static_cast<std::size_t>(line) < lineStarts.size() ? lineStarts[line] - 1 : text.size();
+    const auto index = static_cast<std::size_t>(line);
+    const std::size_t start = lineStarts[index - 1];
+    std::size_t end = index < lineStarts.size() ? lineStarts[index] - 1 : text.size();
     if (end > start && text[end - 1] == '\r') --end;
     return std::string_view(text).substr(start, end - start);
 }

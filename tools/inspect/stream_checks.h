@@ -11,7 +11,7 @@ namespace Inspect {
 
 class StreamChecker {
 public:
-    explicit StreamChecker(CheckContext& context) : context(context) {}
+    explicit StreamChecker(CheckContext& checks) : context(checks) {}
 
     // Call for every Stream child of the preset, in document order.
     void checkStream(const pugi::xml_node& stream);
