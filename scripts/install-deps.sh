@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Installs everything the two builds and their tests need on Debian 12, as root.
 # Safe to run again: it installs only what is missing and fetches pugixml's
-# sources (for the Windows cross build) only once, into .deps/ (never committed).
+# sources (for the Windows cross build) only once, into .deps/ (never committed),
+# recording their version in .deps/pugixml.version.
+#
+# apt is used as the machine is set up: source entries, needed for the pugixml
+# sources, are derived from the configured package sources when none exist.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 deps="$root/.deps"
+# shellcheck source=lib/apt_sources.sh
+source "$root/scripts/lib/apt_sources.sh"
 
 packages=(
   build-essential cmake ninja-build pkg-config dpkg-dev
@@ -27,23 +33,15 @@ missing_packages() {
   done
 }
 
-src_list=/etc/apt/sources.list.d/varnix-deb-src.sources
 ensure_apt_sources() {
   local changed=0
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     as_root dpkg --add-architecture i386
     changed=1
   fi
-  if [ ! -f "$src_list" ]; then
-    as_root tee "$src_list" >/dev/null <<'SRC'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-    changed=1
-  fi
+  local wrote
+  wrote=$(ensure_source_entries) || exit 1
+  [ "$wrote" = 1 ] && changed=1
   echo $changed
 }
 
@@ -64,18 +62,37 @@ main() {
   prepare_wine
 }
 
-# The cross build compiles pugixml from Debian's own source package.
+# The cross build compiles pugixml from Debian's own source package, of the same
+# version as the installed libpugixml-dev where the package sources still have it,
+# so that both targets parse alike (the Windows build compares the two versions).
 fetch_pugixml_sources() {
-  [ -f "$deps/pugixml/src/pugixml.cpp" ] && return 0
-  echo "install-deps: fetching pugixml sources from Debian's source package" >&2
-  mkdir -p "$deps/download"
-  (cd "$deps/download" && apt-get source -qq pugixml >/dev/null)
-  local dir
-  dir=$(find "$deps/download" -maxdepth 1 -mindepth 1 -type d -name 'pugixml-*' | head -n 1)
-  [ -n "$dir" ] || { echo "install-deps: apt-get source pugixml gave no source tree" >&2; exit 1; }
-  rm -rf "$deps/pugixml"
-  mv "$dir" "$deps/pugixml"
-  rm -rf "$deps/download"
+  if [ ! -f "$deps/pugixml/src/pugixml.cpp" ]; then
+    local native
+    native=$(dpkg-query -W -f='${source:Version}' libpugixml-dev)
+    echo "install-deps: fetching pugixml $native sources from Debian's source package" >&2
+    rm -rf "$deps/download"
+    mkdir -p "$deps/download"
+    if ! (cd "$deps/download" && apt-get source -qq "pugixml=$native" >/dev/null); then
+      echo "install-deps: WARNING: the package sources no longer hold pugixml $native, the version of" \
+           "libpugixml-dev; fetching the current one (the Windows build will say how they differ)" >&2
+      (cd "$deps/download" && apt-get source -qq pugixml >/dev/null)
+    fi
+    local dir
+    dir=$(find "$deps/download" -maxdepth 1 -mindepth 1 -type d -name 'pugixml-*' | head -n 1)
+    [ -n "$dir" ] || { echo "install-deps: apt-get source pugixml gave no source tree" >&2; exit 1; }
+    rm -rf "$deps/pugixml"
+    mv "$dir" "$deps/pugixml"
+    rm -rf "$deps/download"
+  fi
+  record_pugixml_version
+}
+
+# The Debian version of the fetched sources, from their own changelog.
+record_pugixml_version() {
+  local version
+  version=$(sed -n '1s/^pugixml (\([^)]*\)).*/\1/p' "$deps/pugixml/debian/changelog" 2>/dev/null || true)
+  [ -n "$version" ] || version=unknown
+  echo "$version" >"$deps/pugixml.version"
 }
 
 # The first Wine start builds its prefix (slow); do it once here, not in a test.
