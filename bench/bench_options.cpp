@@ -5,18 +5,26 @@
 #include <string>
 
 #include "collection_files.h"
+#include "heap_mode.h"
 
 namespace VarnixBench {
 namespace {
+
+#if defined(_WIN32)
+constexpr bool kThreadRunsHere = false;
+#else
+constexpr bool kThreadRunsHere = true;
+#endif
 
 void printUsage() {
     std::printf(
         "usage: varnix_bench [--sizes=N,N,...] [--thread-sizes=N,N,...] [--keep-heap] [benchmark options]\n"
         "  --sizes         preset counts of the collections (default 100,1000,20000,100000)\n"
         "  --thread-sizes  preset counts loaded by 1, 2 and 4 threads at once (default 1000,20000);\n"
-        "                  each must also be one of --sizes\n"
+        "                  each must also be one of --sizes (native builds only)\n"
         "  --keep-heap     the C heap keeps freed memory instead of giving it back to the system,\n"
         "                  so repeated iterations reuse mapped pages instead of faulting new ones in\n"
+        "                  (glibc only)\n"
         "Google Benchmark options follow (--benchmark_repetitions, --benchmark_out, ...).\n\n");
 }
 
@@ -50,9 +58,18 @@ bool takeBenchOptions(int& argc, char** argv, BenchOptions& options) {
     for (int i = 1; i < argc && valid; ++i) {
         const std::string argument = argv[i];
         if (takeCounts(argument, "--sizes=", options.sizes, valid)) continue;
+        if (argument.rfind("--thread-sizes=", 0) == 0 && !kThreadRunsHere) {
+            std::fprintf(stderr, "varnix_bench: thread runs are measured natively only (see docs/performance.md)\n");
+            valid = false;
+            continue;
+        }
         if (takeCounts(argument, "--thread-sizes=", options.threadSizes, valid)) continue;
         if (argument == "--keep-heap") {
             options.keepHeap = true;
+            if (!heapCanKeepFreedMemory()) {
+                std::fprintf(stderr, "varnix_bench: --keep-heap needs glibc's heap; this build has another\n");
+                valid = false;
+            }
             continue;
         }
         if (argument == "--help" || argument == "-h") printUsage();

@@ -8,7 +8,11 @@ namespace VarnixBench {
 
 struct BenchOptions {
     std::vector<std::size_t> sizes = {100, 1000, 20000, 100000};
+#if defined(_WIN32)
+    std::vector<std::size_t> threadSizes;  // measured natively only
+#else
     std::vector<std::size_t> threadSizes = {1000, 20000};
+#endif
     bool keepHeap = false;
 };
 

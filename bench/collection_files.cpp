@@ -4,16 +4,30 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 
 #include "collection_generator.h"
 
 namespace VarnixBench {
+namespace {
+
+// A new folder of its own under the system's temporary folder (mkdtemp is POSIX only).
+std::string makeTemporaryFolder() {
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate = base / ("varnix-bench-" + std::to_string(seed()));
+        std::error_code error;
+        if (std::filesystem::create_directory(candidate, error)) return candidate.string();
+    }
+    throw std::runtime_error("cannot create a temporary folder for the collections");
+}
+
+}  // namespace
 
 CollectionFiles::CollectionFiles(const std::vector<std::size_t>& presetCounts) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "varnix-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder for the collections");
-    folder = pattern;
+    folder = makeTemporaryFolder();
     for (std::size_t count : presetCounts) {
         const std::string path = folder + "/collection-" + std::to_string(count) + ".xml";
         if (!writeCollectionFile(path, count)) throw std::runtime_error("cannot write " + path);

@@ -1,15 +1,20 @@
 // Minor page faults of the benchmark's thread during its timed loop, reported per
 // preset: first touches of memory the heap got from the system, which is what
-// bounds the time of the large collections.
+// bounds the time of the large collections. Linux only: Wine reports no page
+// faults (GetProcessMemoryInfo counts none), so the Windows build has no counter.
 #pragma once
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstddef>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
+
 namespace VarnixBench {
 
+#if defined(__linux__)
 class FaultCounter {
 public:
     explicit FaultCounter(benchmark::State& benchmarkState) : state(benchmarkState), start(minorFaults()) {}
@@ -31,5 +36,12 @@ private:
     benchmark::State& state;
     long start;
 };
+#else
+class FaultCounter {
+public:
+    explicit FaultCounter(benchmark::State&) {}
+    void report(std::size_t) {}
+};
+#endif
 
 }  // namespace VarnixBench

@@ -3,17 +3,18 @@
 //
 //   parse_walk/N      pugixml load_file with the loader's options, reading what the loader reads
 //   records/N         one preset-sized object per preset, its record written once
+//   floor/N           parse_walk and records in one footprint: the records made during
+//                     the walk, while the document is alive, as a load holds both
 //   load_free_host/N  loadPresetCollection linked with a host that costs nothing
-//   load_standin/N    loadPresetCollection of libvarnix.so through the stand-in Kestrin
-//   load_threads/N    load_free_host on 1, 2 and 4 threads at once (items_per_second: presets)
+//   load_standin/N    loadPresetCollection of the built library through the stand-in Kestrin
+//   load_threads/N    load_free_host on 1, 2 and 4 threads at once (items_per_second: presets);
+//                     not on Windows, where only Wine runs it here (see docs/performance.md)
 //
 // bench/summarize.py turns the JSON output into per-preset times and ratios.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdio>
 #include <exception>
-#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "collection_files.h"
 #include "fault_counter.h"
 #include "free_host.h"
+#include "heap_mode.h"
 #include "standin_library.h"
 #include "varnix/varnix.h"
 
@@ -38,10 +40,12 @@ void countPresets(benchmark::State& state, std::size_t presets) {
                                                           benchmark::Counter::kInvert);
 }
 
-void parseWalk(benchmark::State& state, const std::string* path, std::size_t presets) {
+using BaselineFn = int64_t (*)(const char* path);
+
+void parseWalk(benchmark::State& state, BaselineFn baseline, const std::string* path, std::size_t presets) {
     FaultCounter faults(state);
     for (auto _ : state) {
-        if (parseAndWalk(path->c_str()) != static_cast<int64_t>(presets)) {
+        if (baseline(path->c_str()) != static_cast<int64_t>(presets)) {
             state.SkipWithError("the collection did not parse to the expected presets");
             return;
         }
@@ -90,8 +94,9 @@ void registerBenchmarks(const BenchOptions& options, const CollectionFiles& file
     for (std::size_t presets : options.sizes) {
         const std::string* path = &files.pathFor(presets);
         const std::string size = "/" + std::to_string(presets);
-        benchmark::RegisterBenchmark(("parse_walk" + size).c_str(), parseWalk, path, presets);
+        benchmark::RegisterBenchmark(("parse_walk" + size).c_str(), parseWalk, parseAndWalk, path, presets);
         benchmark::RegisterBenchmark(("records" + size).c_str(), records, presets);
+        benchmark::RegisterBenchmark(("floor" + size).c_str(), parseWalk, parseWalkWithRecords, path, presets);
         benchmark::RegisterBenchmark(("load_free_host" + size).c_str(), loadWith, ::loadPresetCollection, path,
                                      presets);
         benchmark::RegisterBenchmark(("load_standin" + size).c_str(), loadWith, standin.loadPresetCollection,
@@ -113,11 +118,7 @@ int run(int argc, char** argv) {
     if (!takeBenchOptions(argc, argv, options)) return 2;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-    if (options.keepHeap) {
-        // Never trim the heap's top, and serve blocks up to the largest threshold from the heap.
-        mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    }
+    if (options.keepHeap) keepFreedHeapMemory();
     const CollectionFiles files(options.sizes);
     const StandinLibrary standin(VARNIX_LIBRARY_PATH);
     requireOwnHost(standin, files.pathFor(options.sizes.front()));

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs every benchmark once per heap mode and the peak-memory program once per kind
 # and size, each in its own process, and writes the JSON and a Markdown summary.
+# A Windows build (BUILD_DIR/bin/varnix_bench.exe) runs under Wine in one process,
+# with the heap as it is and its repetitions interleaved; no thread runs, no memory
+# program there.
 #
 #   bench/measure.sh BUILD_DIR OUT_DIR
 #
@@ -27,6 +30,29 @@ thread_sizes=${THREAD_SIZES:-1000,20000}
 repetitions=${REPETITIONS:-5}
 min_time=${MIN_TIME:-0.5}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+# The Windows build: one process under Wine, then its summary.
+if [ -f "$build/bin/varnix_bench.exe" ]; then
+  load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+  export WINEDEBUG=${WINEDEBUG:--all}
+  # Wine reads a path from / as one on the drive of the Unix root.
+  (cd "$build/bin" && wine ./varnix_bench.exe --sizes="$sizes" \
+    --benchmark_repetitions="$repetitions" --benchmark_min_time="$min_time" \
+    --benchmark_enable_random_interleaving=true \
+    --benchmark_out="$out/windows.json" --benchmark_out_format=json) >"$out/windows.txt"
+  {
+    echo "## Windows build under Wine (its heap as it is)"
+    echo
+    echo "Linux load average before and after the run: $load_before; $(cut -d' ' -f1-3 /proc/loadavg)"
+    echo
+    python3 "$here/summarize.py" "$out/windows.json"
+  } >"$out/summary.md"
+  cat "$out/summary.md"
+  exit 0
+fi
+
 bench="$build/bin/varnix_bench"
 memory="$build/bin/varnix_bench_memory"
 for program in "$bench" "$memory"; do
@@ -35,7 +61,6 @@ for program in "$bench" "$memory"; do
     exit 1
   fi
 done
-mkdir -p "$out"
 
 run_bench() {
   local name=$1

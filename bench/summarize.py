@@ -14,7 +14,7 @@ import sys
 from collections import defaultdict
 
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
-KINDS = ("parse_walk", "records", "load_free_host", "load_standin")
+KINDS = ("parse_walk", "records", "floor", "load_free_host", "load_standin")
 
 
 def usage():
@@ -57,33 +57,34 @@ def verdict(value, limit, higher_is_better=False):
 
 def time_table(runs):
     sizes = sorted({p for (kind, p, t) in runs if kind in KINDS and t == 1})
-    print("| presets | a: parse+walk | r: records | b: load, free host | c: load, stand-in | b/(a+r) | b/a | c/a "
-          "| page faults per preset a / r / b |")
-    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+    print("| presets | a: parse+walk | r: records | f: a+r in one footprint | b: load, free host "
+          "| c: load, stand-in | b/f | b/(a+r) | b/a | c/a | page faults per preset a / r / f / b |")
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     per_preset = {}
     for n in sizes:
         t = {k: runs.get((k, n, 1), {}).get("median") for k in KINDS}
         if None in t.values():
             continue
-        a, r, b, c = (t[k] / n for k in KINDS)
+        a, r, f, b, c = (t[k] / n for k in KINDS)
         per_preset[n] = b
         cv = runs[("load_free_host", n, 1)].get("cv")
         spread = f" (cv {cv * 100:.1f}%)" if cv is not None else ""
-        faults = " / ".join(f"{runs[(k, n, 1)].get('faults', float('nan')):.2f}"
-                            for k in ("parse_walk", "records", "load_free_host"))
-        print(f"| {n:,} | {a:,.0f} ns | {r:,.0f} ns | {b:,.0f} ns{spread} | {c:,.0f} ns | "
-              f"{b / (a + r):.3f} | {b / a:.3f} | {c / a:.3f} | {faults} |")
+        faults = " / ".join(f"{runs[(k, n, 1)]['faults']:.2f}" if "faults" in runs[(k, n, 1)] else "-"
+                            for k in ("parse_walk", "records", "floor", "load_free_host"))
+        print(f"| {n:,} | {a:,.0f} ns | {r:,.0f} ns | {f:,.0f} ns | {b:,.0f} ns{spread} | {c:,.0f} ns | "
+              f"{b / f:.3f} | {b / (a + r):.3f} | {b / a:.3f} | {c / a:.3f} | {faults} |")
     print()
     print("Targets (ns are per preset, medians):")
     for n in sizes:
         if n not in per_preset:
             continue
-        a, r, b, c = (runs[(k, n, 1)]["median"] / n for k in KINDS)
+        a, r, f, b, c = (runs[(k, n, 1)]["median"] / n for k in KINDS)
         checks = [f"c/a {c / a:.2f} <= 2.5: {verdict(c / a, 2.5)}"]
         if n in (20000, 100000):
             checks.insert(0, f"b/(a+r) {b / (a + r):.3f} <= 1.15: {verdict(b / (a + r), 1.15)}")
+            checks.insert(0, f"b/f {b / f:.3f} <= 1.10: {verdict(b / f, 1.10)}")
         if n == 20000:
-            checks.insert(1, f"b/a {b / a:.2f} <= 1.5 (stretch): {verdict(b / a, 1.5)}")
+            checks.insert(2, f"b/a {b / a:.2f} <= 1.5 (stretch): {verdict(b / a, 1.5)}")
         print(f"- {n:,} presets: " + "; ".join(checks))
     flat = [per_preset[n] for n in per_preset if 1000 <= n <= 100000]
     if len(flat) >= 2:
@@ -138,8 +139,8 @@ def main():
     if len(sys.argv) not in (2, 3) or sys.argv[1] in ("-h", "--help"):
         usage()
     runs, context = read_runs(sys.argv[1])
-    print(f"Host: {context.get('num_cpus', '?')} CPUs, load average "
-          f"{', '.join(f'{x:.2f}' for x in context.get('load_avg', []))} at start; {context.get('date', '')}")
+    load = ", ".join(f"{x:.2f}" for x in context.get("load_avg", [])) or "not reported"
+    print(f"Host: {context.get('num_cpus', '?')} CPUs, load average {load} at start; {context.get('date', '')}")
     print()
     time_table(runs)
     thread_table(runs)

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs everything the two builds and their tests need on Debian 12, as root.
-# Safe to run again: it installs only what is missing and fetches pugixml's
-# sources (for the Windows cross build) only once, into .deps/ (never committed),
-# recording their version in .deps/pugixml.version.
+# Safe to run again: it installs only what is missing and fetches the sources of
+# pugixml and Google Benchmark (Debian's source packages, compiled by the Windows
+# cross build) only once, into .deps/ (never committed), recording the version of
+# each in .deps/<name>.version.
 #
-# apt is used as the machine is set up: source entries, needed for the pugixml
-# sources, are derived from the configured package sources when none exist.
+# apt is used as the machine is set up: source entries, needed for those sources,
+# are derived from the configured package sources when none exist.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -49,7 +50,7 @@ main() {
   local changed missing
   changed=$(ensure_apt_sources)
   missing=$(missing_packages)
-  if [ -n "$missing" ] || [ "$changed" = 1 ] || [ ! -d "$deps/pugixml" ]; then
+  if [ -n "$missing" ] || [ "$changed" = 1 ] || [ ! -d "$deps/pugixml" ] || [ ! -d "$deps/benchmark" ]; then
     echo "install-deps: updating the package lists" >&2
     as_root apt-get update -qq
   fi
@@ -58,41 +59,45 @@ main() {
     # shellcheck disable=SC2086
     DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends $missing
   fi
-  fetch_pugixml_sources
+  fetch_debian_sources pugixml src/pugixml.cpp libpugixml-dev
+  fetch_debian_sources benchmark include/benchmark/benchmark.h libbenchmark-dev
   prepare_wine
 }
 
-# The cross build compiles pugixml from Debian's own source package, of the same
-# version as the installed libpugixml-dev where the package sources still have it,
-# so that both targets parse alike (the Windows build compares the two versions).
-fetch_pugixml_sources() {
-  if [ ! -f "$deps/pugixml/src/pugixml.cpp" ]; then
-    local native
-    native=$(dpkg-query -W -f='${source:Version}' libpugixml-dev)
-    echo "install-deps: fetching pugixml $native sources from Debian's source package" >&2
-    rm -rf "$deps/download"
-    mkdir -p "$deps/download"
-    if ! (cd "$deps/download" && apt-get source -qq "pugixml=$native" >/dev/null); then
-      echo "install-deps: WARNING: the package sources no longer hold pugixml $native, the version of" \
-           "libpugixml-dev; fetching the current one (the Windows build will say how they differ)" >&2
-      (cd "$deps/download" && apt-get source -qq pugixml >/dev/null)
+# The cross build compiles pugixml and Google Benchmark (for the benchmarks) from
+# Debian's own source packages: fetches source package $1 into .deps/$1 unless the
+# file $2 of it is there already, in the version of the installed binary package
+# $3 where the package sources still have it, so that both targets build the same
+# code (the Windows build compares the two pugixml versions), and records the
+# version fetched in .deps/$1.version.
+fetch_debian_sources() {
+  local name=$1 marker=$2 installed=$3
+  if [ ! -f "$deps/$name/$marker" ]; then
+    local version
+    version=$(dpkg-query -W -f='${source:Version}' "$installed")
+    echo "install-deps: fetching $name $version sources from Debian's source package" >&2
+    rm -rf "$deps/download-$name"
+    mkdir -p "$deps/download-$name"
+    if ! (cd "$deps/download-$name" && apt-get source -qq "$name=$version" >/dev/null); then
+      echo "install-deps: WARNING: the package sources no longer hold $name $version, the version of" \
+           "$installed; fetching the current one" >&2
+      (cd "$deps/download-$name" && apt-get source -qq "$name" >/dev/null)
     fi
     local dir
-    dir=$(find "$deps/download" -maxdepth 1 -mindepth 1 -type d -name 'pugixml-*' | head -n 1)
-    [ -n "$dir" ] || { echo "install-deps: apt-get source pugixml gave no source tree" >&2; exit 1; }
-    rm -rf "$deps/pugixml"
-    mv "$dir" "$deps/pugixml"
-    rm -rf "$deps/download"
+    dir=$(find "$deps/download-$name" -maxdepth 1 -mindepth 1 -type d -name "$name-*" | head -n 1)
+    [ -n "$dir" ] || { echo "install-deps: apt-get source $name gave no source tree" >&2; exit 1; }
+    rm -rf "${deps:?}/$name"
+    mv "$dir" "$deps/$name"
+    rm -rf "$deps/download-$name"
   fi
-  record_pugixml_version
+  record_source_version "$name"
 }
 
-# The Debian version of the fetched sources, from their own changelog.
-record_pugixml_version() {
-  local version
-  version=$(sed -n '1s/^pugixml (\([^)]*\)).*/\1/p' "$deps/pugixml/debian/changelog" 2>/dev/null || true)
-  [ -n "$version" ] || version=unknown
-  echo "$version" >"$deps/pugixml.version"
+# The Debian version of fetched sources, from their own changelog.
+record_source_version() {
+  local name=$1 version
+  version=$(sed -n "1s/^$name (\([^)]*\)).*/\1/p" "$deps/$name/debian/changelog" 2>/dev/null || true)
+  echo "${version:-unknown}" >"$deps/$name.version"
 }
 
 # The first Wine start builds its prefix (slow); do it once here, not in a test.

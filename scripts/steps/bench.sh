@@ -1,40 +1,56 @@
 #!/usr/bin/env bash
-# Proves the benchmarks build and run: one pass at a tiny size, through the
-# summary. Asserts nothing about time or memory (the machine is shared and noisy),
-# so it prints no figures either: a tiny pass's "missed" targets and Google
-# Benchmark's notes mean nothing. Its output is shown when the run fails.
+# Proves the benchmarks build and run, natively and for Windows under Wine: one
+# pass at a tiny size each, through the summary. Asserts nothing about time or
+# memory (the machine is shared and noisy), so it prints no figures either: a
+# tiny pass's "missed" targets and Google Benchmark's notes (such as its
+# ***WARNING*** that Debian's library is a debug build) mean nothing here. The
+# output of a run is shown when it fails.
 #
-#   bash scripts/steps/bench.sh                   smoke run on build/native
-#   VARNIX_BUILD_DIR=build/x bash scripts/steps/bench.sh
+#   bash scripts/steps/bench.sh                   smoke runs on build/native and build/windows
+#   VARNIX_BUILD_DIR=build/x bash scripts/steps/bench.sh            (native build folder)
+#   VARNIX_WINDOWS_BUILD_DIR=build/y bash scripts/steps/bench.sh    (Windows build folder)
 #
 # Full measurement: bench/measure.sh, see docs/performance.md.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"
-build=${VARNIX_BUILD_DIR:-build/native}
+native_build=${VARNIX_BUILD_DIR:-build/native}
+windows_build=${VARNIX_WINDOWS_BUILD_DIR:-build/windows}
+jobs=$(nproc 2>/dev/null || echo 2)
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake --preset native -B "$build"
-fi
-cmake --build "$build" --target varnix_bench varnix_bench_memory -j "$(nproc 2>/dev/null || echo 2)"
-if [ ! -x "$build/bin/varnix_bench" ]; then
-  echo "bench: $build/bin/varnix_bench was not built (is Google Benchmark installed? Debian: libbenchmark-dev)" >&2
-  exit 1
-fi
+# Configures BUILD from PRESET if needed, builds TARGETS and checks PROGRAM exists.
+build_bench() {
+  local preset=$1 build=$2 program=$3
+  shift 3
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake --preset "$preset" -B "$build"
+  fi
+  cmake --build "$build" --target "$@" -j "$jobs"
+  if [ ! -f "$build/bin/$program" ]; then
+    echo "bench: $build/bin/$program was not built (Google Benchmark: libbenchmark-dev natively, its" \
+      "sources in .deps/benchmark for Windows; scripts/install-deps.sh installs both)" >&2
+    exit 1
+  fi
+}
 
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-if ! SIZES=100 THREAD_SIZES=100 REPETITIONS=1 MIN_TIME=0.01 bash bench/measure.sh "$build" "$out/run" \
-  >"$out/log" 2>&1; then
-  cat "$out/log" >&2
-  echo "bench: the smoke run failed (its output is above)" >&2
-  exit 1
-fi
-if ! grep -q '^| presets ' "$out/run/summary.md"; then
-  cat "$out/log" >&2
-  echo "bench: the smoke run wrote no summary tables" >&2
-  exit 1
-fi
-echo "bench: every benchmark, the peak-memory program and the summary ran (one tiny pass, nothing judged;"
-echo "bench: measure with bench/measure.sh on a quiet machine, see docs/performance.md)"
+# One tiny pass through bench/measure.sh; its output only when it fails or writes no tables.
+smoke_run() {
+  local name=$1 build=$2 out
+  out=$(mktemp -d)
+  if ! SIZES=100 THREAD_SIZES=100 REPETITIONS=1 MIN_TIME=0.01 bash bench/measure.sh "$build" "$out/run" \
+    >"$out/log" 2>&1 || ! grep -q '^| presets ' "$out/run/summary.md" 2>/dev/null; then
+    cat "$out/log" >&2
+    echo "bench: the $name smoke run failed or wrote no summary tables (its output is above)" >&2
+    rm -rf "$out"
+    exit 1
+  fi
+  rm -rf "$out"
+  echo "bench: $name: every benchmark and the summary ran (one tiny pass, nothing judged)"
+}
+
+build_bench native "$native_build" varnix_bench varnix_bench varnix_bench_memory
+smoke_run native "$native_build"
+build_bench windows "$windows_build" varnix_bench.exe varnix_bench
+WINEDEBUG=-all smoke_run windows "$windows_build"
+echo "bench: to measure, run bench/measure.sh on a quiet machine (docs/performance.md)"

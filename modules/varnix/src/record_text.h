@@ -3,15 +3,21 @@
 // even inside a multi-byte UTF-8 character; nothing is trimmed or converted.
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 
 #include "varnix/records.h"
 
 namespace Varnix {
 
+// The same bytes as strncpy(field, text, 1023) and a zero last byte: the text up to
+// its end or 1023 bytes, then zeros to the field's end. Written as one copy and one
+// fill because C runtimes such as msvcrt pad strncpy's 1 KB one byte at a time.
 inline void copyTextField(char (&field)[kTextFieldSize], const char* text) noexcept {
-    std::strncpy(field, text, kTextFieldSize - 1);
-    field[kTextFieldSize - 1] = '\0';
+    std::size_t length = 0;
+    while (length < kTextFieldSize - 1 && text[length] != '\0') ++length;
+    std::memcpy(field, text, length);
+    std::memset(field + length, 0, kTextFieldSize - length);
 }
 
 }  // namespace Varnix
