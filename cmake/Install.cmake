@@ -52,6 +52,12 @@ if(TARGET varnix-inspect)
   install(TARGETS varnix-inspect RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 endif()
 
+# The PDBs of clang's Windows build: in symbols/, beside but apart from the runtime
+# files, for debuggers and crash symbolisation.
+if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  install(FILES "$<TARGET_FILE_DIR:varnix>/varnix.pdb" "$<TARGET_FILE_DIR:kestrin>/kestrin.pdb" DESTINATION symbols)
+endif()
+
 if(WIN32)
   include(MsvcImportLibraries)
   varnix_add_msvc_import_library(varnix "${PROJECT_SOURCE_DIR}/modules/varnix/src/varnix.def")
@@ -72,7 +78,11 @@ file(GLOB varnix_docs CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/docs/*.md" "${PRO
 install(FILES ${varnix_docs} "${PROJECT_SOURCE_DIR}/README.md" DESTINATION "${VARNIX_DOC_DIR}")
 
 set(CPACK_PACKAGE_NAME varnix)
-set(CPACK_STRIP_FILES ON)
+# The Windows binaries are shipped exactly as built and tested (their symbols are
+# in the PDBs, not in the images); the Linux archive strips its libraries.
+if(NOT WIN32)
+  set(CPACK_STRIP_FILES ON)
+endif()
 set(CPACK_PACKAGE_VENDOR "Varnix developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Preset collection library for the media-converter host")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")

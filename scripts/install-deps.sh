@@ -16,7 +16,7 @@ source "$root/scripts/lib/apt_sources.sh"
 
 packages=(
   build-essential cmake ninja-build pkg-config dpkg-dev
-  clang lld libclang-rt-14-dev libfuzzer-14-dev
+  clang lld llvm libclang-rt-14-dev libfuzzer-14-dev
   libpugixml-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   valgrind libxml2-utils python3 nlohmann-json3-dev
   gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
