@@ -3,7 +3,8 @@
 
     run_inspect.py --tool BIN --fixtures DIR --expected DIR --docs FILE [--emulator CMD] [--update] GROUP
 
-GROUP is one of: text, json, check, exit-codes, documented-checks, cases. --update
+GROUP is one of: text, json, check, exit-codes, documented-checks, cases,
+severities, matcher, sarif. --update
 rewrites the expected files of the group from the tool's output instead of
 comparing (review the diff before committing it). The tool runs with the fixtures
 folder as its working folder and relative file names, so the output is the same
@@ -19,24 +20,64 @@ import sys
 import tempfile
 
 # Every fixture, in the order the tool is given them; missing.xml does not exist.
-FIXTURES = ["good.xml", "warnings.xml", "instruction.xml", "no-collection.xml",
+FIXTURES = ["good.xml", "warnings.xml", "lost-values.xml", "instruction.xml", "no-collection.xml",
             "utf16.xml", "malformed.xml", "unreadable.xml", "missing.xml"]
+
+# The severity of every check: error when the load fails or the host gets
+# something plainly different from what is written, warning when something
+# written is passed over, note for style. Checks the command line adds itself,
+# which no fixture's JSON shows, with the reason.
+SEVERITIES = {
+    "unreadable-file": "error", "malformed-xml": "error", "load-failed": "error",
+    "unreadable-number": "error", "lost-value": "error", "pair-without-colon": "error",
+    "partial-number": "error", "hex-number": "error", "number-out-of-range": "error",
+    "unknown-name": "error", "ignored-parameter": "error", "stream-type": "error",
+    "long-text": "error", "cut-utf8": "error", "empty-preset": "error",
+    "no-collection": "error", "instruction-collection": "error",
+    "substring-name": "warning", "repeated-parameter": "warning", "ignored-element": "warning",
+    "ignored-attribute": "warning", "ignored-container": "warning", "duplicate-id": "warning",
+    "default-preset": "warning",
+    "loose-stream-type": "note", "preset-element-name": "note",
+}
+NOT_IN_FIXTURES = {
+    "unreadable-file": "a file that cannot be read has no JSON findings; --check shows it (exit-codes)",
+    "load-failed": "only a load failing without a finding to explain it, such as memory running out",
+}
 
 # (arguments, exit status, text the output must contain)
 EXIT_CASES = [
-    (["good.xml"], 0, "summary: 2 presets, 0 warnings, 0 errors"),
+    (["good.xml"], 0, "summary: 2 presets, 0 errors, 0 warnings, 0 notes"),
     (["--strict", "good.xml"], 0, "summary: 2 presets"),
-    (["warnings.xml"], 0, "warnings"),
-    (["--strict", "warnings.xml"], 1, "repeated-parameter"),
-    (["--check", "--strict", "no-collection.xml"], 1, "no-collection"),
+    (["warnings.xml"], 1, "error: "),
+    (["--check", "ignored.xml"], 0, "warning: "),
+    (["--check", "--strict", "ignored.xml"], 1, "[ignored-attribute]"),
+    (["--check", "noted.xml"], 0, "note: "),
+    (["--check", "--strict", "noted.xml"], 0, "[preset-element-name]"),
+    (["--check", "no-collection.xml"], 1, "no-collection"),
     (["malformed.xml"], 1, "parse error at line 6, column 7"),
     (["unreadable.xml"], 1, "invalid stoi argument"),
     (["missing.xml"], 1, "there is no such file"),
+    (["--check", "missing.xml"], 1, "missing.xml:1:1: error: cannot open missing.xml"),
     (["good.xml", "missing.xml"], 1, "file: missing.xml"),
+    (["--format", "check", "lost-values.xml"], 1, "[lost-value]"),
+    (["--format=json", "warnings.xml"], 1, "\"severity\":\"error\""),
     (["--help"], 0, "usage: varnix-inspect"),
     ([], 2, "no preset collection file given"),
     (["--colour", "good.xml"], 2, "unknown option '--colour'"),
     (["--json", "--check", "good.xml"], 2, "exclude each other"),
+    (["--format", "xml", "good.xml"], 2, "unknown format 'xml'"),
+]
+
+# Documents written to the fixtures' folder for the exit cases, given on standard
+# input too ("-" reads the document from there).
+GENERATED = {
+    "ignored.xml": '<PresetCollection><Preset colour="red"/></PresetCollection>',
+    "noted.xml": '<PresetCollection><Group name="g"/></PresetCollection>',
+}
+STDIN_CASES = [
+    (["--check", "-"], '<PresetCollection><Preset rank="7abc"/></PresetCollection>', 1,
+     "-:1:33: error: rank \"7abc\" is read as 7"),
+    (["--json", "-"], GENERATED["ignored.xml"], 0, '"file":"-"'),
 ]
 
 
@@ -51,31 +92,45 @@ CASES = [
      [], [(0, "container", "MediaFormat", [1]), (0, "audio", "Codec", [65538]), (0, "audio", "Bitrate", [96000])]),
     ("both-words", '<PresetCollection>\n<Preset><Stream type="videoaudio"><Codec>aac</Codec></Stream></Preset>'
                    '</PresetCollection>',
-     [("stream-type", 2, 17)], [(0, "audio", "Codec", [65539])]),
+     [("loose-stream-type", 2, 17)], [(0, "audio", "Codec", [65539])]),
     ("pair", '<PresetCollection><Preset><Stream type="video">\n<FrameRate>25</FrameRate><DAR> 4 : 3 </DAR>'
              '</Stream></Preset></PresetCollection>',
-     [("pair-without-colon", 2, 1)], [(0, "video", "FrameRate", [25, 25]), (0, "video", "DAR", [4, 3])]),
+     [("pair-without-colon", 2, 12)], [(0, "video", "FrameRate", [25, 25]), (0, "video", "DAR", [4, 3])]),
+    ("pair-decimal", '<PresetCollection><Preset><Stream type="video">\n<FrameRate>29.97</FrameRate></Stream></Preset>'
+                     '</PresetCollection>',
+     [("pair-without-colon", 2, 12)], [(0, "video", "FrameRate", [29, 29])]),
     ("later-stream-wins", '<PresetCollection><Preset>\n<Stream type="video"><Codec>h264</Codec></Stream>\n'
                           '<Stream type="video"><Codec>vp8</Codec></Stream></Preset></PresetCollection>',
-     [("repeated-parameter", 3, 22)], [(0, "video", "Codec", [10])]),
+     [("repeated-parameter", 3, 29)], [(0, "video", "Codec", [10])]),
     ("first-element-wins", '<PresetCollection><Preset><Stream type="audio">\n<Codec>aac</Codec>\n<Codec>mp3</Codec>'
                            '</Stream></Preset></PresetCollection>',
      [("repeated-parameter", 3, 1)], [(0, "audio", "Codec", [65539])]),
     ("table-order", '<PresetCollection><Preset><Container>\n<MediaFormat>mov,mp4,m4a,3gp</MediaFormat></Container>'
                     '<Stream type="audio">\n<Codec>libmp3lame</Codec></Stream></Preset></PresetCollection>',
-     [("substring-name", 2, 1), ("substring-name", 3, 1)],
+     [("substring-name", 2, 14), ("substring-name", 3, 8)],
      [(0, "container", "MediaFormat", [1]), (0, "audio", "Codec", [65537])]),
     ("nested-parameter", '<PresetCollection><Preset><Stream type="audio">\n<Group><Codec>aac</Codec></Group>'
                          '</Stream></Preset></PresetCollection>',
      [("ignored-parameter", 2, 1)], []),
     ("default-preset", '<PresetCollection defaultPreset="-1"><Preset/></PresetCollection>',
-     [("default-preset", 1, 19)], []),
+     [("default-preset", 1, 34)], []),
     ("default-preset-hex", '<PresetCollection defaultPreset="0x1"><Preset/><Preset/></PresetCollection>',
      [], []),
     ("default-preset-plus", '<PresetCollection defaultPreset="+0x1"><Preset/><Preset/></PresetCollection>',
-     [("hex-number", 1, 19)], []),
+     [("hex-number", 1, 34)], []),
     ("exactly-1023-bytes", f'<PresetCollection><Preset desc="{LONG}"/></PresetCollection>', [], []),
-    ("1024-bytes", f'<PresetCollection><Preset desc="{LONG}e"/></PresetCollection>', [("long-text", 1, 27)], []),
+    ("1024-bytes", f'<PresetCollection><Preset desc="{LONG}e"/></PresetCollection>', [("long-text", 1, 33)], []),
+    ("instruction-container", '<PresetCollection><Preset><?Container x?>\n<Container><MediaFormat>mp4</MediaFormat>'
+                              '</Container></Preset></PresetCollection>',
+     [("lost-value", 2, 1)], [(0, "container", "MediaFormat", None)]),
+    ("instruction-parameter", '<PresetCollection><Preset><Stream type="audio"><?Bitrate y?>\n<Bitrate>128000</Bitrate>'
+                              '</Stream></Preset></PresetCollection>',
+     [("lost-value", 2, 1)], [(0, "audio", "Bitrate", None)]),
+    ("no-kind-still-checked", '<PresetCollection><Preset><Stream type="Video">\n<Width>1280x</Width></Stream>'
+                              '</Preset></PresetCollection>',
+     [("stream-type", 1, 35), ("partial-number", 2, 8)], [(0, "video", "Width", None)]),
+    ("schema-link", '<PresetCollection xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" '
+                    'xsi:noNamespaceSchemaLocation="preset-collection.xsd"><Preset/></PresetCollection>', [], []),
 ]
 
 
@@ -88,8 +143,9 @@ class Runner:
         self.update = args.update
         self.failures = []
 
-    def run(self, arguments):
-        done = subprocess.run(self.command + arguments, cwd=self.fixtures, capture_output=True, timeout=120)
+    def run(self, arguments, stdin=b""):
+        done = subprocess.run(self.command + arguments, cwd=self.fixtures, capture_output=True, timeout=120,
+                              input=stdin)
         normalise = lambda data: data.decode("utf-8").replace("\r\n", "\n")
         return done.returncode, normalise(done.stdout), normalise(done.stderr)
 
@@ -134,12 +190,14 @@ def group_text(runner):
 
 def check_summary(runner, document):
     summary = document["summary"]
-    if summary["presets"] != len(document["presets"]) or summary["warnings"] != len(document["findings"]):
-        runner.fail(f"{document['file']}: summary {summary} disagrees with the presets and findings listed")
-    errors = sum(1 for record in document["log"] if record["severity"] <= 3)
-    if summary["errors"] != errors:
-        runner.fail(f"{document['file']}: summary counts {summary['errors']} errors, the log holds {errors}")
-    if document["loaded"] != (document["result"] == 0):
+    if summary["presets"] != len(document["presets"]):
+        runner.fail(f"{document['file']}: summary {summary} disagrees with the presets listed")
+    for severity in ("error", "warning", "note"):
+        count = sum(1 for finding in document["findings"] if finding["severity"] == severity)
+        if summary[severity + "s"] != count:
+            runner.fail(f"{document['file']}: summary counts {summary[severity + 's']} {severity}s, "
+                        f"the findings hold {count}")
+    if document["result"] is not None and document["loaded"] != (document["result"] == 0):
         runner.fail(f"{document['file']}: loaded and result disagree")
 
 
@@ -170,11 +228,22 @@ def group_check(runner):
 
 
 def group_exit_codes(runner):
-    for arguments, wanted, text in EXIT_CASES:
-        status, out, err = runner.run(arguments)
-        runner.expect_status(arguments, status, wanted)
-        if text not in out + err:
-            runner.fail(f"varnix-inspect {' '.join(arguments)}: output lacks {text!r}:\n{out}{err}")
+    for name, xml in GENERATED.items():
+        (runner.fixtures / name).write_text(xml, encoding="utf-8")
+    try:
+        for arguments, wanted, text in EXIT_CASES:
+            status, out, err = runner.run(arguments)
+            runner.expect_status(arguments, status, wanted)
+            if text not in out + err:
+                runner.fail(f"varnix-inspect {' '.join(arguments)}: output lacks {text!r}:\n{out}{err}")
+        for arguments, xml, wanted, text in STDIN_CASES:
+            status, out, err = runner.run(arguments, stdin=xml.encode("utf-8"))
+            runner.expect_status(arguments, status, wanted)
+            if text not in out + err:
+                runner.fail(f"varnix-inspect {' '.join(arguments)} < document: output lacks {text!r}:\n{out}{err}")
+    finally:
+        for name in GENERATED:
+            (runner.fixtures / name).unlink()
 
 
 def host_value(document, preset, dictionary, key):
@@ -196,7 +265,8 @@ def group_cases(runner):
         runner.fail(f"{len(documents)} JSON documents for {len(CASES)} cases")
         return
     for (name, _, findings, values), document in zip(CASES, documents):
-        found = [(finding["check"], finding["line"], finding["column"]) for finding in document["findings"]]
+        found = [(finding["check"], finding["start"]["line"], finding["start"]["column"])
+                 for finding in document["findings"]]
         if found != findings:
             runner.fail(f"case {name}: findings {found}, expected {findings}: {document['findings']}")
         for preset, dictionary, key, value in values:
@@ -206,16 +276,18 @@ def group_cases(runner):
 
 
 def help_checks(help_text):
+    """{check: severity} as --help lists them."""
     listed = help_text.split("\nChecks", 1)[1].split("\nOptions:", 1)[0]
-    return set(re.findall(r"^  ([a-z][a-z0-9-]+)(?=\s|$)", listed, re.MULTILINE))
+    return dict(re.findall(r"^  ([a-z][a-z0-9-]+) \((error|warning|note)\)$", listed, re.MULTILINE))
 
 
 def group_documented_checks(runner):
     """Every check the help lists is documented and shown by some fixture, and vice versa."""
     _, help_text, _ = runner.run(["--help"])
-    listed = help_checks(help_text)
+    listed = set(help_checks(help_text))
     _, out, _ = runner.run(["--json"] + FIXTURES)
     found = {finding["check"] for line in out.splitlines() for finding in json.loads(line)["findings"]}
+    found |= set(NOT_IN_FIXTURES)
     docs = runner.docs.read_text(encoding="utf-8")
     documented = set(re.findall(r"^### `([a-z0-9-]+)`", docs, re.MULTILINE))
     if found != listed:
@@ -226,7 +298,97 @@ def group_documented_checks(runner):
                     f"in docs/inspect.md but not in --help: {sorted(documented - listed)}")
 
 
-GROUPS = {"text": group_text, "json": group_json, "check": group_check,
+def group_severities(runner):
+    """The severity of every check, in --help and in every finding, is the table's."""
+    _, help_text, _ = runner.run(["--help"])
+    listed = help_checks(help_text)
+    if listed != SEVERITIES:
+        wrong = {name: (listed.get(name), SEVERITIES.get(name)) for name in set(listed) | set(SEVERITIES)
+                 if listed.get(name) != SEVERITIES.get(name)}
+        runner.fail(f"severities in --help differ from the table, as (--help, table): {wrong}")
+    _, out, _ = runner.run(["--json"] + FIXTURES)
+    for line in out.splitlines():
+        for finding in json.loads(line)["findings"]:
+            if finding["severity"] != SEVERITIES.get(finding["check"]):
+                runner.fail(f"{finding['check']} reported as {finding['severity']}")
+
+
+def matcher_expression(docs):
+    """The problem matcher's regular expression, as docs/inspect.md shows it."""
+    found = re.search(r"<!-- problem-matcher -->\s*```[a-z]*\n(.*?)\n```", docs, re.DOTALL)
+    return re.compile(found.group(1).strip()) if found else None
+
+
+def group_matcher(runner):
+    """Every --check line is picked up by the compiler-style problem matcher of the docs."""
+    expression = matcher_expression(runner.docs.read_text(encoding="utf-8"))
+    if not expression:
+        runner.fail("docs/inspect.md shows no problem matcher (a ``` block after <!-- problem-matcher -->)")
+        return
+    _, out, _ = runner.run(["--check"] + FIXTURES)
+    lines = out.splitlines()
+    if not lines:
+        runner.fail("--check printed nothing")
+    for line in lines:
+        match = expression.match(line)
+        if not match:
+            runner.fail(f"the problem matcher does not pick up: {line}")
+        elif match.group(4) not in ("error", "warning", "note") or not match.group(6) in SEVERITIES:
+            runner.fail(f"the problem matcher reads a wrong severity or check from: {line}")
+
+
+def group_sarif(runner):
+    """--format sarif validates against the SARIF 2.1.0 schema and holds every finding of --json."""
+    import jsonschema
+    schema = json.loads((pathlib.Path(__file__).parent / "sarif" / "sarif-2.1.0.json").read_text(encoding="utf-8"))
+    validator = jsonschema.Draft202012Validator(schema, format_checker=jsonschema.FormatChecker())
+    status, out, _ = runner.run(["--format", "sarif"] + FIXTURES)
+    runner.expect_status(["--format", "sarif"], status, 1)
+    log = json.loads(out)
+    errors = sorted(validator.iter_errors(log), key=lambda error: list(error.path))
+    for error in errors[:10]:
+        runner.fail(f"SARIF: {'/'.join(map(str, error.path))}: {error.message}")
+    broken = json.loads(out)
+    broken["runs"][0]["results"][0]["level"] = "fatal"
+    if validator.is_valid(broken):
+        runner.fail("the SARIF validator accepts a result of level 'fatal': it checks nothing")
+    run = log["runs"][0]
+    driver = run["tool"]["driver"]
+    rules = {rule["id"]: rule for rule in driver["rules"]}
+    if driver["name"] != "varnix-inspect" or not driver.get("version"):
+        runner.fail(f"SARIF tool is {driver['name']} {driver.get('version')}")
+    if set(rules) != set(SEVERITIES):
+        runner.fail(f"SARIF rules {sorted(rules)} differ from the checks {sorted(SEVERITIES)}")
+    for name, rule in rules.items():
+        if rule["defaultConfiguration"]["level"] != SEVERITIES.get(name) or not rule["help"]["text"]:
+            runner.fail(f"SARIF rule {name}: level or help text wrong: {rule}")
+    _, out_json, _ = runner.run(["--json"] + FIXTURES)
+    findings = [(pathlib.Path(document["file"]).as_posix(), finding)
+                for line in out_json.splitlines() for document in [json.loads(line)]
+                for finding in document["findings"]]
+    results = run["results"]
+    if len(results) != len(findings):
+        runner.fail(f"{len(results)} SARIF results for {len(findings)} findings")
+    for result, (uri, finding) in zip(results, findings):
+        region = result["locations"][0]["physicalLocation"]["region"]
+        where = (result["locations"][0]["physicalLocation"]["artifactLocation"]["uri"], result["ruleId"],
+                 result["level"], region["startLine"], region["startColumn"], region["endLine"], region["endColumn"])
+        wanted = (uri, finding["check"], finding["severity"], finding["start"]["line"], finding["start"]["column"],
+                  finding["end"]["line"], finding["end"]["column"])
+        if where != wanted:
+            runner.fail(f"SARIF result {where} for the finding {wanted}")
+        if ("fixes" in result) != ("suggestion" in finding):
+            runner.fail(f"SARIF result {where}: a fix only where the finding has a suggestion")
+        elif "fixes" in result:
+            replacement = result["fixes"][0]["artifactChanges"][0]["replacements"][0]
+            if replacement["insertedContent"]["text"] != finding["suggestion"]["replacement"]:
+                runner.fail(f"SARIF fix {replacement} for the suggestion {finding['suggestion']}")
+    unreadable = run["invocations"][0]["toolExecutionNotifications"]
+    if [notice["locations"][0]["physicalLocation"]["artifactLocation"]["uri"] for notice in unreadable] != ["missing.xml"]:
+        runner.fail(f"SARIF notifications {unreadable}: expected one for missing.xml")
+
+
+GROUPS = {"sarif": group_sarif, "severities": group_severities, "matcher": group_matcher, "text": group_text, "json": group_json, "check": group_check,
           "exit-codes": group_exit_codes, "documented-checks": group_documented_checks, "cases": group_cases}
 
 

@@ -1,9 +1,18 @@
-#include "item_value.h"
-#include "json_writer.h"
+#include <nlohmann/json.hpp>
+
+#include "core/value_display.h"
 #include "report_output.h"
 
 namespace Inspect {
 namespace {
+
+using nlohmann::json;
+using Varnix::Inspect::Finding;
+using Varnix::Inspect::Inspection;
+using Varnix::Inspect::LineColumn;
+using Varnix::Inspect::Parameter;
+using Varnix::Inspect::PresetView;
+using Varnix::Inspect::Severity;
 
 const char* typeName(int32_t type) {
     switch (type) {
@@ -14,137 +23,135 @@ const char* typeName(int32_t type) {
     }
 }
 
-void writeParameter(JsonWriter& json, const Parameter& parameter) {
-    json.beginObject().key("key").value(parameter.key);
-    json.key("type").value(static_cast<long long>(parameter.type)).key("typeName").value(typeName(parameter.type));
-    json.key("value");
-    if (isTextItem(parameter)) {
-        json.value(parameter.bytes);
+json nameOrNull(const char* name) {
+    return name ? json(name) : json(nullptr);
+}
+
+json parameterJson(const Parameter& parameter) {
+    json item = {{"key", parameter.key}, {"type", parameter.type}, {"typeName", typeName(parameter.type)}};
+    if (Varnix::Inspect::isTextItem(parameter)) {
+        item["value"] = parameter.bytes;
     } else {
-        json.beginArray();
-        for (int32_t number : integersOf(parameter)) json.value(static_cast<long long>(number));
-        json.endArray();
+        item["value"] = Varnix::Inspect::integersOf(parameter);
     }
     if (parameter.key == "Codec" || parameter.key == "MediaFormat") {
-        const char* name = tableNameOf(parameter);
-        json.key("name");
-        if (name) json.value(name); else json.null();
+        item["name"] = nameOrNull(Varnix::Inspect::tableNameOf(parameter));
     }
-    json.key("display").value(displayValue(parameter)).endObject();
+    item["display"] = Varnix::Inspect::displayValue(parameter);
+    return item;
 }
 
-void writeParameters(JsonWriter& json, const char* key, const std::vector<Parameter>& parameters) {
-    json.key(key).beginArray();
-    for (const Parameter& parameter : parameters) writeParameter(json, parameter);
-    json.endArray();
+json parametersJson(const std::vector<Parameter>& parameters) {
+    json list = json::array();
+    for (const Parameter& parameter : parameters) list.push_back(parameterJson(parameter));
+    return list;
 }
 
-void writeFormat(JsonWriter& json, const std::vector<Parameter>& container) {
-    json.key("format");
+json formatJson(const std::vector<Parameter>& container) {
     for (const Parameter& parameter : container) {
-        if (parameter.key != "MediaFormat" || integersOf(parameter).size() != 1) continue;
-        const char* name = tableNameOf(parameter);
-        json.beginObject().key("id").value(static_cast<long long>(integersOf(parameter).front())).key("name");
-        if (name) json.value(name); else json.null();
-        json.endObject();
-        return;
+        const std::vector<int32_t> values = Varnix::Inspect::integersOf(parameter);
+        if (parameter.key != "MediaFormat" || values.size() != 1) continue;
+        return {{"id", values.front()}, {"name", nameOrNull(Varnix::Inspect::tableNameOf(parameter))}};
     }
-    json.null();
+    return nullptr;
 }
 
-void writePosition(JsonWriter& json, SourcePosition at) {
-    json.key("line").value(static_cast<long long>(at.line)).key("column").value(static_cast<long long>(at.column));
+json presetJson(const PresetView& preset, std::size_t index, const Inspection& inspection) {
+    json streams = json::array();
+    if (preset.streamFlags & 1u) streams.push_back("audio");
+    if (preset.streamFlags & 2u) streams.push_back("video");
+    const json line = index < inspection.presets.size()
+                          ? json(inspection.position(inspection.presets[index].range.begin).line)
+                          : json(nullptr);
+    return {{"index", index},
+            {"line", line},
+            {"name", preset.name},
+            {"category", preset.category},
+            {"id", preset.id},
+            {"extension", preset.extension},
+            {"rank", preset.rank},
+            {"description", preset.description},
+            {"streamFlags", preset.streamFlags},
+            {"streams", streams},
+            {"format", formatJson(preset.container)},
+            {"container", parametersJson(preset.container)},
+            {"audio", parametersJson(preset.audio)},
+            {"video", parametersJson(preset.video)}};
 }
 
-void writePreset(JsonWriter& json, const PresetView& preset, std::size_t index, const FileReport& report) {
-    json.beginObject().key("index").value(static_cast<long long>(index));
-    json.key("line");
-    if (index < report.checks.presetPositions.size()) {
-        json.value(static_cast<long long>(report.checks.presetPositions[index].line));
-    } else {
-        json.null();
-    }
-    json.key("name").value(preset.name).key("category").value(preset.category).key("id").value(preset.id);
-    json.key("extension").value(preset.extension).key("rank").value(static_cast<long long>(preset.rank));
-    json.key("description").value(preset.description);
-    json.key("streamFlags").value(static_cast<long long>(preset.streamFlags)).key("streams").beginArray();
-    if (preset.streamFlags & 1u) json.value("audio");
-    if (preset.streamFlags & 2u) json.value("video");
-    json.endArray();
-    writeFormat(json, preset.container);
-    writeParameters(json, "container", preset.container);
-    writeParameters(json, "audio", preset.audio);
-    writeParameters(json, "video", preset.video);
-    json.endObject();
+json positionJson(const Inspection& inspection, std::size_t offset) {
+    const LineColumn at = inspection.position(offset);
+    return {{"line", at.line}, {"column", at.character}, {"offset", offset}};
 }
 
-void writeHeader(JsonWriter& json, const FileReport& report) {
-    json.key("header");
-    if (!report.loaded()) {
-        json.null();
-        return;
+json findingJson(const Inspection& inspection, const Finding& finding) {
+    const LineColumn at = inspection.position(finding.range.begin);
+    json item = {{"check", finding.check},
+                 {"severity", Varnix::Inspect::severityName(finding.severity)},
+                 {"line", at.line},
+                 {"column", at.character},
+                 {"start", positionJson(inspection, finding.range.begin)},
+                 {"end", positionJson(inspection, finding.range.end)},
+                 {"message", finding.message}};
+    if (finding.fix) {
+        item["suggestion"] = {{"replacement", finding.fix->replacement},
+                              {"title", finding.fix->title},
+                              {"start", positionJson(inspection, finding.fix->range.begin)},
+                              {"end", positionJson(inspection, finding.fix->range.end)}};
     }
-    const HeaderView& header = report.host.header;
-    json.beginObject().key("version").value(header.version).key("categories").value(header.categories);
-    json.key("defaultPreset").value(static_cast<long long>(header.defaultPreset));
-    json.key("defaultCategory").value(header.defaultCategory).endObject();
+    return item;
 }
 
-void writeLog(JsonWriter& json, const std::vector<LogRecord>& log) {
-    json.key("log").beginArray();
-    for (const LogRecord& record : log) {
-        json.beginObject().key("severity").value(static_cast<long long>(record.severity));
-        json.key("level").value(severityName(record.severity)).key("text").value(record.text).endObject();
-    }
-    json.endArray();
+json headerJson(const FileReport& report) {
+    if (!report.loaded()) return nullptr;
+    const Varnix::Inspect::HeaderView& header = report.inspection.header;
+    return {{"version", header.version},
+            {"categories", header.categories},
+            {"defaultPreset", header.defaultPreset},
+            {"defaultCategory", header.defaultCategory}};
 }
 
-void writeParseError(JsonWriter& json, const FileReport& report) {
-    json.key("parseError");
-    if (!report.openProblem.empty() || report.checks.parsed) {
-        json.null();
-        return;
-    }
-    const ParseFailure& failure = report.checks.failure;
-    json.beginObject().key("description").value(failure.description).key("offset").value(failure.offset);
-    writePosition(json, failure.at);
-    json.key("lineText").value(failure.lineText).endObject();
-}
-
-void writeFindings(JsonWriter& json, const FileReport& report) {
-    json.key("checked").value(report.openProblem.empty() && report.checks.parsed);
-    json.key("findings").beginArray();
-    for (const Finding& finding : report.checks.findings) {
-        json.beginObject().key("check").value(finding.check);
-        writePosition(json, finding.at);
-        json.key("message").value(finding.message).endObject();
-    }
-    json.endArray();
+json parseErrorJson(const FileReport& report) {
+    const Inspection& inspection = report.inspection;
+    if (!report.readable() || inspection.parsed) return nullptr;
+    const LineColumn at = inspection.position(inspection.parseFailure.offset);
+    return {{"description", inspection.parseFailure.description},
+            {"offset", inspection.parseFailure.offset},
+            {"line", at.line},
+            {"column", at.character},
+            {"lineText", std::string(inspection.lineText(at.line))}};
 }
 
 }  // namespace
 
 std::string jsonReport(const FileReport& report) {
-    JsonWriter json;
-    json.beginObject().key("file").value(report.path);
-    json.key("loaded").value(report.loaded()).key("result").value(static_cast<long long>(report.host.result));
-    json.key("openProblem");
-    if (report.openProblem.empty()) json.null(); else json.value(report.openProblem);
-    writeHeader(json, report);
-    json.key("presets").beginArray();
-    for (std::size_t index = 0; index < report.host.presets.size(); ++index) {
-        writePreset(json, report.host.presets[index], index, report);
+    const Inspection& inspection = report.inspection;
+    json document = {{"file", report.path},
+                     {"loaded", report.loaded()},
+                     {"result", report.readable() ? json(inspection.result) : json(nullptr)},
+                     {"openProblem", report.readable() ? json(nullptr) : json(report.openProblem)},
+                     {"header", headerJson(report)}};
+    json presets = json::array();
+    for (std::size_t index = 0; index < inspection.hostPresets.size(); ++index) {
+        presets.push_back(presetJson(inspection.hostPresets[index], index, inspection));
     }
-    json.endArray();
-    writeLog(json, report.host.log);
-    writeParseError(json, report);
-    writeFindings(json, report);
-    json.key("summary").beginObject();
-    json.key("presets").value(static_cast<long long>(report.host.presets.size()));
-    json.key("warnings").value(static_cast<long long>(report.warningCount()));
-    json.key("errors").value(static_cast<long long>(report.errorCount())).endObject();
-    json.endObject();
-    return json.text() + "\n";
+    document["presets"] = presets;
+    json log = json::array();
+    for (const Varnix::Inspect::LogRecord& record : inspection.log) {
+        log.push_back({{"severity", record.severity}, {"level", logSeverityName(record.severity)}, {"text", record.text}});
+    }
+    document["log"] = log;
+    document["parseError"] = parseErrorJson(report);
+    document["checked"] = report.readable() && inspection.parsed;
+    json findings = json::array();
+    for (const Finding& finding : inspection.findings) findings.push_back(findingJson(inspection, finding));
+    document["findings"] = findings;
+    document["summary"] = {{"presets", inspection.hostPresets.size()},
+                           {"errors", report.count(Severity::error)},
+                           {"warnings", report.count(Severity::warning)},
+                           {"notes", report.count(Severity::note)}};
+    // Texts from the document that are no valid UTF-8 (a cut character) become U+FFFD.
+    return document.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace Inspect

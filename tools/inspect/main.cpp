@@ -3,22 +3,42 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 
-#include "document_checks.h"
-#include "host_view.h"
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "options.h"
 #include "report_output.h"
+#include "sarif_report.h"
 
 namespace {
 
 using Inspect::FileReport;
 using Inspect::Options;
 using Inspect::OutputMode;
+using Varnix::Inspect::Severity;
 
-// Why the file cannot be read, as an instruction to the user; empty when it can.
-std::string openProblem(const std::string& path, std::string& contents) {
+std::string readAll(std::istream& in) {
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The bytes of FILE ("-": standard input), or why they cannot be read, as an
+// instruction to the user.
+std::string readDocument(const std::string& path, std::string& contents) {
+    if (path == "-") {
+#ifdef _WIN32
+        _setmode(_fileno(stdin), _O_BINARY);
+#endif
+        contents = readAll(std::cin);
+        return {};
+    }
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status)) {
@@ -29,9 +49,7 @@ std::string openProblem(const std::string& path, std::string& contents) {
     if (std::filesystem::is_directory(status)) return "cannot open " + path + ": it is a folder, not a preset file";
     std::ifstream file(path, std::ios::binary);
     if (!file) return "cannot open " + path + ": the file cannot be read; check its permissions";
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    contents = bytes.str();
+    contents = readAll(file);
     return {};
 }
 
@@ -39,9 +57,12 @@ FileReport inspect(const std::string& path) {
     FileReport report;
     report.path = path;
     std::string contents;
-    report.openProblem = openProblem(path, contents);
-    report.host = Inspect::loadThroughLibrary(path);
-    if (report.openProblem.empty()) report.checks = Inspect::checkDocument(contents);
+    report.openProblem = readDocument(path, contents);
+    if (report.readable()) {
+        Varnix::Inspect::InspectOptions options;
+        options.name = path;
+        report.inspection = Varnix::Inspect::inspectDocument(contents, options);
+    }
     return report;
 }
 
@@ -49,20 +70,35 @@ std::string render(const FileReport& report, OutputMode mode) {
     switch (mode) {
         case OutputMode::Json: return Inspect::jsonReport(report);
         case OutputMode::Check: return Inspect::checkReport(report);
+        case OutputMode::Sarif:
         case OutputMode::Text: break;
     }
     return Inspect::textReport(report);
 }
 
+bool fails(const FileReport& report, bool strict) {
+    return !report.loaded() || report.count(Severity::error) > 0 || (strict && report.count(Severity::warning) > 0);
+}
+
+void write(const std::string& out) {
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+}
+
 int run(const Options& options) {
     int status = 0;
+    Inspect::SarifLog sarif;
     for (std::size_t index = 0; index < options.files.size(); ++index) {
         const FileReport report = inspect(options.files[index]);
+        if (fails(report, options.strict)) status = 1;
+        if (options.mode == OutputMode::Sarif) {
+            sarif.add(report);
+            continue;
+        }
         if (options.mode == OutputMode::Text && index > 0) std::fputs("\n", stdout);
-        std::fputs(render(report, options.mode).c_str(), stdout);
-        std::fflush(stdout);
-        if (!report.loaded() || (options.strict && report.warningCount() > 0)) status = 1;
+        write(render(report, options.mode));
     }
+    if (options.mode == OutputMode::Sarif) write(sarif.text());
     return status;
 }
 
@@ -76,7 +112,7 @@ int main(int argc, char** argv) {
             return Inspect::kUsageError;
         }
         if (parsed.options.help) {
-            std::fputs(Inspect::helpText(), stdout);
+            std::fputs(Inspect::helpText().c_str(), stdout);
             return 0;
         }
         return run(parsed.options);

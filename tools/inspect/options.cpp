@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/inspection.h"
+
 namespace Inspect {
 
 ParsedOptions parseOptions(int argc, char** argv) {
@@ -9,6 +11,7 @@ ParsedOptions parseOptions(int argc, char** argv) {
     Options& options = parsed.options;
     bool json = false;
     bool check = false;
+    std::string format;
     bool onlyFiles = false;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
@@ -22,6 +25,16 @@ ParsedOptions parseOptions(int argc, char** argv) {
             json = true;
         } else if (argument == "--check") {
             check = true;
+        } else if (argument == "--format" || argument.rfind("--format=", 0) == 0) {
+            if (argument == "--format" && index + 1 >= argc) {
+                parsed.error = "--format needs a value: text, json, check or sarif";
+                return parsed;
+            }
+            format = argument == "--format" ? argv[++index] : argument.substr(9);
+            if (format != "text" && format != "json" && format != "check" && format != "sarif") {
+                parsed.error = "unknown format '" + format + "': the formats are text, json, check and sarif";
+                return parsed;
+            }
         } else if (argument == "--strict") {
             options.strict = true;
         } else {
@@ -29,20 +42,55 @@ ParsedOptions parseOptions(int argc, char** argv) {
             return parsed;
         }
     }
-    if (json && check) {
-        parsed.error = "--json and --check exclude each other (the JSON document holds the checks' findings)";
+    if (json + check + !format.empty() > 1) {
+        parsed.error = "--json, --check and --format exclude each other: choose one output format";
     } else if (options.files.empty() && !options.help) {
-        parsed.error = "no preset collection file given";
+        parsed.error = "no preset collection file given (write - to read one from standard input)";
     }
-    options.mode = json ? OutputMode::Json : check ? OutputMode::Check : OutputMode::Text;
+    if (json || format == "json") options.mode = OutputMode::Json;
+    if (check || format == "check") options.mode = OutputMode::Check;
+    if (format == "sarif") options.mode = OutputMode::Sarif;
     return parsed;
 }
 
-const char* helpText() {
-    return R"(usage: varnix-inspect [--json | --check] [--strict] FILE...
+namespace {
 
-Loads each preset collection FILE through the Varnix library's exported
-loadPresetCollection, exactly as a host does, and shows what the host gets:
+// `text` broken into lines of at most `width` bytes, each after `indent`.
+std::string wrapped(const std::string& text, std::size_t width, const std::string& indent) {
+    std::string out, line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += indent + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    if (!line.empty()) out += indent + line + "\n";
+    return out;
+}
+
+std::string checkList() {
+    std::string out;
+    for (const Varnix::Inspect::CheckInfo& check : Varnix::Inspect::checkCatalog()) {
+        out += "  " + std::string(check.name) + " (" + Varnix::Inspect::severityName(check.severity) + ")\n";
+        out += wrapped(check.summary, 68, "      ");
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string helpText() {
+    return R"(usage: varnix-inspect [--format text|json|check|sarif] [--strict] FILE...
+       (--json and --check are short for --format json and --format check)
+
+Loads each preset collection FILE with the Varnix library's own loader, exactly
+as loadPresetCollection loads it for a host, and shows what the host gets:
 
   the header          version, categories, defaultPreset, defaultCategory
   every preset        index, name, category, id, extension, rank, description,
@@ -51,57 +99,28 @@ loadPresetCollection, exactly as a host does, and shows what the host gets:
                       dictionaries: codec identifiers with their names, lists as
                       1920|1280, pairs as 30000:1001, texts quoted
   log                 every record the library wrote (severity, text)
-  warnings            the checks for preset authors (below), each with its line
-                      and column in FILE
-  summary             presets, warnings, errors
+  findings            the checks for preset authors (below), each with its
+                      line, column, severity and check name
+  summary             presets, errors, warnings, notes
 
-A file that fails to load shows the library's records; for malformed XML also
-the line and column where parsing stopped, with a caret under the column.
+FILE - reads the document from standard input. A file that fails to load shows
+the library's records; for malformed XML also the line and column where parsing
+stopped, with a caret under the column.
 
-Checks (each names the line and column it is about):
-  ignored-parameter   a parameter of the other stream kind, outside the
-                      vocabulary, or empty: no item is written
-  ignored-element     an element, text or second PresetCollection the loader
-                      does not read
-  ignored-attribute   an attribute the loader does not read
-  stream-type         a Stream whose type selects no kind, or selects one only
-                      because the word occurs inside a longer text
-  repeated-parameter  a parameter element repeated in one Stream (the first
-                      counts), or written again by a later Stream of the same
-                      kind (the host sees the later value); a repeated attribute
-  partial-number      a number read only partly ("128k" as 128, "1.5" as 1)
-  hex-number          a hexadecimal number where only decimal is read (rank,
-                      stream parameters)
-  number-out-of-range a header or rank number outside 32 bits (clamped)
-  unreadable-number   a stream number without digits or outside 32 bits: the
-                      whole load fails
-  pair-without-colon  a FrameRate or DAR without ':' ("25" is stored as 25:25)
-  substring-name      a codec or format name found only inside a longer text
-                      ("eac3" is read as ac3)
-  unknown-name        a codec or format name that matches no table entry
-  empty-preset        text, CDATA or a processing instruction that becomes a
-                      preset with empty fields
-  preset-element-name a child element not named Preset, read as a preset anyway
-  ignored-container   a second Container or MediaFormat, or a Container without
-                      MediaFormat
-  long-text           a text longer than 1023 bytes, cut in the record
-  cut-utf8            such a cut falling inside a multi-byte UTF-8 character
-  duplicate-id        a preset id used by an earlier preset
-  default-preset      a defaultPreset that is no index of a preset
-  instruction-collection
-                      a top-level <?PresetCollection?> before the element: the
-                      presets are read from the instruction, which has none
-  no-collection       no top-level PresetCollection element: empty collection
-
+Checks, with their severity:
+)" + checkList() + R"(
 Options:
-  --json     one JSON document per FILE, one per line (keys: docs/inspect.md)
-  --check    only the checks, one line each: FILE:LINE:COLUMN: CHECK: message
-  --strict   a warning also makes the exit status 1
-  --help     this text
-  --         every later argument is a FILE, even one starting with '-'
+  --format text   the full report (the default)
+  --format json   one JSON document per FILE, one per line (keys: docs/inspect.md)
+  --format check  only the findings, one line each:
+                  FILE:LINE:COLUMN: SEVERITY: message [check]
+  --format sarif  one SARIF 2.1.0 log for all FILEs, for code-scanning services
+  --strict        a warning also makes the exit status 1
+  --help          this text
+  --              every later argument is a FILE, even one starting with '-'
 
-Exit status: 0 every FILE loaded; 1 a FILE failed to load (or, with --strict,
-had warnings); 2 usage error.
+Exit status: 0 every FILE loaded without an error finding; 1 a FILE failed to
+load or had an error finding (with --strict also a warning); 2 usage error.
 )";
 }
 

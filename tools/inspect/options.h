@@ -6,7 +6,7 @@
 
 namespace Inspect {
 
-enum class OutputMode { Text, Json, Check };
+enum class OutputMode { Text, Json, Check, Sarif };
 
 struct Options {
     OutputMode mode = OutputMode::Text;
@@ -24,6 +24,6 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(int argc, char** argv);
-const char* helpText();
+std::string helpText();
 
 }  // namespace Inspect

@@ -1,21 +1,22 @@
-// The three ways varnix-inspect shows a file's report.
+// The ways varnix-inspect shows a file's report.
 #pragma once
 
 #include <string>
 
-#include "report.h"
+#include "file_report.h"
 
 namespace Inspect {
 
-// Everything: header, presets, log, parse error, warnings, summary.
+// Everything: header, presets, log, parse error, findings, summary.
 std::string textReport(const FileReport& report);
-// Only the findings, one line each: FILE:LINE:COLUMN: CHECK: message.
+// Only the findings, one line each: FILE:LINE:COLUMN: SEVERITY: message [check].
 std::string checkReport(const FileReport& report);
 // One JSON document on one line.
 std::string jsonReport(const FileReport& report);
 
-const char* severityName(int32_t severity);
-// The offending line, cut to a window around the column, and a caret line.
-std::string excerptWithCaret(const std::string& line, SourcePosition at, const std::string& indent);
+const char* logSeverityName(int32_t severity);
+// "FILE:LINE:COLUMN: SEVERITY: message [check]" of one finding.
+std::string checkLine(const std::string& path, const Varnix::Inspect::Inspection& inspection,
+                      const Varnix::Inspect::Finding& finding);
 
 }  // namespace Inspect

@@ -1,14 +1,25 @@
 #include <cstdint>
 
-#include "item_value.h"
-#include "quoted_text.h"
+#include "core/quoted_text.h"
+#include "core/value_display.h"
 #include "report_output.h"
 
 namespace Inspect {
 namespace {
 
+using Varnix::Inspect::Finding;
+using Varnix::Inspect::HeaderView;
+using Varnix::Inspect::Inspection;
+using Varnix::Inspect::LineColumn;
+using Varnix::Inspect::LogRecord;
+using Varnix::Inspect::Parameter;
+using Varnix::Inspect::PresetView;
+using Varnix::Inspect::quotedExcerpt;
+using Varnix::Inspect::Severity;
+
 constexpr std::size_t kLabelWidth = 17;
 constexpr std::size_t kKeyWidth = 21;
+constexpr std::size_t kExcerptReach = 60;
 
 std::string padded(std::string text, std::size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');
@@ -30,15 +41,17 @@ std::string parameters(const std::string& label, const std::vector<Parameter>& i
     if (items.empty()) return field(label, "none");
     std::string out;
     for (std::size_t index = 0; index < items.size(); ++index) {
-        out += field(index == 0 ? label : "", padded(items[index].key, kKeyWidth) + displayValue(items[index]));
+        out += field(index == 0 ? label : "",
+                     padded(items[index].key, kKeyWidth) + Varnix::Inspect::displayValue(items[index]));
     }
     return out;
 }
 
-std::string presetSection(const PresetView& preset, std::size_t index, const FileReport& report) {
+std::string presetSection(const PresetView& preset, std::size_t index, const Inspection& inspection) {
     std::string out = "preset " + std::to_string(index);
-    const std::vector<SourcePosition>& positions = report.checks.presetPositions;
-    if (index < positions.size() && positions[index].line) out += ", line " + std::to_string(positions[index].line);
+    if (index < inspection.presets.size()) {
+        out += ", line " + std::to_string(inspection.position(inspection.presets[index].range.begin).line);
+    }
     out += "\n";
     out += field("name", quotedExcerpt(preset.name));
     out += field("category", quotedExcerpt(preset.category));
@@ -63,35 +76,59 @@ std::string headerSection(const HeaderView& header) {
 std::string logSection(const std::vector<LogRecord>& log) {
     std::string out = "log\n";
     if (log.empty()) out += "  none\n";
-    for (const LogRecord& record : log) out += "  " + padded(severityName(record.severity), 9) + record.text + "\n";
-    return out;
-}
-
-std::string parseErrorSection(const ParseFailure& failure) {
-    return "parse error at line " + std::to_string(failure.at.line) + ", column " + std::to_string(failure.at.column) +
-           " (offset " + std::to_string(failure.offset) + "): " + failure.description + "\n" +
-           excerptWithCaret(failure.lineText, failure.at, "  ");
-}
-
-std::string warningsSection(const FileReport& report) {
-    std::string out = "warnings\n";
-    if (!report.openProblem.empty()) return out + "  not checked: the file cannot be read\n";
-    if (!report.checks.parsed) return out + "  not checked: the document is not well-formed\n";
-    if (report.checks.findings.empty()) out += "  none\n";
-    for (const Finding& finding : report.checks.findings) {
-        out += "  line " + std::to_string(finding.at.line) + ", column " + std::to_string(finding.at.column) + ": " +
-               finding.check + ": " + finding.message + "\n";
+    for (const LogRecord& record : log) {
+        out += "  " + padded(logSeverityName(record.severity), 9) + record.text + "\n";
     }
     return out;
 }
 
-std::string counted(int count, const char* singular, const char* plural) {
+// The offending line, cut to a window around the column, and a caret line.
+std::string excerptWithCaret(std::string_view line, LineColumn at) {
+    std::vector<std::size_t> starts;
+    for (std::size_t offset = 0; offset < line.size(); ++offset) {
+        if ((static_cast<unsigned char>(line[offset]) & 0xC0) != 0x80) starts.push_back(offset);
+    }
+    starts.push_back(line.size());
+    const std::size_t characters = starts.size() - 1;
+    const std::size_t caret = std::min<std::size_t>(at.character - 1, characters);
+    const std::size_t first = caret > kExcerptReach ? caret - kExcerptReach : 0;
+    const std::size_t last = std::min(characters, caret + kExcerptReach);
+    const std::string lead = first > 0 ? "..." : "";
+    const std::string excerpt = lead + std::string(line.substr(starts[first], starts[last] - starts[first])) +
+                                (last < characters ? "..." : "");
+    std::string marker(lead.size(), ' ');
+    for (std::size_t index = first; index < caret; ++index) marker += line[starts[index]] == '\t' ? '\t' : ' ';
+    const std::string number = std::to_string(at.line);
+    return "  " + number + " | " + excerpt + "\n  " + std::string(number.size(), ' ') + " | " + marker + "^\n";
+}
+
+std::string parseErrorSection(const Inspection& inspection) {
+    const LineColumn at = inspection.position(inspection.parseFailure.offset);
+    return "parse error at line " + std::to_string(at.line) + ", column " + std::to_string(at.character) +
+           " (offset " + std::to_string(inspection.parseFailure.offset) + "): " +
+           inspection.parseFailure.description + "\n" + excerptWithCaret(inspection.lineText(at.line), at);
+}
+
+std::string findingsSection(const FileReport& report) {
+    std::string out = "findings\n";
+    if (!report.readable()) return out + "  not checked: the file cannot be read\n";
+    const Inspection& inspection = report.inspection;
+    if (inspection.findings.empty()) out += "  none\n";
+    for (const Finding& finding : inspection.findings) {
+        const LineColumn at = inspection.position(finding.range.begin);
+        out += "  line " + std::to_string(at.line) + ", column " + std::to_string(at.character) + ": " +
+               Varnix::Inspect::severityName(finding.severity) + ": " + finding.message + " [" + finding.check + "]\n";
+    }
+    return out;
+}
+
+std::string counted(std::size_t count, const char* singular, const char* plural) {
     return std::to_string(count) + " " + (count == 1 ? singular : plural);
 }
 
 }  // namespace
 
-const char* severityName(int32_t severity) {
+const char* logSeverityName(int32_t severity) {
     switch (severity) {
         case 3: return "error";
         case 4: return "warning";
@@ -101,22 +138,25 @@ const char* severityName(int32_t severity) {
 
 std::string textReport(const FileReport& report) {
     std::string out = "file: " + report.path + "\n";
+    const Inspection& inspection = report.inspection;
     if (report.loaded()) {
         out += "loaded: yes\n";
-        out += headerSection(report.host.header);
-        for (std::size_t index = 0; index < report.host.presets.size(); ++index) {
-            out += presetSection(report.host.presets[index], index, report);
+        out += headerSection(inspection.header);
+        for (std::size_t index = 0; index < inspection.hostPresets.size(); ++index) {
+            out += presetSection(inspection.hostPresets[index], index, inspection);
         }
+    } else if (!report.readable()) {
+        out += "loaded: no, the file cannot be read\n  " + report.openProblem + "\n";
     } else {
-        out += "loaded: no, loadPresetCollection returned " + std::to_string(report.host.result) + "\n";
-        if (!report.openProblem.empty()) out += "  " + report.openProblem + "\n";
+        out += "loaded: no, loadPresetCollection returned " + std::to_string(inspection.result) + "\n";
     }
-    out += logSection(report.host.log);
-    if (report.openProblem.empty() && !report.checks.parsed) out += parseErrorSection(report.checks.failure);
-    out += warningsSection(report);
-    out += "summary: " + counted(static_cast<int>(report.host.presets.size()), "preset", "presets") + ", " +
-           counted(report.warningCount(), "warning", "warnings") + ", " +
-           counted(report.errorCount(), "error", "errors") + "\n";
+    if (report.readable()) out += logSection(inspection.log);
+    if (report.readable() && !inspection.parsed) out += parseErrorSection(inspection);
+    out += findingsSection(report);
+    out += "summary: " + counted(inspection.hostPresets.size(), "preset", "presets") + ", " +
+           counted(report.count(Severity::error), "error", "errors") + ", " +
+           counted(report.count(Severity::warning), "warning", "warnings") + ", " +
+           counted(report.count(Severity::note), "note", "notes") + "\n";
     return out;
 }
 

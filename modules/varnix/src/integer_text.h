@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "varnix_model/integer_scan.h"
+
 namespace Varnix {
 
 // Decimal conversion of a stream parameter: leading white space, an optional
@@ -14,6 +16,10 @@ namespace Varnix {
 // outside the signed 32-bit range.
 int32_t parseDecimalInt(std::string_view text);
 
+// Why parseDecimalInt throws on a text with this scan: the exception's text, or
+// null when the text is read.
+const char* decimalFailure(const IntegerScan& scan) noexcept;
+
 // A "first:second" pair; without a colon both integers come from the whole text.
 struct IntegerPair {
     int32_t first;
@@ -21,27 +27,52 @@ struct IntegerPair {
 };
 IntegerPair parseIntegerPair(std::string_view text);
 
-// "|"-separated decimal integers, each read by parseDecimalInt, handed to `take` in
-// list order as soon as its piece is read; an empty text has no pieces. The first
-// bad piece ends the operation with its exception (readIntegerList keeps the values).
-template <class Take>
-void forEachListInteger(std::string_view text, Take&& take) {
+// Where parseIntegerPair reads its two integers: the texts around the first ':',
+// or, without one, the whole text for both.
+struct PairHalves {
+    std::string_view first;
+    std::string_view second;
+    std::size_t secondOffset;  // of `second` in the text
+    bool wholeText;            // no ':': both halves are the whole text
+};
+inline PairHalves pairHalves(std::string_view text) noexcept {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return {text, text, 0, true};
+    return {text.substr(0, colon), text.substr(colon + 1), colon + 1, false};
+}
+
+// The pieces of a "|"-separated list, each handed to `take` with its offset in the
+// text, in list order; an empty text has no pieces.
+template <class TakePiece>
+void forEachListPiece(std::string_view text, TakePiece&& take) {
     if (text.empty()) return;
     std::size_t start = 0;
     for (;;) {
         const std::size_t bar = text.find('|', start);
-        take(parseDecimalInt(text.substr(start, bar == std::string_view::npos ? bar : bar - start)));
+        take(text.substr(start, bar == std::string_view::npos ? bar : bar - start), start);
         if (bar == std::string_view::npos) return;
         start = bar + 1;
     }
 }
 
+// The pieces read by parseDecimalInt, handed to `take` in list order as soon as
+// each is read. The first bad piece ends the operation with its exception
+// (readIntegerList keeps the values).
+template <class Take>
+void forEachListInteger(std::string_view text, Take&& take) {
+    forEachListPiece(text, [&take](std::string_view piece, std::size_t) { take(parseDecimalInt(piece)); });
+}
+
 // `rank`: as atoi reads it, clamped to 32 bits; no digits give 0.
 int32_t parseRank(const char* text) noexcept;
+// Where parseRank stops reading, and what it reads.
+IntegerScan scanRank(std::string_view text) noexcept;
 
 // `defaultPreset`: hexadecimal when "0x"/"0X" follows the leading white space and an
 // optional '-', decimal otherwise (a leading 0 is not octal); read as strtol reads
 // it in that base, clamped to 32 bits; no digits give 0.
 int32_t parseDefaultPreset(const char* text) noexcept;
+// Where parseDefaultPreset stops reading, what it reads, and in which base.
+IntegerScan scanDefaultPreset(std::string_view text, int& base) noexcept;
 
 }  // namespace Varnix

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <exception>
+#include <pugixml.hpp>
 #include <string>
 
 namespace Varnix {
 
+void reportParseFailure(const char* path, const pugi::xml_parse_result& parsed) noexcept;
+void reportLoadAborted(const char* path, const char* reason) noexcept;
 void reportUnknownCodec(const std::string& loweredName) noexcept;
 void reportUnknownMediaFormat(const std::string& loweredName) noexcept;
 

@@ -20,4 +20,12 @@ MediaFormatId parseMediaFormat(std::string_view text) {
     return entry ? entry->id : FORMAT_NONE;
 }
 
+const NameEntry<CodecId>* codecEntryFor(std::string_view text) {
+    return findNameEntry(kCodecNames, loweredName(text));
+}
+
+const NameEntry<MediaFormatId>* mediaFormatEntryFor(std::string_view text) {
+    return findNameEntry(kMediaFormatNames, loweredName(text));
+}
+
 }  // namespace Varnix

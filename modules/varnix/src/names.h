@@ -13,4 +13,8 @@ namespace Varnix {
 CodecId parseCodec(std::string_view text);
 MediaFormatId parseMediaFormat(std::string_view text);
 
+// The entry each of them picks for `text`, without writing a record; null for none.
+const NameEntry<CodecId>* codecEntryFor(std::string_view text);
+const NameEntry<MediaFormatId>* mediaFormatEntryFor(std::string_view text);
+
 }  // namespace Varnix

@@ -14,8 +14,10 @@ class xml_node;
 namespace Varnix {
 
 class CPresetCollection;
-// The loader's step that turns one preset node into a preset of the collection.
-void readPreset(const pugi::xml_node& node, CPresetCollection& collection);
+// The loader's step that turns one preset node into a preset of the collection
+// (collection_walk.h), for either way of walking (load_walk.h).
+template <class Walk>
+void readPreset(const pugi::xml_node& node, CPresetCollection& collection, Walk& walk);
 
 class CPreset final : public IPreset, public Kestrin::CObject {
 public:
@@ -30,7 +32,8 @@ public:
     class RecordWrittenByLoader {
         RecordWrittenByLoader() noexcept {}
         friend class CPreset;
-        friend void readPreset(const pugi::xml_node& node, CPresetCollection& collection);
+        template <class Walk>
+        friend void readPreset(const pugi::xml_node& node, CPresetCollection& collection, Walk& walk);
     };
     explicit CPreset(RecordWrittenByLoader);
 

@@ -6,18 +6,12 @@
 #include <new>
 #include <pugixml.hpp>
 
-#include "dictionary_writer.h"
-#include "integer_text.h"
+#include "collection_walk.h"
 #include "kestrin/log_msg.h"
 #include "kestrin/make_object.h"
 #include "kestrin/object_ptr.h"
 #include "log_record.h"
 #include "log_sites.h"
-#include "names.h"
-#include "preset.h"
-#include "preset_collection.h"
-#include "record_text.h"
-#include "stream_reader.h"
 #include "varnix/varnix.h"
 
 namespace Varnix {
@@ -30,16 +24,6 @@ using Kestrin::LOG_WARNING;
 
 constexpr const char* kSourceFile = "modules/varnix/src/varnix.cpp";
 
-void reportParseFailure(const char* path, const pugi::xml_parse_result& parsed) noexcept {
-    writeLogRecord(LOG_ERROR, kSourceFile, __LINE__, "Failed to parse XML [", path, "]");
-    writeLogRecord(LOG_ERROR, kSourceFile, __LINE__, "Error description: ", parsed.description());
-    writeLogRecord(LOG_ERROR, kSourceFile, __LINE__, "Error offset: ", parsed.offset);
-}
-
-void reportLoadAborted(const char* path, const char* reason) noexcept {
-    writeLogRecord(LOG_ERROR, kSourceFile, __LINE__, "Failed to load preset collection [", path, "]: ", reason);
-}
-
 // A null path is a file that cannot be opened: pugixml is not asked to open it.
 pugi::xml_parse_result loadDocument(pugi::xml_document& document, const char* path) {
     if (!path) {
@@ -51,99 +35,6 @@ pugi::xml_parse_result loadDocument(pugi::xml_document& document, const char* pa
     return document.load_file(path, pugi::parse_full, pugi::encoding_auto);
 }
 
-PresetCollectionData readHeader(const pugi::xml_node& header) noexcept {
-    PresetCollectionData data;
-    copyTextField(data.version, header.attribute("version").value());
-    copyTextField(data.categories, header.attribute("categories").value());
-    data.defaultPreset = parseDefaultPreset(header.attribute("defaultPreset").value());
-    copyTextField(data.defaultCategory, header.attribute("defaultCategory").value());
-    return data;
-}
-
-// The attributes a preset node is read for, in the order of their fields.
-enum PresetAttribute { CATEGORY, NAME, DESC, EXTENSION, ID, RANK, PRESET_ATTRIBUTE_COUNT };
-constexpr const char* kPresetAttributeNames[PRESET_ATTRIBUTE_COUNT] = {"category", "name", "desc",
-                                                                      "extension", "id", "rank"};
-
-// The value of each one's first occurrence, or the empty text, as attribute(name).value()
-// gives it, gathered in one walk over the node's attributes instead of one per name.
-void findPresetAttributes(const pugi::xml_node& node, const char* (&values)[PRESET_ATTRIBUTE_COUNT]) noexcept {
-    bool found[PRESET_ATTRIBUTE_COUNT] = {};
-    for (int i = 0; i < PRESET_ATTRIBUTE_COUNT; ++i) values[i] = "";
-    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        const char* name = attribute.name();
-        for (int i = 0; i < PRESET_ATTRIBUTE_COUNT; ++i) {
-            if (name[0] != kPresetAttributeNames[i][0] || std::strcmp(name, kPresetAttributeNames[i]) != 0) continue;
-            if (!found[i]) values[i] = attribute.value();
-            found[i] = true;
-            break;  // the names differ
-        }
-    }
-}
-
-// Writes every byte of the record: each text field is filled to its end with the
-// text and zero bytes, and streamFlags starts at 0 for readStreams to set bits in.
-void readPresetAttributes(const pugi::xml_node& node, PresetData& data) noexcept {
-    const char* values[PRESET_ATTRIBUTE_COUNT];
-    findPresetAttributes(node, values);
-    copyTextField(data.category, values[CATEGORY]);
-    copyTextField(data.name, values[NAME]);
-    copyTextField(data.desc, values[DESC]);
-    copyTextField(data.extension, values[EXTENSION]);
-    copyTextField(data.id, values[ID]);
-    data.streamFlags = 0;
-    data.rank = parseRank(values[RANK]);
-}
-
-// The first Container's first MediaFormat; no item when either is missing.
-void readContainerFormat(const pugi::xml_node& node, IDictionary* containerParams) {
-    const pugi::xml_node mediaFormat = node.child("Container").child("MediaFormat");
-    if (!mediaFormat) return;
-    const int32_t format = parseMediaFormat(mediaFormat.child_value());
-    writeItem(containerParams, "MediaFormat", Kestrin::ItemType::Binary, &format, sizeof format);
-}
-
-}  // namespace
-
-// The record is assembled in place, in the preset that nobody else holds yet: the
-// same bytes as a zeroed local record filled and copied in with setData, written once.
-void readPreset(const pugi::xml_node& node, CPresetCollection& collection) {
-    CObjectPtr<CPreset> preset = Kestrin::makeObject<CPreset>(CPreset::RecordWrittenByLoader{});
-    PresetData& data = *preset->getData();
-    readPresetAttributes(node, data);
-
-    CObjectPtr<IDictionary> containerParams;
-    preset->getContainerParams(containerParams.put());
-    readContainerFormat(node, containerParams.get());
-
-    CObjectPtr<IDictionary> audioParams;
-    CObjectPtr<IDictionary> videoParams;
-    preset->getAudioParams(audioParams.put());
-    preset->getVideoParams(videoParams.put());
-    readStreams(node, data, audioParams.get(), videoParams.get());
-
-    collection.addPreset(preset.get());
-    // The holders release video, audio, container, then the preset, in that order.
-}
-
-namespace {
-
-CObjectPtr<CPresetCollection> buildCollection(const pugi::xml_document& document) {
-    CObjectPtr<CPresetCollection> collection = Kestrin::makeObject<CPresetCollection>();
-
-    const PresetCollectionData header = readHeader(document.select_node("/PresetCollection").node());
-    collection->setData(&header);
-
-    // Any kind of top-level node named PresetCollection holds the presets; it is the
-    // header element except when a processing instruction of that name comes first.
-    const pugi::xml_node list = document.child("PresetCollection");
-    for (pugi::xml_node node = list.first_child(); node; node = node.next_sibling()) {
-        if (node.type() == pugi::node_comment) continue;
-        readPreset(node, *collection);
-    }
-    return collection;
-}
-
 Result loadCollection(const char* path, IPresetCollection** out) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = loadDocument(document, path);
@@ -151,12 +42,23 @@ Result loadCollection(const char* path, IPresetCollection** out) {
         reportParseFailure(path ? path : "", parsed);
         return FAILED;
     }
-    CObjectPtr<CPresetCollection> collection = buildCollection(document);
+    UnobservedWalk walk;
+    CObjectPtr<CPresetCollection> collection = buildCollection(document, walk);
     if (out) collection.copyTo(out);
     return OK;
 }
 
 }  // namespace
+
+void reportParseFailure(const char* path, const pugi::xml_parse_result& parsed) noexcept {
+    writeLogRecord(LOG_ERROR, kSourceFile, __LINE__, "Failed to parse XML [", path, "]");
+    writeLogRecord(LOG_ERROR, kSourceFile, __LINE__, "Error description: ", parsed.description());
+    writeLogRecord(LOG_ERROR, kSourceFile, __LINE__, "Error offset: ", parsed.offset);
+}
+
+void reportLoadAborted(const char* path, const char* reason) noexcept {
+    writeLogRecord(LOG_ERROR, kSourceFile, __LINE__, "Failed to load preset collection [", path, "]: ", reason);
+}
 
 void reportUnknownCodec(const std::string& loweredName) noexcept {
     writeLogRecord(LOG_WARNING, kSourceFile, __LINE__, "Can't parse codec, str ", loweredName);

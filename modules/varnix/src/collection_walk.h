@@ -1,0 +1,148 @@
+// The loader's walk over a parsed document, written once for both ways of
+// walking it (load_walk.h): varnix.cpp instantiates it unobserved for the
+// exported load, observed_load.cpp observed for tools.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <pugixml.hpp>
+
+#include "dictionary_writer.h"
+#include "integer_text.h"
+#include "kestrin/make_object.h"
+#include "kestrin/object_ptr.h"
+#include "load_walk.h"
+#include "names.h"
+#include "observed_reports.h"
+#include "preset.h"
+#include "preset_collection.h"
+#include "record_text.h"
+#include "stream_reader.h"
+
+namespace Varnix {
+
+inline bool hasName(const pugi::xml_node& node, const char* name) noexcept {
+    return std::strcmp(node.name(), name) == 0;
+}
+
+// The header attributes, in the order of their fields.
+enum HeaderAttribute { VERSION, CATEGORIES, DEFAULT_PRESET, DEFAULT_CATEGORY, HEADER_ATTRIBUTE_COUNT };
+inline constexpr const char* kHeaderAttributeNames[HEADER_ATTRIBUTE_COUNT] = {"version", "categories", "defaultPreset",
+                                                                      "defaultCategory"};
+
+template <class Walk>
+PresetCollectionData readHeader(const pugi::xml_node& header, Walk& walk) noexcept(!Walk::observed) {
+    PresetCollectionData data;
+    copyTextField(data.version, header.attribute(kHeaderAttributeNames[VERSION]).value());
+    copyTextField(data.categories, header.attribute(kHeaderAttributeNames[CATEGORIES]).value());
+    data.defaultPreset = parseDefaultPreset(header.attribute(kHeaderAttributeNames[DEFAULT_PRESET]).value());
+    copyTextField(data.defaultCategory, header.attribute(kHeaderAttributeNames[DEFAULT_CATEGORY]).value());
+    if constexpr (Walk::observed) reportHeader(walk, header, data);
+    return data;
+}
+
+// The attributes a preset node is read for, in the order of their fields.
+enum PresetAttribute { CATEGORY, NAME, DESC, EXTENSION, ID, RANK, PRESET_ATTRIBUTE_COUNT };
+inline constexpr const char* kPresetAttributeNames[PRESET_ATTRIBUTE_COUNT] = {"category", "name", "desc",
+                                                                      "extension", "id", "rank"};
+
+// The value of each one's first occurrence, or the empty text, as attribute(name).value()
+// gives it, gathered in one walk over the node's attributes instead of one per name.
+template <class Walk>
+void findPresetAttributes(const pugi::xml_node& node, const char* (&values)[PRESET_ATTRIBUTE_COUNT],
+                          Walk& walk) noexcept(!Walk::observed) {
+    bool found[PRESET_ATTRIBUTE_COUNT] = {};
+    for (int i = 0; i < PRESET_ATTRIBUTE_COUNT; ++i) values[i] = "";
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        const char* name = attribute.name();
+        for (int i = 0; i < PRESET_ATTRIBUTE_COUNT; ++i) {
+            if (name[0] != kPresetAttributeNames[i][0] || std::strcmp(name, kPresetAttributeNames[i]) != 0) continue;
+            if (!found[i]) values[i] = attribute.value();
+            found[i] = true;
+            break;  // the names differ
+        }
+    }
+    if constexpr (Walk::observed) reportSkippedAttributes(walk, node, kPresetAttributeNames, PRESET_ATTRIBUTE_COUNT);
+}
+
+// Writes every byte of the record: each text field is filled to its end with the
+// text and zero bytes, and streamFlags starts at 0 for readStreams to set bits in.
+template <class Walk>
+void readPresetAttributes(const pugi::xml_node& node, PresetData& data, Walk& walk) noexcept(!Walk::observed) {
+    const char* values[PRESET_ATTRIBUTE_COUNT];
+    findPresetAttributes(node, values, walk);
+    copyTextField(data.category, values[CATEGORY]);
+    copyTextField(data.name, values[NAME]);
+    copyTextField(data.desc, values[DESC]);
+    copyTextField(data.extension, values[EXTENSION]);
+    copyTextField(data.id, values[ID]);
+    data.streamFlags = 0;
+    data.rank = parseRank(values[RANK]);
+    if constexpr (Walk::observed) reportPresetAttributes(walk, node, data);
+}
+
+// The first Container's first MediaFormat; no item when either is missing.
+template <class Walk>
+void readContainerFormat(const pugi::xml_node& node, Kestrin::IDictionary* containerParams, Walk& walk) {
+    const pugi::xml_node container = node.child("Container");
+    const pugi::xml_node mediaFormat = container.child("MediaFormat");
+    if constexpr (Walk::observed) reportContainer(walk, node, container, mediaFormat);
+    if (!mediaFormat) return;
+    if constexpr (Walk::observed) {
+        if (!walk.storing()) {
+            const NameEntry<MediaFormatId>* entry = mediaFormatEntryFor(mediaFormat.child_value());
+            reportMediaFormat(walk, mediaFormat, mediaFormat.child_value(), entry ? entry->id : FORMAT_NONE);
+            return;
+        }
+    }
+    const int32_t format = parseMediaFormat(mediaFormat.child_value());
+    writeItem(containerParams, "MediaFormat", Kestrin::ItemType::Binary, &format, sizeof format);
+    if constexpr (Walk::observed) reportMediaFormat(walk, mediaFormat, mediaFormat.child_value(), format);
+}
+
+
+// The record is assembled in place, in the preset that nobody else holds yet: the
+// same bytes as a zeroed local record filled and copied in with setData, written once.
+template <class Walk>
+void readPreset(const pugi::xml_node& node, CPresetCollection& collection, Walk& walk) {
+    Kestrin::CObjectPtr<CPreset> preset = Kestrin::makeObject<CPreset>(CPreset::RecordWrittenByLoader{});
+    PresetData& data = *preset->getData();
+    readPresetAttributes(node, data, walk);
+
+    Kestrin::CObjectPtr<Kestrin::IDictionary> containerParams;
+    preset->getContainerParams(containerParams.put());
+    readContainerFormat(node, containerParams.get(), walk);
+
+    Kestrin::CObjectPtr<Kestrin::IDictionary> audioParams;
+    Kestrin::CObjectPtr<Kestrin::IDictionary> videoParams;
+    preset->getAudioParams(audioParams.put());
+    preset->getVideoParams(videoParams.put());
+    readStreams(node, data, audioParams.get(), videoParams.get(), walk);
+
+    collection.addPreset(preset.get());
+    // The holders release video, audio, container, then the preset, in that order.
+}
+
+template <class Walk>
+Kestrin::CObjectPtr<CPresetCollection> buildCollection(const pugi::xml_document& document, Walk& walk) {
+    Kestrin::CObjectPtr<CPresetCollection> collection = Kestrin::makeObject<CPresetCollection>();
+
+    const PresetCollectionData header = readHeader(document.select_node("/PresetCollection").node(), walk);
+    collection->setData(&header);
+
+    // Any kind of top-level node named PresetCollection holds the presets; it is the
+    // header element except when a processing instruction of that name comes first.
+    const pugi::xml_node list = document.child("PresetCollection");
+    if constexpr (Walk::observed) reportTopLevel(walk, document, list);
+    int32_t index = 0;
+    for (pugi::xml_node node = list.first_child(); node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_comment) continue;
+        if constexpr (Walk::observed) walk.observer.presetStarted(index, node);
+        readPreset(node, *collection, walk);
+        if constexpr (Walk::observed) walk.observer.presetFinished(index);
+        ++index;
+    }
+    return collection;
+}
+
+}  // namespace Varnix

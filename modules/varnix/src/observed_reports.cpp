@@ -1,0 +1,143 @@
+#include "observed_reports.h"
+
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+#include "collection_walk.h"
+#include "names.h"
+
+namespace Varnix {
+
+void reportSkippedAttributes(ObservedWalk& walk, const pugi::xml_node& owner, const char* const* read,
+                             std::size_t readCount) {
+    std::unordered_map<std::string_view, pugi::xml_attribute> firstOfName;
+    for (pugi::xml_attribute attribute = owner.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        const auto [first, isFirst] = firstOfName.emplace(attribute.name(), attribute);
+        bool isRead = false;
+        for (std::size_t i = 0; i < readCount && !isRead; ++i) isRead = std::strcmp(attribute.name(), read[i]) == 0;
+        const NameList names{read, readCount};
+        if (!isRead) {
+            walk.observer.attributeSkipped(owner, attribute, Skip::NotRead, first->second, names);
+        } else if (!isFirst) {
+            walk.observer.attributeSkipped(owner, attribute, Skip::Repeated, first->second, names);
+        }
+    }
+}
+
+void reportHeader(ObservedWalk& walk, const pugi::xml_node& header, const PresetCollectionData& data) {
+    walk.observer.headerFound(header);
+    const char* const fields[] = {data.version, data.categories, nullptr, data.defaultCategory};
+    constexpr RecordField kFields[] = {RecordField::Version, RecordField::Categories, RecordField::DefaultPreset,
+                                       RecordField::DefaultCategory};
+    for (int i = 0; i < HEADER_ATTRIBUTE_COUNT; ++i) {
+        const pugi::xml_attribute attribute = header.attribute(kHeaderAttributeNames[i]);
+        if (fields[i]) reportRecordText(walk, kHeaderAttributeNames[i], kFields[i], header, attribute, fields[i]);
+    }
+    const pugi::xml_attribute defaultPreset = header.attribute(kHeaderAttributeNames[DEFAULT_PRESET]);
+    int base = 10;
+    const IntegerScan scan = scanDefaultPreset(defaultPreset.value(), base);
+    reportRecordNumber(walk, kHeaderAttributeNames[DEFAULT_PRESET], RecordField::DefaultPreset, header,
+                       defaultPreset, scan, base, data.defaultPreset);
+    reportSkippedAttributes(walk, header, kHeaderAttributeNames, HEADER_ATTRIBUTE_COUNT);
+}
+
+void reportPresetAttributes(ObservedWalk& walk, const pugi::xml_node& node, const PresetData& data) {
+    const char* const fields[PRESET_ATTRIBUTE_COUNT] = {data.category, data.name, data.desc,
+                                                       data.extension, data.id, nullptr};
+    constexpr RecordField kFields[PRESET_ATTRIBUTE_COUNT] = {RecordField::Category, RecordField::Name,
+                                                             RecordField::Desc,     RecordField::Extension,
+                                                             RecordField::Id,       RecordField::Rank};
+    for (int i = 0; i < PRESET_ATTRIBUTE_COUNT; ++i) {
+        const pugi::xml_attribute attribute = node.attribute(kPresetAttributeNames[i]);
+        if (fields[i]) reportRecordText(walk, kPresetAttributeNames[i], kFields[i], node, attribute, fields[i]);
+    }
+    const pugi::xml_attribute rank = node.attribute(kPresetAttributeNames[RANK]);
+    reportRecordNumber(walk, kPresetAttributeNames[RANK], RecordField::Rank, node, rank, scanRank(rank.value()), 10,
+                       data.rank);
+}
+
+// What of the container the loader passes over, and every child of the preset
+// that is neither its first Container nor a Stream.
+void reportContainer(ObservedWalk& walk, const pugi::xml_node& preset, const pugi::xml_node& container,
+                     const pugi::xml_node& format) {
+    static const char* const kPresetChildren[] = {"Container", "Stream"};
+    static const char* const kContainerChildren[] = {"MediaFormat"};
+    walk.observer.containerFound(container, format);
+    for (pugi::xml_node child = preset.first_child(); child; child = child.next_sibling()) {
+        if (child == container || child.type() == pugi::node_comment || hasName(child, "Stream")) continue;
+        walk.observer.nodeSkipped(child, hasName(child, "Container") ? Skip::Repeated : Skip::NotRead, container,
+                                  NameList{kPresetChildren, 2});
+    }
+    if (!container) return;
+    reportSkippedAttributes(walk, container, nullptr, 0);
+    for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
+        if (child == format || child.type() == pugi::node_comment) continue;
+        walk.observer.nodeSkipped(child, hasName(child, "MediaFormat") ? Skip::Repeated : Skip::NotRead, format,
+                                  NameList{kContainerChildren, 1});
+    }
+    if (format) reportSkippedAttributes(walk, format, nullptr, 0);
+}
+
+// Every later top-level node named PresetCollection is passed over.
+void reportTopLevel(ObservedWalk& walk, const pugi::xml_document& document, const pugi::xml_node& list) {
+    walk.observer.presetListFound(list);
+    const pugi::xml_node header = document.select_node("/PresetCollection").node();
+    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+        if (node == list || node == header || !hasName(node, "PresetCollection")) continue;
+        walk.observer.nodeSkipped(node, Skip::LaterCollection, header ? header : list, {});
+    }
+}
+
+void reportRecordText(ObservedWalk& walk, const char* key, RecordField field, const pugi::xml_node& owner,
+                      const pugi::xml_attribute& attribute, const char* storedField) {
+    if (!attribute) return;
+    ValueRead value;
+    value.key = key;
+    value.field = field;
+    value.kind = ValueKind::RecordText;
+    value.node = owner;
+    value.attribute = attribute;
+    value.text = attribute.value();
+    value.storedText = storedField;
+    value.stored = walk.storing();
+    walk.observer.valueRead(value);
+}
+
+void reportRecordNumber(ObservedWalk& walk, const char* key, RecordField field, const pugi::xml_node& owner,
+                        const pugi::xml_attribute& attribute, const IntegerScan& scan, int base, int32_t stored) {
+    if (!attribute) return;
+    ValueRead value;
+    value.key = key;
+    value.field = field;
+    value.kind = ValueKind::RecordNumber;
+    value.node = owner;
+    value.attribute = attribute;
+    value.text = attribute.value();
+    NumberPiece piece;
+    piece.length = value.text.size();
+    piece.base = base;
+    piece.scan = scan;
+    value.pieces = &piece;
+    value.pieceCount = 1;
+    value.values = &stored;
+    value.valueCount = 1;
+    value.stored = walk.storing();
+    walk.observer.valueRead(value);
+}
+
+void reportMediaFormat(ObservedWalk& walk, const pugi::xml_node& format, std::string_view text, int32_t stored) {
+    ValueRead value;
+    value.key = "MediaFormat";
+    value.kind = ValueKind::Name;
+    value.node = format;
+    value.text = text;
+    const NameEntry<MediaFormatId>* entry = mediaFormatEntryFor(text);
+    value.matchedName = entry ? entry->name : nullptr;
+    value.values = &stored;
+    value.valueCount = 1;
+    value.stored = walk.storing();
+    walk.observer.valueRead(value);
+}
+
+}  // namespace Varnix

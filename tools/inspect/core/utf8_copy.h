@@ -1,0 +1,15 @@
+// The UTF-8 text pugixml parses when a file is in another encoding, so that the
+// parser's offsets can be turned into lines and columns.
+#pragma once
+
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+
+namespace Varnix::Inspect {
+
+// `bytes` converted from `encoding` (UTF-16, UTF-32 or Latin-1, as pugixml detected
+// it) to UTF-8, byte-order mark included, as pugixml converts them; UTF-8 as is.
+std::string utf8Copy(std::string_view bytes, pugi::xml_encoding encoding);
+
+}  // namespace Varnix::Inspect

@@ -1,0 +1,131 @@
+#include "sarif_report.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace Inspect {
+
+using nlohmann::json;
+using Varnix::Inspect::CheckInfo;
+using Varnix::Inspect::Finding;
+using Varnix::Inspect::Inspection;
+using Varnix::Inspect::LineColumn;
+
+namespace {
+
+const char* kToolVersion = VARNIX_INSPECT_VERSION;
+
+json ruleOf(const CheckInfo& check) {
+    const std::string help = std::string(check.summary) + " See docs/inspect.md, section " + check.name + ".";
+    return {{"id", check.name},
+            {"shortDescription", {{"text", check.summary}}},
+            {"help", {{"text", help}}},
+            {"defaultConfiguration", {{"level", Varnix::Inspect::severityName(check.severity)}}}};
+}
+
+json rules() {
+    json list = json::array();
+    for (const CheckInfo& check : Varnix::Inspect::checkCatalog()) list.push_back(ruleOf(check));
+    return list;
+}
+
+std::size_t ruleIndex(const std::string& check) {
+    const auto& catalog = Varnix::Inspect::checkCatalog();
+    for (std::size_t index = 0; index < catalog.size(); ++index) {
+        if (check == catalog[index].name) return index;
+    }
+    return 0;
+}
+
+json regionOf(const Inspection& inspection, Varnix::Inspect::TextRange range) {
+    const LineColumn start = inspection.position(range.begin);
+    const LineColumn end = inspection.position(std::max(range.end, range.begin));
+    return {{"startLine", start.line},
+            {"startColumn", start.character},
+            {"endLine", end.line},
+            {"endColumn", end.character}};
+}
+
+json locationOf(const std::string& uri, json region) {
+    json physical = {{"artifactLocation", {{"uri", uri}}}};
+    if (!region.is_null()) physical["region"] = std::move(region);
+    return {{"physicalLocation", physical}};
+}
+
+json resultOf(const std::string& uri, const Inspection& inspection, const Finding& finding) {
+    json result = {{"ruleId", finding.check},
+                   {"ruleIndex", ruleIndex(finding.check)},
+                   {"level", Varnix::Inspect::severityName(finding.severity)},
+                   {"message", {{"text", finding.message}}},
+                   {"locations", json::array({locationOf(uri, regionOf(inspection, finding.range))})}};
+    if (finding.fix) {
+        const json replacement = {{"deletedRegion", regionOf(inspection, finding.fix->range)},
+                                  {"insertedContent", {{"text", finding.fix->replacement}}}};
+        result["fixes"] = json::array(
+            {{{"description", {{"text", finding.fix->title}}},
+              {"artifactChanges",
+               json::array({{{"artifactLocation", {{"uri", uri}}}, {"replacements", json::array({replacement})}}})}}});
+    }
+    return result;
+}
+
+}  // namespace
+
+struct SarifLog::Results {
+    json results = json::array();
+    json notifications = json::array();
+};
+
+SarifLog::SarifLog() : results(std::make_unique<Results>()) {}
+SarifLog::~SarifLog() = default;
+
+std::string uriOf(const std::string& path) {
+    std::string uri;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+        if (c == '\\' || c == '/') {
+            uri += '/';
+        } else if (unreserved) {
+            uri += c;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned>(byte));
+            uri += escaped;
+        }
+    }
+    return uri;
+}
+
+void SarifLog::add(const FileReport& report) {
+    const std::string uri = uriOf(report.path);
+    if (!report.readable()) {
+        results->notifications.push_back({{"level", "error"},
+                                          {"message", {{"text", report.openProblem}}},
+                                          {"locations", json::array({locationOf(uri, nullptr)})}});
+        return;
+    }
+    for (const Finding& finding : report.inspection.findings) {
+        results->results.push_back(resultOf(uri, report.inspection, finding));
+    }
+}
+
+std::string SarifLog::text() const {
+    const json driver = {{"name", "varnix-inspect"},
+                         {"version", kToolVersion},
+                         {"semanticVersion", kToolVersion},
+                         {"rules", rules()}};
+    const json invocation = {{"executionSuccessful", results->notifications.empty()},
+                             {"toolExecutionNotifications", results->notifications}};
+    const json run = {{"tool", {{"driver", driver}}},
+                      {"invocations", json::array({invocation})},
+                      {"columnKind", "unicodeCodePoints"},
+                      {"results", results->results}};
+    const json log = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
+                      {"version", "2.1.0"},
+                      {"runs", json::array({run})}};
+    return log.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace Inspect
