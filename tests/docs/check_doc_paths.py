@@ -7,7 +7,8 @@ Checked, in every tracked Markdown file:
   top of the repository (`scripts/check.sh`, `tests/<suite>/`, `preset.*`), where
   <placeholders> and * match anything;
 - file names in inline code (`log_record.h`), which some tracked file must have,
-  or an include path (`kestrin/logger.h`) that one of the include folders holds.
+  and header paths (`kestrin/logger.h`, `core/inspection.h`), which one of the
+  include folders or the end of some tracked path must hold.
 Build output (build/...), installed layouts (bin/, lib/), absolute paths and
 URLs are not repository paths and are not checked.
 """
@@ -103,8 +104,8 @@ def problems_in(doc):
                     if not (file_name_exists(token) or include_exists(token)):
                         found.append((number, token, "no tracked file has this name"))
                 elif not in_block and "/" in token and piece.strip() == token and Path(token).suffix in {".h", ".hpp"}:
-                    if not include_exists(token) and not exists_in_repo(token):
-                        found.append((number, token, "no such header in the include folders"))
+                    if not include_exists(token) and not any(name.endswith("/" + token) for name in FILES):
+                        found.append((number, token, "no tracked header has this path"))
     return found
 
 
