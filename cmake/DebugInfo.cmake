@@ -10,16 +10,15 @@ endif()
 # becomes build.
 add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=." "-ffile-prefix-map=${PROJECT_BINARY_DIR}=build")
 
-# varnix_symbols_in_pdb_only(target): on clang's Windows build, removes from the
-# linked binary the DWARF sections that the mingw-w64 runtime's own objects bring
-# in (lld copies them into the image next to the PDB), so the binary that is
-# built, tested, installed and shipped is one and the same file with its PDB.
-function(varnix_symbols_in_pdb_only target)
-  if(NOT (WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
-    return()
-  endif()
+# On clang's Windows build, every program and DLL is linked and then freed of the
+# DWARF sections that the mingw-w64 runtime's own objects bring in (lld copies
+# them into the image next to the PDB): the binary that is built, tested,
+# installed and shipped is one and the same file, with its symbols in the PDB.
+if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   find_program(VARNIX_LLVM_OBJCOPY NAMES llvm-objcopy-14 llvm-objcopy REQUIRED)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND "${VARNIX_LLVM_OBJCOPY}" --strip-debug "$<TARGET_FILE:${target}>"
-    VERBATIM)
-endfunction()
+  foreach(language IN ITEMS C CXX)
+    foreach(rule IN ITEMS LINK_EXECUTABLE CREATE_SHARED_LIBRARY CREATE_SHARED_MODULE)
+      string(APPEND CMAKE_${language}_${rule} " && \"${VARNIX_LLVM_OBJCOPY}\" --strip-debug <TARGET>")
+    endforeach()
+  endforeach()
+endif()

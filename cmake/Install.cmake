@@ -7,6 +7,7 @@
 #   cmake --build build/native --target package    ->  build/native/varnix-<version>-Linux-x86_64.tar.gz
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
+include(Notices)
 
 set(VARNIX_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/varnix")
 if(WIN32)
@@ -26,6 +27,8 @@ endif()
 # The component lets the header checks install the headers alone.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/modules/varnix/include/varnix" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
         COMPONENT headers)
+install(FILES "${PROJECT_BINARY_DIR}/generated/include/varnix/version.h" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/varnix"
+        COMPONENT headers)
 install(FILES
   "${PROJECT_SOURCE_DIR}/kestrin/include/kestrin/dictionary.h"
   "${PROJECT_SOURCE_DIR}/kestrin/include/kestrin/logger.h"
@@ -39,9 +42,22 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/kestrin-standin/include/kestrin_standin
 
 set_target_properties(varnix_headers PROPERTIES EXPORT_NAME headers)
 set_target_properties(kestrin_headers PROPERTIES EXPORT_NAME kestrin_headers)
-install(TARGETS varnix kestrin varnix_headers kestrin_headers
+# The Windows archive's bin/ holds varnix.dll alone, the runtime file a host
+# ships; the stand-in kestrin.dll and varnix-inspect live in tools/, so that
+# copying bin/ into a host never replaces the host's own kestrin.dll.
+if(WIN32)
+  set(VARNIX_TOOLS_DIR tools)
+else()
+  set(VARNIX_TOOLS_DIR "${CMAKE_INSTALL_BINDIR}")
+endif()
+install(TARGETS varnix varnix_headers kestrin_headers
   EXPORT varnixTargets
   RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
+  LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+install(TARGETS kestrin
+  EXPORT varnixTargets
+  RUNTIME DESTINATION "${VARNIX_TOOLS_DIR}"
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
 
@@ -49,13 +65,28 @@ if(TARGET varnix-inspect)
   if(NOT WIN32)
     set_target_properties(varnix-inspect PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
   endif()
-  install(TARGETS varnix-inspect RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  install(TARGETS varnix-inspect RUNTIME DESTINATION "${VARNIX_TOOLS_DIR}")
+endif()
+
+if(WIN32)
+  # tools/ runs on its own: varnix-inspect finds both DLLs beside itself. The
+  # copy of varnix.dll is the same file as bin/varnix.dll.
+  install(FILES "$<TARGET_FILE:varnix>" DESTINATION tools)
+  install(FILES "${PROJECT_SOURCE_DIR}/packaging/tools-README.txt" DESTINATION tools RENAME README.txt)
+  configure_file("${PROJECT_SOURCE_DIR}/packaging/archive-README.md.in" "${PROJECT_BINARY_DIR}/archive/README.md" @ONLY)
+  install(FILES "${PROJECT_BINARY_DIR}/archive/README.md" DESTINATION .)
+  # The toolchain file a host uses to build with mingw-w64 g++ (examples/host does).
+  install(FILES "${PROJECT_SOURCE_DIR}/cmake/toolchain-mingw-i686.cmake" DESTINATION cmake)
 endif()
 
 # The PDBs of clang's Windows build: in symbols/, beside but apart from the runtime
 # files, for debuggers and crash symbolisation.
 if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  install(FILES "$<TARGET_FILE_DIR:varnix>/varnix.pdb" "$<TARGET_FILE_DIR:kestrin>/kestrin.pdb" DESTINATION symbols)
+  set(varnix_pdbs "$<TARGET_FILE_DIR:varnix>/varnix.pdb" "$<TARGET_FILE_DIR:kestrin>/kestrin.pdb")
+  if(TARGET varnix-inspect)
+    list(APPEND varnix_pdbs "$<TARGET_FILE_DIR:varnix-inspect>/varnix-inspect.pdb")
+  endif()
+  install(FILES ${varnix_pdbs} DESTINATION symbols)
 endif()
 
 if(WIN32)
@@ -73,9 +104,24 @@ install(FILES "${PROJECT_BINARY_DIR}/varnixConfig.cmake" "${PROJECT_BINARY_DIR}/
         DESTINATION "${VARNIX_CMAKE_DIR}")
 
 install(FILES "${PROJECT_SOURCE_DIR}/examples/presets.xml" DESTINATION "${VARNIX_EXAMPLES_DIR}")
-install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/host" DESTINATION "${VARNIX_EXAMPLES_DIR}")
-file(GLOB varnix_docs CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/docs/*.md" "${PROJECT_SOURCE_DIR}/docs/*.xsd")
-install(FILES ${varnix_docs} "${PROJECT_SOURCE_DIR}/README.md" DESTINATION "${VARNIX_DOC_DIR}")
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/host" "${PROJECT_SOURCE_DIR}/examples/msvc-host"
+        DESTINATION "${VARNIX_EXAMPLES_DIR}")
+# The documents for hosts and preset authors; the developers' documents (the
+# README, architecture, performance) stay with the sources. Their links are
+# checked from where they lie in the archive (tests/package/check_links.py).
+install(FILES
+  "${PROJECT_SOURCE_DIR}/docs/host-guide.md"
+  "${PROJECT_SOURCE_DIR}/docs/preset-format.md"
+  "${PROJECT_SOURCE_DIR}/docs/preset-collection.xsd"
+  "${PROJECT_SOURCE_DIR}/docs/inspect.md"
+  DESTINATION "${VARNIX_DOC_DIR}")
+if(WIN32)
+  set(VARNIX_NOTICES_DIR .)
+else()
+  set(VARNIX_NOTICES_DIR "${VARNIX_DOC_DIR}")
+endif()
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" "${VARNIX_NOTICES}" "${PROJECT_SOURCE_DIR}/CHANGELOG.md"
+        DESTINATION "${VARNIX_NOTICES_DIR}")
 
 set(CPACK_PACKAGE_NAME varnix)
 # The Windows binaries are shipped exactly as built and tested (their symbols are
@@ -87,12 +133,19 @@ set(CPACK_PACKAGE_VENDOR "Varnix developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Preset collection library for the media-converter host")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 if(WIN32)
-  set(CPACK_GENERATOR ZIP)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(CPACK_GENERATOR External)
+  set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+  set(CPACK_MONOLITHIC_INSTALL ON)
+  set(CPACK_EXTERNAL_PACKAGE_SCRIPT "${PROJECT_SOURCE_DIR}/cmake/ArchiveZip.cmake")
+  set(CPACK_VARNIX_PYTHON "${Python3_EXECUTABLE}")
+  set(CPACK_VARNIX_MAKE_ZIP "${PROJECT_SOURCE_DIR}/cmake/tools/make_zip.py")
   set(CPACK_SYSTEM_NAME win32)
 else()
   set(CPACK_GENERATOR TGZ)
   set(CPACK_SYSTEM_NAME "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
 endif()
-set(CPACK_PACKAGE_FILE_NAME "varnix-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
+set(VARNIX_ARCHIVE_NAME "varnix-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
+set(CPACK_PACKAGE_FILE_NAME "${VARNIX_ARCHIVE_NAME}")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 include(CPack)

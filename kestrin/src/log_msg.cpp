@@ -20,8 +20,10 @@ CLogMsgMultibyte::~CLogMsgMultibyte() {
     send();
 }
 
+// A stream that failed (no memory to grow its text) holds only the start of the
+// text: such a record would say something else, so it is dropped.
 void CLogMsgMultibyte::send() noexcept {
-    if (!logger) return;
+    if (!logger || fail()) return;
     try {
         const std::string text = str();
         logger->write(severity, module.empty() ? nullptr : module.c_str(), text.c_str(), file.c_str(), line);

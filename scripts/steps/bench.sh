@@ -49,8 +49,25 @@ smoke_run() {
   echo "bench: $name: every benchmark and the summary ran (one tiny pass, nothing judged)"
 }
 
+# The inspector's benchmarks, one tiny pass; their output only when they fail.
+inspect_smoke_run() {
+  local build=$1 log
+  log=$(mktemp)
+  if ! "$build/bin/varnix_bench_inspect" --sizes=100 --findings=100 --benchmark_min_time=0.01 >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "bench: the inspector's smoke run failed (its output is above)" >&2
+    exit 1
+  fi
+  rm -f "$log"
+  echo "bench: inspector: its benchmarks ran (one tiny pass, nothing judged)"
+}
+
 build_bench native "$native_build" varnix_bench varnix_bench varnix_bench_memory
 smoke_run native "$native_build"
+# varnix-inspect --check against the library's own load (docs/inspect.md, "Speed and memory").
+build_bench native "$native_build" varnix_bench_inspect varnix_bench_inspect varnix_bench_inspect_memory
+inspect_smoke_run "$native_build"
 build_bench windows "$windows_build" varnix_bench.exe varnix_bench
 WINEDEBUG=-all smoke_run windows "$windows_build"
 echo "bench: to measure, run bench/measure.sh on a quiet machine (docs/performance.md)"

@@ -4,12 +4,13 @@
 #      against each installed CMake package (Windows with the toolchain file);
 #   2. runs each host on examples/presets.xml (Windows under Wine, with the DLLs
 #      beside it) and compares what the two print;
-#   3. builds the Windows release archive, checks its contents and the DLL's
-#      export and import tables, and builds and runs the host from the unpacked
-#      archive too;
+#   3. builds the Windows release archive, checks its contents, notices, links,
+#      symbols and the DLL's export and import tables, checks that the build, the
+#      installed tree and the archive hold the same varnix.dll, and builds and runs
+#      the host from the unpacked archive alone (with the archive's toolchain file);
 #   4. validates the example collections against docs/preset-collection.xsd;
-#   5. compiles the installed headers for the MSVC ABI and runs a host built for
-#      the MSVC ABI (clang, lld-link, varnix.lib) against the DLLs under Wine.
+#   5. compiles the installed headers for the MSVC ABI and builds the archive's
+#      MSVC-ABI example host (clang, lld-link, varnix.lib) and runs it under Wine.
 #
 # The build folders default to build/native and build/windows (configured from
 # their presets if they are missing); VARNIX_NATIVE_BUILD and VARNIX_WINDOWS_BUILD
@@ -48,13 +49,24 @@ build_tree native "$native_build"
 cmake --install "$native_build" --prefix "$work/native" >/dev/null
 build_host native "$work/native/lib/cmake/varnix"
 "$work/host-native/varnix-host" "$collection" > "$work/native.txt"
-grep -q '^15 presets$' "$work/native.txt" || { echo "package: the native host listed:"; cat "$work/native.txt"; exit 1; } >&2
+version=$(sed -nE 's/^project\(varnix VERSION ([0-9.]+) .*/\1/p' CMakeLists.txt)
+# As many presets as the example holds Preset elements, and some with H.264 video
+# (the example host finds them by the key and identifier names of varnix/names.h).
+expected=$(xmllint --xpath 'count(/PresetCollection/Preset)' "$collection")
+grep -qx "$expected presets" "$work/native.txt" ||
+  { echo "package: the native host should list $expected presets; it listed:"; cat "$work/native.txt"; exit 1; } >&2
+grep -qE '^presets with H\.264 video \(Codec item = CODEC_H264\): [1-9]' "$work/native.txt" ||
+  { echo "package: the native host found no preset with H.264 video:"; tail -n 2 "$work/native.txt"; exit 1; } >&2
 
-# run_windows_host NAME BIN_DIR: the Windows host of build_host NAME, beside the DLLs of BIN_DIR.
+# run_windows_host NAME PREFIX: the Windows host of build_host NAME, beside PREFIX's
+# bin/varnix.dll and the stand-in tools/kestrin.dll. Its first line names the
+# version resource of the varnix.dll it loaded; the listing is the native one.
 run_windows_host() {
-  cp "$2/varnix.dll" "$2/kestrin.dll" "$work/host-$1/"
+  cp "$2/bin/varnix.dll" "$2/tools/kestrin.dll" "$work/host-$1/"
   wine "$work/host-$1/varnix-host.exe" "$collection" | tr -d '\r' > "$work/$1.txt"
-  if ! diff -u "$work/native.txt" "$work/$1.txt"; then
+  head -n 1 "$work/$1.txt" | grep -qE "^varnix\.dll $version\.0 \(version resource of .*varnix\.dll\), headers $version\$" ||
+    { echo "package: the Windows host ($1) did not report varnix.dll $version:" >&2; head -n 1 "$work/$1.txt" >&2; exit 1; }
+  if ! diff -u <(tail -n +2 "$work/native.txt") <(tail -n +2 "$work/$1.txt"); then
     echo "package: the Windows host ($1) lists the collection otherwise than the native one" >&2
     exit 1
   fi
@@ -64,19 +76,28 @@ say "windows: install, build examples/host against the package, run it under Win
 build_tree windows "$windows_build"
 cmake --install "$windows_build" --prefix "$work/windows" >/dev/null
 build_host windows "$work/windows/lib/cmake/varnix" -DCMAKE_TOOLCHAIN_FILE="$toolchain"
-run_windows_host windows "$work/windows/bin"
+run_windows_host windows "$work/windows"
 
 say "windows: release archive"
 cmake --build "$windows_build" --target package >/dev/null
-archive=$(realpath "$(ls -t "$windows_build"/varnix-*-win32.zip | head -n 1)")
+# The archive's name as the build gives it (CPackConfig.cmake of the build folder).
+archive_name=$(sed -nE 's/^set\(CPACK_PACKAGE_FILE_NAME "(.*)"\)$/\1/p' "$windows_build/CPackConfig.cmake")
+archive=$(realpath "$windows_build/$archive_name.zip")
 inspect_flag=()
 [ -f "$windows_build/bin/varnix-inspect.exe" ] && inspect_flag=(--inspect)
-bash "$checks/check_archive.sh" "${inspect_flag[@]}" "$archive"
+PUGIXML_HEADER="$root/.deps/pugixml/src/pugixml.hpp" VARNIX_SOURCE_DIR="$root" \
+  bash "$checks/check_archive.sh" "${inspect_flag[@]}" "$archive"
 mkdir "$work/archive"
 (cd "$work/archive" && cmake -E tar xf "$archive")
-unpacked=$(ls -d "$work"/archive/varnix-*)
-build_host archive "$unpacked/lib/cmake/varnix" -DCMAKE_TOOLCHAIN_FILE="$toolchain"
-run_windows_host archive "$unpacked/bin"
+unpacked="$work/archive/$archive_name"
+for copy in "$work/windows/bin/varnix.dll" "$unpacked/bin/varnix.dll"; do
+  cmp -s "$windows_build/bin/varnix.dll" "$copy" ||
+    { echo "package: $copy is not the varnix.dll that was built and tested" >&2; exit 1; }
+done
+echo "varnix.dll: the build, the installed tree and the archive hold the same file"
+# Only what the archive holds: its CMake package and its toolchain file.
+build_host archive "$unpacked/lib/cmake/varnix" -DCMAKE_TOOLCHAIN_FILE="$unpacked/cmake/toolchain-mingw-i686.cmake"
+run_windows_host archive "$unpacked"
 
 # run_inspect LABEL COMMAND...: the installed varnix-inspect, when it was built, checks the example.
 run_inspect() {
@@ -88,7 +109,7 @@ run_inspect() {
 }
 say "varnix-inspect from the packages"
 run_inspect native "$work/native/bin/varnix-inspect"
-run_inspect windows wine "$unpacked/bin/varnix-inspect.exe"
+run_inspect windows wine "$unpacked/tools/varnix-inspect.exe"
 
 say "schema"
 bash "$checks/check_schema.sh" docs/preset-collection.xsd examples "$checks/fixtures/misspelt_parameter.xml" \
@@ -96,8 +117,12 @@ bash "$checks/check_schema.sh" docs/preset-collection.xsd examples "$checks/fixt
 
 say "MSVC ABI: headers, and a host linked with varnix.lib"
 bash "$checks/check_msvc_headers.sh" "$work/native/include"
-bash "$checks/check_msvc_host.sh" "$unpacked/include" "$unpacked/lib" "$unpacked/bin" "$collection" > "$work/msvc.txt" ||
+bash "$checks/check_msvc_host.sh" "$unpacked/include" "$unpacked/lib" "$unpacked/bin/varnix.dll" \
+  "$unpacked/tools/kestrin.dll" "$unpacked/examples/presets.xml" "$unpacked/examples/msvc-host/main.cpp" > "$work/msvc.txt" ||
   { cat "$work/msvc.txt"; echo "package: the MSVC-ABI host failed" >&2; exit 1; }
+grep -qx "     varnix.dll version $version.0 (its version resource)" "$work/msvc.txt" &&
+  grep -qx "     first preset's video codec: CODEC_H264" "$work/msvc.txt" ||
+  { cat "$work/msvc.txt"; echo "package: the MSVC-ABI host did not report the DLL's version and the codec" >&2; exit 1; }
 echo "check_msvc_host: $(grep -c '^ok' "$work/msvc.txt") checks passed"
 
 say "package: all checks passed ($archive)"

@@ -4,7 +4,7 @@
     run_inspect.py --tool BIN --fixtures DIR --expected DIR --docs FILE [--emulator CMD] [--update] GROUP
 
 GROUP is one of: text, json, check, exit-codes, documented-checks, cases,
-severities, matcher, sarif. --update
+severities, matcher, sarif, schema. --update
 rewrites the expected files of the group from the tool's output instead of
 comparing (review the diff before committing it). The tool runs with the fixtures
 folder as its working folder and relative file names, so the output is the same
@@ -388,7 +388,103 @@ def group_sarif(runner):
         runner.fail(f"SARIF notifications {unreadable}: expected one for missing.xml")
 
 
-GROUPS = {"sarif": group_sarif, "severities": group_severities, "matcher": group_matcher, "text": group_text, "json": group_json, "check": group_check,
+# Documents in forms the library reads as written and docs/preset-format.md calls
+# harmless: the schema must accept them, and the inspector finds nothing.
+HARMLESS_FORMS = [
+    ("container-after-stream", '<PresetCollection><Preset name="n" id="i"><Stream type="audio"><Codec>aac</Codec></Stream>'
+                               '<Container><MediaFormat>mp4</MediaFormat></Container>'
+                               '<Stream type="video"><Codec>h264</Codec></Stream></Preset></PresetCollection>'),
+    ("white-space-around-numbers", '<PresetCollection defaultPreset=" 0 "><Preset rank=" 7 "><Stream type="video">'
+                                   '<Bitrate> 128000 </Bitrate><Width>1920 | 1280</Width>'
+                                   '<FrameRate> 30000 : 1001 </FrameRate></Stream></Preset></PresetCollection>'),
+    ("names-in-any-case", '<PresetCollection><Preset><Container><MediaFormat> MP4 </MediaFormat></Container>'
+                          '<Stream type="audio"><Codec>AAC</Codec></Stream></Preset></PresetCollection>'),
+    ("no-name-or-id", '<PresetCollection><Preset/><Preset rank="3"/></PresetCollection>'),
+    ("hexadecimal-default-preset", '<PresetCollection defaultPreset="0x1"><Preset/><Preset/></PresetCollection>'),
+]
+
+# One mistake each: the inspector flags it, and the schema must reject it.
+def one_preset(content, attributes=""):
+    return f'<PresetCollection><Preset name="n" id="i"{attributes}>{content}</Preset></PresetCollection>'
+
+
+MISTAKES = [
+    ("partial-bitrate", one_preset('<Stream type="audio"><Bitrate>128k</Bitrate></Stream>')),
+    ("hexadecimal-bitrate", one_preset('<Stream type="audio"><Bitrate>0x10</Bitrate></Stream>')),
+    ("bitrate-out-of-range", one_preset('<Stream type="audio"><Bitrate>2147483648</Bitrate></Stream>')),
+    ("hexadecimal-rank", one_preset("", ' rank="0x10"')),
+    ("rank-out-of-range", one_preset("", ' rank="9999999999"')),
+    ("frame-rate-without-colon", one_preset('<Stream type="video"><FrameRate>29.97</FrameRate></Stream>')),
+    ("empty-list-piece", one_preset('<Stream type="audio"><SampleRate>48000|</SampleRate></Stream>')),
+    ("unknown-codec", one_preset('<Stream type="video"><Codec>x264</Codec></Stream>')),
+    ("codec-inside-a-text", one_preset('<Stream type="audio"><Codec>libmp3lame</Codec></Stream>')),
+    ("stream-type-in-capitals", one_preset('<Stream type="Audio"><Codec>aac</Codec></Stream>')),
+    ("parameter-of-the-other-kind", one_preset('<Stream type="audio"><Width>640</Width></Stream>')),
+    ("empty-parameter", one_preset('<Stream type="audio"><QScale></QScale></Stream>')),
+    ("misspelt-parameter", one_preset('<Stream type="audio"><Bitrte>1</Bitrte></Stream>')),
+    ("misspelt-element", one_preset('<Strem type="audio"/>')),
+    ("unknown-attribute", one_preset("", ' colour="red"')),
+    ("second-container", one_preset('<Container><MediaFormat>mp4</MediaFormat></Container>'
+                                    '<Container><MediaFormat>mov</MediaFormat></Container>')),
+    ("long-ascii-text", one_preset("", ' desc="' + "d" * 1024 + '"')),
+    ("long-utf8-text", one_preset("", ' desc="' + "\u00e9" * 600 + '"')),
+    ("stray-text", '<PresetCollection><Preset name="n" id="i"/>stray</PresetCollection>'),
+    ("no-collection", '<Presets><Preset name="n" id="i"/></Presets>'),
+]
+
+# Where the schema and the inspector disagree on purpose: case -> why. The test
+# fails when one of these agrees again, so the list stays true.
+SCHEMA_DIFFERENCES = {
+    "instruction-container": "XML Schema does not see processing instructions: <?Container?> hiding a value passes",
+    "instruction-parameter": "XML Schema does not see processing instructions: <?Bitrate?> hiding a value passes",
+    "later-stream-wins": "XML Schema cannot compare two Streams: a key written again by a later one passes",
+    "default-preset": "XML Schema cannot count the presets: a defaultPreset that is no index passes",
+    "parameter-of-the-other-kind": "XML Schema 1.0 cannot tie a Stream's content to its type: Width passes in audio",
+    "long-utf8-text": "XML Schema counts characters: 600 two-byte characters (1200 bytes) pass its 1023",
+}
+
+
+def schema_verdicts(runner, documents):
+    """{name: (schema valid, inspector finds an error or warning)} for (name, path) documents;
+    None for the inspector when it finds only notes, which the schema may accept or not."""
+    schema = runner.docs.parent / "preset-collection.xsd"
+    verdicts = {}
+    _, out, _ = runner.run(["--json"] + [str(path) for _, path in documents])
+    reports = [json.loads(line) for line in out.splitlines()]
+    for (name, path), report in zip(documents, reports):
+        valid = subprocess.run(["xmllint", "--noout", "--schema", str(schema), str(path)],
+                               capture_output=True).returncode == 0
+        severities = {finding["severity"] for finding in report["findings"]}
+        flagged = bool(severities & {"error", "warning"}) or (None if severities else False)
+        verdicts[name] = (valid, flagged)
+    return verdicts
+
+
+def group_schema(runner):
+    """docs/preset-collection.xsd and the inspector agree, document by document."""
+    with tempfile.TemporaryDirectory() as folder:
+        documents = [(name, (runner.fixtures / name).resolve()) for name in FIXTURES
+                     if name not in ("missing.xml", "malformed.xml")]
+        for name, xml in [(name, xml) for name, xml, _, _ in CASES] + HARMLESS_FORMS + MISTAKES:
+            path = pathlib.Path(folder, name + ".xml")
+            path.write_text(xml, encoding="utf-8")
+            documents.append((name, path))
+        verdicts = schema_verdicts(runner, documents)
+    for name, (valid, flagged) in verdicts.items():
+        if flagged is None:
+            continue
+        agree = valid != flagged
+        if name in SCHEMA_DIFFERENCES and agree:
+            runner.fail(f"{name}: schema and inspector agree now; remove it from SCHEMA_DIFFERENCES")
+        elif name not in SCHEMA_DIFFERENCES and not agree:
+            runner.fail(f"{name}: the schema finds it {'valid' if valid else 'invalid'}, the inspector "
+                        f"{'flags' if flagged else 'does not flag'} it")
+    for name, _ in HARMLESS_FORMS:
+        if verdicts[name] != (True, False):
+            runner.fail(f"{name}: a harmless form must be valid and give no finding, got {verdicts[name]}")
+
+
+GROUPS = {"schema": group_schema, "sarif": group_sarif, "severities": group_severities, "matcher": group_matcher, "text": group_text, "json": group_json, "check": group_check,
           "exit-codes": group_exit_codes, "documented-checks": group_documented_checks, "cases": group_cases}
 
 

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Checks the Windows release archive: every file a host needs is in it, varnix.dll
-# exports exactly its three functions and imports nothing but Windows' own DLLs
-# and kestrin.dll's two services, and both import libraries resolve those names.
+# Checks the Windows release archive: every file a host needs is in it and bin/
+# holds varnix.dll alone (the stand-in kestrin.dll lives in tools/, with its
+# note); varnix.dll exports exactly its three functions and imports nothing but
+# Windows' own DLLs and kestrin.dll's two services, and both import libraries
+# resolve those names; the notices name what the binaries contain; every link
+# of the shipped documents works from where the document lies; and symbols/
+# holds the PDB matched to varnix.dll, which resolves an address inside
+# loadPresetCollection to its function, file and line.
 #
 #   check_archive.sh [--inspect] ARCHIVE.zip
 #     --inspect   varnix-inspect.exe was built, so the archive must carry it
@@ -33,22 +38,59 @@ top=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 [ -n "$top" ] || { echo "FAIL: the archive has no top-level folder" >&2; exit 1; }
 
 required=(
-  bin/varnix.dll bin/kestrin.dll
+  README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md
+  bin/varnix.dll
+  tools/kestrin.dll tools/varnix.dll tools/README.txt
+  symbols/varnix.pdb symbols/kestrin.pdb
+  cmake/toolchain-mingw-i686.cmake
   lib/varnix.def lib/libvarnix.dll.a lib/varnix.lib
   lib/kestrin.def lib/libkestrin.dll.a lib/kestrin.lib
   lib/cmake/varnix/varnixConfig.cmake lib/cmake/varnix/varnixConfigVersion.cmake lib/cmake/varnix/varnixTargets.cmake
   include/varnix/varnix.h include/varnix/preset.h include/varnix/preset_collection.h
-  include/varnix/records.h include/varnix/result.h
+  include/varnix/records.h include/varnix/result.h include/varnix/version.h
   include/kestrin/platform.h include/kestrin/object.h include/kestrin/object_ptr.h
   include/kestrin/dictionary.h include/kestrin/logger.h include/kestrin/services.h
   include/kestrin_standin/standin.h
   examples/presets.xml examples/host/CMakeLists.txt examples/host/main.cpp
-  docs/host-guide.md docs/preset-format.md docs/preset-collection.xsd
+  examples/msvc-host/main.cpp examples/msvc-host/README.md
+  docs/host-guide.md docs/preset-format.md docs/preset-collection.xsd docs/inspect.md
 )
-[ "$expect_inspect" = 1 ] && required+=(bin/varnix-inspect.exe)
+[ "$expect_inspect" = 1 ] && required+=(tools/varnix-inspect.exe symbols/varnix-inspect.pdb)
 for file in "${required[@]}"; do
   [ -s "$top/$file" ] || fail "missing from the archive: $file"
 done
+
+# What a host copies into its own folders: bin/ is varnix.dll and nothing else.
+bin_files=$(cd "$top/bin" && find . -mindepth 1 | sed 's|^\./||' | sort | tr '\n' ' ')
+[ "$bin_files" = "varnix.dll " ] || fail "bin/ must hold varnix.dll only; it holds: $bin_files"
+if [ -f "$top/tools/varnix.dll" ] && [ -f "$top/bin/varnix.dll" ]; then
+  cmp -s "$top/tools/varnix.dll" "$top/bin/varnix.dll" || fail "tools/varnix.dll is not the same file as bin/varnix.dll"
+fi
+if [ -f "$top/tools/README.txt" ]; then
+  grep -q "NEVER copy this kestrin.dll" "$top/tools/README.txt" ||
+    fail "tools/README.txt does not warn against replacing the host's kestrin.dll"
+fi
+
+# The notices: nothing left undetermined, and the pugixml version is the one
+# compiled (its header is not shipped, so the notice names the number that
+# pugixml.hpp of the build held; PUGIXML_HEADER gives it).
+if [ -f "$top/THIRD-PARTY-NOTICES.txt" ]; then
+  notices="$top/THIRD-PARTY-NOTICES.txt"
+  ! grep -q "UNDETERMINED" "$notices" || fail "THIRD-PARTY-NOTICES.txt has undetermined entries: $(grep -m 3 UNDETERMINED "$notices")"
+  for part in "pugixml" "GCC RUNTIME LIBRARY EXCEPTION" "GNU GENERAL PUBLIC LICENSE" "winpthreads"; do
+    grep -q "$part" "$notices" || fail "THIRD-PARTY-NOTICES.txt does not cover $part"
+  done
+  if [ -n "${PUGIXML_HEADER:-}" ]; then
+    number=$(sed -nE 's/^#[[:space:]]*define PUGIXML_VERSION ([0-9]+).*/\1/p' "$PUGIXML_HEADER")
+    version="$((number / 1000)).$(((number % 1000) / 10))"
+    [ $((number % 10)) -eq 0 ] || version="$version.$((number % 10))"
+    grep -q "^- pugixml $version " "$notices" || fail "THIRD-PARTY-NOTICES.txt does not name pugixml $version, the version built"
+  fi
+fi
+grep -q "The Varnix authors" "$top/LICENSE" 2>/dev/null || fail "LICENSE does not name The Varnix authors"
+
+# Links of the shipped documents, from where each lies in the archive.
+python3 "$(dirname "${BASH_SOURCE[0]}")/check_links.py" "$top" || fail "a link of a shipped document is broken (above)"
 
 # Every header must be self-contained: a header in the archive may include only
 # standard headers and other headers in the archive.
@@ -87,10 +129,17 @@ if [ -f "$dll" ]; then
     fail "varnix.dll must import exactly createDictionary and createLogger from kestrin.dll; it imports: $from_kestrin"
 fi
 
-kestrin="$top/bin/kestrin.dll"
+kestrin="$top/tools/kestrin.dll"
 if [ -f "$kestrin" ] && [ -f "$top/lib/kestrin.def" ]; then
   want=$(sed -n '/^EXPORTS/,$p' "$top/lib/kestrin.def" | tail -n +2 | awk '{print $1}' | sort)
   [ "$(exports_of "$kestrin")" = "$want" ] || fail "kestrin.dll's exports differ from kestrin.def"
+fi
+
+# Nothing in the public headers is declared but not linkable.
+if [ -f "$dll" ] && [ -f "$kestrin" ]; then
+  { exports_of "$dll"; exports_of "$kestrin"; } > "$work/exports.txt"
+  python3 "$(dirname "${BASH_SOURCE[0]}")/check_linkable.py" "$top/include" "$work/exports.txt" ||
+    fail "the public headers declare what the DLLs do not provide (above)"
 fi
 
 # Import libraries: the MinGW one and the MSVC one both define the cdecl link
@@ -103,6 +152,13 @@ for lib in libvarnix.dll.a varnix.lib; do
     echo "$symbols" | grep -qx "__imp__$name" || fail "$lib does not define __imp__$name"
   done
 done
+
+# symbols/varnix.pdb belongs to bin/varnix.dll (the GUID and age of the DLL's
+# CodeView record) and resolves an address inside loadPresetCollection.
+if [ -f "$dll" ] && [ -f "$top/symbols/varnix.pdb" ]; then
+  bash "$(dirname "${BASH_SOURCE[0]}")/check_symbols.sh" "$dll" "$top/symbols/varnix.pdb" ${VARNIX_SOURCE_DIR:+"$VARNIX_SOURCE_DIR"} ||
+    fail "symbols/varnix.pdb does not symbolise varnix.dll (above)"
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "check_archive: $failures problem(s) in $archive" >&2

@@ -17,8 +17,13 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 shopt -s nullglob
 files=("$examples"/*.xml)
 [ ${#files[@]} -gt 0 ] || fail "no example collections in $examples"
+# presets-with-mistakes.xml holds the usual mistakes on purpose: the schema rejects it.
 for file in "${files[@]}"; do
-  xmllint --noout --schema "$schema" "$file" || fail "$file does not follow the schema"
+  case "$file" in
+    *-with-mistakes.xml)
+      if xmllint --noout --schema "$schema" "$file" 2>/dev/null; then fail "$file follows the schema"; fi ;;
+    *) xmllint --noout --schema "$schema" "$file" || fail "$file does not follow the schema" ;;
+  esac
 done
 
 work=$(mktemp -d)
@@ -26,9 +31,13 @@ trap 'rm -rf "$work"' EXIT
 
 format_doc="$(dirname "$schema")/preset-format.md"
 if [ -f "$format_doc" ]; then
-  sed -n '/^```xml$/,/^```$/p' "$format_doc" | sed '1d;$d' > "$work/format-doc.xml"
-  xmllint --noout --schema "$schema" "$work/format-doc.xml" 2>/dev/null ||
-    fail "the example of $format_doc does not follow the schema"
+  # Every ```xml block of the format doc is a document of its own.
+  awk -v dir="$work" '/^```xml$/ { n++; on = 1; next } /^```$/ { on = 0 } on { print > (dir "/format-doc-" n ".xml") }' \
+    "$format_doc"
+  for example in "$work"/format-doc-*.xml; do
+    xmllint --noout --schema "$schema" "$example" 2>/dev/null ||
+      fail "an example of $format_doc does not follow the schema: $(head -c 200 "$example")"
+  done
 fi
 
 # collection PRESET_ATTRIBUTES PRESET_CONTENT [HEADER_ATTRIBUTES]: a one-preset document.
@@ -50,13 +59,13 @@ cases=(
   "invalid|an empty list piece (fails the load)|$(audio '<SampleRate>48000|</SampleRate>')"
   "invalid|a codec name outside the table|$(video '<Codec>x264</Codec>')"
   "invalid|a codec name matched only as a substring|$(audio '<Codec>libmp3lame</Codec>')"
-  "invalid|a codec name in capitals|$(video '<Codec>H264</Codec>')"
+  "valid|a codec name in capitals (names are read in any letter case)|$(video '<Codec>H264</Codec>')"
   "invalid|a format name matched only as a substring|$(collection '' '<Container><MediaFormat>matroska,webm</MediaFormat></Container>')"
   "invalid|a stream type in capitals (ignored)|$(collection '' '<Stream type="Audio"/>')"
   "invalid|a stream type holding the word in a longer text|$(collection '' '<Stream type="x-audio"/>')"
   "invalid|a repeated parameter (the first counts)|$(audio '<Bitrate>1</Bitrate><Bitrate>2</Bitrate>')"
   "invalid|a second Container (ignored)|$(collection '' '<Container><MediaFormat>mp4</MediaFormat></Container><Container><MediaFormat>mov</MediaFormat></Container>')"
-  "invalid|a preset without a name or id|<PresetCollection><Preset/></PresetCollection>"
+  "valid|a preset without a name or id (both are optional texts)|<PresetCollection><Preset/></PresetCollection>"
   "invalid|a preset element of another name|<PresetCollection><Profile name=\"n\" id=\"i\"/></PresetCollection>"
   "invalid|text between presets (read as an empty preset)|<PresetCollection>stray<Preset name=\"n\" id=\"i\"/></PresetCollection>"
 )

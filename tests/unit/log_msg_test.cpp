@@ -69,6 +69,16 @@ TEST_F(LogMsgTest, NothingInsertedSendsAnEmptyTextNotANullOne) {
     EXPECT_EQ(records()[0].text, "");
 }
 
+TEST_F(LogMsgTest, TextThatCouldNotBeCompletedIsNotSent) {
+    {
+        CLogMsgMultibyte message(logger.get(), Kestrin::LOG_WARNING, "Module", "file.cpp", 1);
+        message << "Can't parse for";
+        message.setstate(std::ios_base::badbit);  // as when growing the text runs out of memory
+        message << "mat, str mkv";
+    }
+    EXPECT_TRUE(records().empty());
+}
+
 TEST_F(LogMsgTest, NullOrEmptyModuleGoesAsNullAndNullOrEmptyFileAsEmptyText) {
     const struct {
         const char* module;

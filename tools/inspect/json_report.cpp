@@ -1,5 +1,8 @@
 #include <nlohmann/json.hpp>
 
+#include "output/json_text.h"
+#include "varnix/records.h"
+
 #include "core/value_display.h"
 #include "report_output.h"
 
@@ -58,8 +61,8 @@ json formatJson(const std::vector<Parameter>& container) {
 
 json presetJson(const PresetView& preset, std::size_t index, const Inspection& inspection) {
     json streams = json::array();
-    if (preset.streamFlags & 1u) streams.push_back("audio");
-    if (preset.streamFlags & 2u) streams.push_back("video");
+    if (preset.streamFlags & Varnix::STREAM_AUDIO) streams.push_back("audio");
+    if (preset.streamFlags & Varnix::STREAM_VIDEO) streams.push_back("video");
     const json line = index < inspection.presets.size()
                           ? json(inspection.position(inspection.presets[index].range.begin).line)
                           : json(nullptr);
@@ -150,8 +153,7 @@ std::string jsonReport(const FileReport& report) {
                            {"errors", report.count(Severity::error)},
                            {"warnings", report.count(Severity::warning)},
                            {"notes", report.count(Severity::note)}};
-    // Texts from the document that are no valid UTF-8 (a cut character) become U+FFFD.
-    return document.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+    return jsonText(document) + "\n";
 }
 
 }  // namespace Inspect

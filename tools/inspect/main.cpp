@@ -53,7 +53,7 @@ std::string readDocument(const std::string& path, std::string& contents) {
     return {};
 }
 
-FileReport inspect(const std::string& path) {
+FileReport inspect(const std::string& path, OutputMode mode) {
     FileReport report;
     report.path = path;
     std::string contents;
@@ -61,6 +61,9 @@ FileReport inspect(const std::string& path) {
     if (report.readable()) {
         Varnix::Inspect::InspectOptions options;
         options.name = path;
+        // --check and SARIF show only findings: no read-back of the host's view, no hover values.
+        options.hostView = mode == OutputMode::Text || mode == OutputMode::Json;
+        options.valueSpans = false;
         report.inspection = Varnix::Inspect::inspectDocument(contents, options);
     }
     return report;
@@ -89,7 +92,7 @@ int run(const Options& options) {
     int status = 0;
     Inspect::SarifLog sarif;
     for (std::size_t index = 0; index < options.files.size(); ++index) {
-        const FileReport report = inspect(options.files[index]);
+        const FileReport report = inspect(options.files[index], options.mode);
         if (fails(report, options.strict)) status = 1;
         if (options.mode == OutputMode::Sarif) {
             sarif.add(report);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "output/json_text.h"
+
 namespace Inspect {
 
 using nlohmann::json;
@@ -125,7 +127,7 @@ std::string SarifLog::text() const {
     const json log = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
                       {"version", "2.1.0"},
                       {"runs", json::array({run})}};
-    return log.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+    return jsonText(log) + "\n";
 }
 
 }  // namespace Inspect

@@ -11,11 +11,6 @@
 
 namespace Kestrin {
 
-enum LogSeverity : int32_t {
-    LOG_ERROR = 3,    // an operation failed
-    LOG_WARNING = 4,  // a value was not understood; the operation went on
-};
-
 class CLogMsgMultibyte : public std::basic_ostringstream<char> {
 public:
     // Copies the texts before it takes its own reference to `logger` (which may be null),
@@ -25,7 +20,8 @@ public:
     CLogMsgMultibyte(ILogger* logger, int32_t severity, const char* module, const char* file, int32_t line);
     CLogMsgMultibyte(const CLogMsgMultibyte&) = delete;
     CLogMsgMultibyte& operator=(const CLogMsgMultibyte&) = delete;
-    // Sends the record once, then gives back the logger reference. Never throws.
+    // Sends the record once (unless the text could not be completed), then gives
+    // back the logger reference. Never throws.
     ~CLogMsgMultibyte() override;
 
 private:

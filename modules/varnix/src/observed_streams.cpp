@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "integer_text.h"
+#include "document_names.h"
 #include "names.h"
 #include "observed_reports.h"
 #include "stream_walk.h"
@@ -36,6 +37,7 @@ public:
         switch (conversion) {
             case Conversion::CodecName: {
                 const NameEntry<CodecId>* entry = codecEntryFor(text);
+                value.table = NameTable::Codec;
                 value.matchedName = entry ? entry->name : nullptr;
                 values.push_back(entry ? entry->id : CODEC_NONE);
                 break;
@@ -146,10 +148,10 @@ StreamKind intendedKind(const pugi::xml_node& stream, std::string_view type) {
 
 void reportStream(ObservedWalk& walk, const pugi::xml_node& stream, std::string_view type, StreamKind kind,
                   Kestrin::IDictionary* audioParams, Kestrin::IDictionary* videoParams) {
-    static const char* const kStreamAttributes[] = {"type"};
+    static const char* const kStreamAttributes[] = {kStreamTypeAttribute};
     reportSkippedAttributes(walk, stream, kStreamAttributes, 1);
     const StreamKind checkedAs = kind == StreamKind::None ? intendedKind(stream, type) : kind;
-    walk.observer.streamFound(stream, stream.attribute("type"), kind, checkedAs);
+    walk.observer.streamFound(stream, stream.attribute(kStreamTypeAttribute), kind, checkedAs);
     if (kind != StreamKind::None) return;
     if (checkedAs == StreamKind::Audio) {
         readParameters(stream, kAudioParameters, audioParams, walk, StreamKind::Audio, false);

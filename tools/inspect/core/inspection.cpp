@@ -37,10 +37,10 @@ Inspection inspectDocument(std::string_view bytes, const InspectOptions& options
     Kestrin::CObjectPtr<IPresetCollection> collection;
     {
         LogCapture capture(inspection.log);
-        LoadChecks checks(bytes, inspection);
+        LoadChecks checks(bytes, inspection, options.valueSpans);
         inspection.result = loadObserved(bytes, options.name.c_str(), collection.put(), checks);
     }
-    if (inspection.loaded() && collection) readBack(*collection, inspection);
+    if (options.hostView && inspection.loaded() && collection) readBack(*collection, inspection);
     if (!inspection.loaded() && inspection.parsed) explainFailure(inspection);
     std::stable_sort(inspection.findings.begin(), inspection.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.range.begin < b.range.begin; });

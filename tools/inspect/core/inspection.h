@@ -103,6 +103,8 @@ struct Inspection {
 
 struct InspectOptions {
     std::string name = "-";  // the name the library's records give the document
+    bool hostView = true;    // read back header and hostPresets after the load
+    bool valueSpans = true;  // fill Inspection::values
 };
 
 // Any bytes are accepted; only memory running out throws (std::bad_alloc). Not

@@ -89,8 +89,9 @@ std::string hostValueOf(const ValueRead& value) {
 
 }  // namespace
 
-LoadChecks::LoadChecks(std::string_view documentBytes, Inspection& result)
-    : bytes(documentBytes), inspection(result), findings(result.findings), map(result.text) {}
+LoadChecks::LoadChecks(std::string_view documentBytes, Inspection& result, bool valueSpans)
+    : bytes(documentBytes), inspection(result), keepValueSpans(valueSpans), findings(result.findings),
+      map(result.text) {}
 
 std::string LoadChecks::where(std::size_t offset) const {
     const LineColumn at = inspection.position(offset);
@@ -217,7 +218,7 @@ void LoadChecks::valueRead(const ValueRead& value) {
     site.exact = map.holdsExactly(site.range, value.text);
     site.streamSelected = value.stream == StreamKind::None || streamSelected;
     checkValue(value, site, findings);
-    addValueSpan(value, site.range);
+    if (keepValueSpans) addValueSpan(value, site.range);
     if (value.field == RecordField::Name && presetIndex >= 0 && !inspection.presets.empty()) {
         inspection.presets.back().name = std::string(value.storedText);
         inspection.presets.back().nameRange = site.range;

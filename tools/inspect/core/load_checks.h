@@ -19,7 +19,8 @@ class LoadChecks final : public LoadObserver {
 public:
     // `bytes`: the document as given; `inspection` receives the text, findings,
     // outline and values, and must outlive the load.
-    LoadChecks(std::string_view bytes, Inspection& inspection);
+    // `valueSpans`: whether to fill Inspection::values.
+    LoadChecks(std::string_view bytes, Inspection& inspection, bool valueSpans);
 
     void documentParsed(const pugi::xml_document& document, const pugi::xml_parse_result& result) override;
     void headerFound(const pugi::xml_node& header) override;
@@ -47,6 +48,7 @@ private:
 
     std::string_view bytes;
     Inspection& inspection;
+    bool keepValueSpans;
     FindingList findings;
     SourceMap map;
     pugi::xml_node documentElement, header, list, preset, container, stream;

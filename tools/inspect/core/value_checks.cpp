@@ -153,8 +153,8 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 
 void checkName(const ValueRead& value, const ValueSite& site, FindingList& findings) {
     if (value.node.type() == pugi::node_pi) return;  // told as the value it hides (lost-value)
-    const bool codec = std::string_view(value.key) == "Codec";
-    const NameTable table = codec ? NameTable::Codec : NameTable::MediaFormat;
+    const NameTable table = value.table;
+    const bool codec = table == NameTable::Codec;
     const char* kind = codec ? "codec" : "format";
     const std::string subject =
         value.text.empty() ? std::string(value.key) + " is empty and" : subjectOf(value);

@@ -1,0 +1,137 @@
+// varnix-inspect --check against the library's own load of the same file, and on
+// documents made of one repeated mistake. Time only: nothing here asserts a speed.
+//
+//   library_load/N         loadPresetCollection of a collection of N presets, with the
+//                          stand-in Kestrin as the host, then the collection's release
+//   check/N                what --check does with the same file: read it once,
+//                          inspect it (the library's observed load, the checks, the
+//                          read-back) and render the FILE:LINE:COLUMN lines
+//   check_<adversary>/F    --check on a document giving F findings of one kind
+//
+//   varnix_bench_inspect [--sizes=N,N,...] [--findings=F,F,...] [benchmark options]
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "adversarial_documents.h"
+#include "collection_files.h"
+#include "core/inspection.h"
+#include "file_report.h"
+#include "report_output.h"
+#include "varnix/varnix.h"
+
+namespace VarnixBench {
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// What --check does for one FILE; the size of its output.
+std::size_t checkFile(const std::string& path) {
+    Inspect::FileReport report;
+    report.path = path;
+    Varnix::Inspect::InspectOptions options;
+    options.name = path;
+    options.hostView = false;  // as varnix-inspect --check
+    options.valueSpans = false;
+    report.inspection = Varnix::Inspect::inspectDocument(readFile(path), options);
+    return Inspect::checkReport(report).size();
+}
+
+void perPreset(benchmark::State& state, std::size_t presets) {
+    state.counters["presets"] = static_cast<double>(presets);
+    state.counters["per_preset"] = benchmark::Counter(static_cast<double>(presets),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+
+void libraryLoad(benchmark::State& state, const std::string* path, std::size_t presets) {
+    for (auto _ : state) {
+        Varnix::IPresetCollection* collection = nullptr;
+        if (loadPresetCollection(path->c_str(), &collection) != Varnix::OK) {
+            state.SkipWithError("the collection did not load");
+            return;
+        }
+        benchmark::DoNotOptimize(collection->getCount());
+        collection->release();
+    }
+    perPreset(state, presets);
+}
+
+void check(benchmark::State& state, const std::string* path, std::size_t presets) {
+    for (auto _ : state) benchmark::DoNotOptimize(checkFile(*path));
+    perPreset(state, presets);
+}
+
+void checkAdversary(benchmark::State& state, const std::string* path, std::size_t findings) {
+    std::size_t lines = 0;
+    for (auto _ : state) lines = checkFile(*path);
+    benchmark::DoNotOptimize(lines);
+    state.counters["findings"] = static_cast<double>(findings);
+    state.counters["per_finding"] = benchmark::Counter(static_cast<double>(findings),
+                                                       benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+
+// --sizes= and --findings= are taken out of the arguments; the rest are Google Benchmark's.
+std::vector<std::size_t> takeCounts(int& argc, char** argv, const char* option, std::vector<std::size_t> counts) {
+    const std::size_t length = std::strlen(option);
+    int kept = 1;
+    for (int index = 1; index < argc; ++index) {
+        if (std::strncmp(argv[index], option, length) == 0) {
+            counts = parseCounts(argv[index] + length);
+        } else {
+            argv[kept++] = argv[index];
+        }
+    }
+    argc = kept;
+    return counts;
+}
+
+}  // namespace
+}  // namespace VarnixBench
+
+int main(int argc, char** argv) {
+    using namespace VarnixBench;
+    const std::vector<std::size_t> sizes = takeCounts(argc, argv, "--sizes=", {1000, 20000, 100000});
+    const std::vector<std::size_t> findings = takeCounts(argc, argv, "--findings=", {2000, 20000});
+    if (sizes.empty() || findings.empty()) {
+        std::fprintf(stderr, "usage: varnix_bench_inspect [--sizes=N,N,...] [--findings=F,F,...] [benchmark options]\n");
+        return 2;
+    }
+    benchmark::Initialize(&argc, argv);
+    const CollectionFiles files(sizes);
+    std::vector<std::string> adversarialPaths;
+    adversarialPaths.reserve(3 * findings.size());
+    for (std::size_t presets : sizes) {
+        const std::string* path = &files.pathFor(presets);
+        benchmark::RegisterBenchmark(("library_load/" + std::to_string(presets)).c_str(), libraryLoad, path, presets)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("check/" + std::to_string(presets)).c_str(), check, path, presets)
+            ->Unit(benchmark::kMillisecond);
+    }
+    const std::string folder = files.pathFor(sizes.front()) + ".adversarial-";
+    for (Adversary adversary : {Adversary::DuplicateIds, Adversary::UnknownAttributes, Adversary::RepeatedCodec}) {
+        for (std::size_t count : findings) {
+            adversarialPaths.push_back(folder + adversaryName(adversary) + "-" + std::to_string(count) + ".xml");
+            std::ofstream(adversarialPaths.back(), std::ios::binary) << adversarialDocument(adversary, count);
+            benchmark::RegisterBenchmark(
+                (std::string("check_") + adversaryName(adversary) + "/" + std::to_string(count)).c_str(),
+                checkAdversary, &adversarialPaths.back(), count)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const std::string& path : adversarialPaths) std::remove(path.c_str());
+    return 0;
+}

@@ -1,0 +1,162 @@
+# THIRD-PARTY-NOTICES.txt: the exact version and the license text of every piece
+# of other people's code that the shipped binaries contain, read from what this
+# build really compiles and links (pugixml's header, GCC's and mingw-w64's own
+# headers, the Debian packages the libraries come from). Written at configure
+# time into the build folder; Install.cmake ships it. Anything that cannot be
+# determined is written as "UNDETERMINED", which the archive check rejects.
+set(VARNIX_NOTICES "${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt")
+set(varnix_licenses "${PROJECT_SOURCE_DIR}/packaging/licenses")
+
+# The Debian package that installed FILE, and its version ("UNDETERMINED" elsewhere).
+function(varnix_debian_package file out_name out_version)
+  set(name UNDETERMINED)
+  set(version UNDETERMINED)
+  find_program(VARNIX_DPKG_QUERY dpkg-query)
+  if(VARNIX_DPKG_QUERY AND EXISTS "${file}")
+    execute_process(COMMAND "${VARNIX_DPKG_QUERY}" -S "${file}" OUTPUT_VARIABLE owner ERROR_QUIET
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    string(REGEX REPLACE ":.*" "" owner "${owner}")
+    if(owner)
+      set(name "${owner}")
+      execute_process(COMMAND "${VARNIX_DPKG_QUERY}" -W "-f=\${Version}" "${owner}" OUTPUT_VARIABLE version
+                      ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+    endif()
+  endif()
+  set(${out_name} "${name}" PARENT_SCOPE)
+  set(${out_version} "${version}" PARENT_SCOPE)
+endfunction()
+
+# The value of `#define NAME value` in HEADER ("UNDETERMINED" when absent).
+function(varnix_header_define header name out)
+  set(value UNDETERMINED)
+  if(EXISTS "${header}")
+    file(STRINGS "${header}" lines REGEX "^[ \t]*#[ \t]*define[ \t]+${name}[ \t]+[0-9]+")
+    if(lines)
+      list(GET lines 0 line)
+      string(REGEX REPLACE ".*${name}[ \t]+([0-9]+).*" "\\1" value "${line}")
+    endif()
+  endif()
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+function(varnix_notice_section title)
+  file(APPEND "${VARNIX_NOTICES}" "\n\n================================================================================\n${title}\n================================================================================\n\n")
+endfunction()
+
+function(varnix_notice_text file)
+  if(EXISTS "${file}")
+    file(READ "${file}" text)
+  else()
+    set(text "UNDETERMINED: ${file} was not found on the build machine\n")
+  endif()
+  file(APPEND "${VARNIX_NOTICES}" "${text}")
+endfunction()
+
+file(WRITE "${VARNIX_NOTICES}" "Third-party notices for Varnix ${PROJECT_VERSION}
+
+Varnix itself is under the MIT license (LICENSE).
+
+")
+
+if(NOT WIN32)
+  file(APPEND "${VARNIX_NOTICES}" "The Linux libraries and programs contain no
+third-party code: they link the system's pugixml, libstdc++ and libgcc
+dynamically, under those packages' own licenses.
+")
+  return()
+endif()
+
+# What the Windows binaries contain, and where each piece comes from.
+varnix_header_define("${PUGIXML_SOURCE_DIR}/src/pugixml.hpp" PUGIXML_VERSION pugixml_number)
+if(pugixml_number MATCHES "^[0-9]+$")
+  math(EXPR pugixml_major "${pugixml_number} / 1000")
+  math(EXPR pugixml_minor "(${pugixml_number} % 1000) / 10")
+  math(EXPR pugixml_patch "${pugixml_number} % 10")
+  set(pugixml_version "${pugixml_major}.${pugixml_minor}")
+  if(NOT pugixml_patch EQUAL 0)
+    string(APPEND pugixml_version ".${pugixml_patch}")
+  endif()
+else()
+  set(pugixml_version UNDETERMINED)
+endif()
+set(pugixml_source "source tree ${PUGIXML_SOURCE_DIR}")
+if(EXISTS "${PUGIXML_SOURCE_DIR}.version")
+  file(STRINGS "${PUGIXML_SOURCE_DIR}.version" pugixml_debian LIMIT_COUNT 1)
+  set(pugixml_source "Debian source package pugixml ${pugixml_debian}")
+endif()
+
+if(VARNIX_MINGW_GCC_DIR)
+  set(gcc_dir "${VARNIX_MINGW_GCC_DIR}")
+else()
+  execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=libstdc++.a OUTPUT_VARIABLE libstdcxx
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(gcc_dir "${libstdcxx}" DIRECTORY)
+endif()
+varnix_header_define("${gcc_dir}/include/c++/i686-w64-mingw32/bits/c++config.h" __GLIBCXX__ libstdcxx_date)
+varnix_header_define("${gcc_dir}/include/c++/i686-w64-mingw32/bits/c++config.h" _GLIBCXX_RELEASE gcc_release)
+varnix_debian_package("${gcc_dir}/libstdc++.a" gcc_package gcc_package_version)
+string(REGEX REPLACE "-.*" "" gcc_version "${gcc_package_version}")
+
+if(VARNIX_MINGW_SYSROOT)
+  set(mingw_root "${VARNIX_MINGW_SYSROOT}")
+else()
+  set(mingw_root "${CMAKE_FIND_ROOT_PATH}")
+endif()
+foreach(part IN ITEMS MAJOR MINOR BUGFIX)
+  varnix_header_define("${mingw_root}/include/_mingw_mac.h" __MINGW64_VERSION_${part} mingw_${part})
+endforeach()
+set(mingw_version "${mingw_MAJOR}.${mingw_MINOR}.${mingw_BUGFIX}")
+if(mingw_version MATCHES "UNDETERMINED")
+  set(mingw_version UNDETERMINED)
+endif()
+varnix_debian_package("${mingw_root}/lib/libwinpthread.a" mingw_package mingw_package_version)
+
+file(APPEND "${VARNIX_NOTICES}" "The Windows binaries (varnix.dll, the stand-in kestrin.dll,
+varnix-inspect.exe) contain the following third-party code, compiled into them or
+linked statically:
+
+- pugixml ${pugixml_version} (from the ${pugixml_source}), in varnix.dll and
+  varnix-inspect.exe. MIT license; its text is below.
+- The GCC ${gcc_version} runtime libraries: libstdc++ (GCC ${gcc_release}, __GLIBCXX__ ${libstdcxx_date}), libgcc
+  and libgcc_eh (Debian package ${gcc_package} ${gcc_package_version}),
+  in every binary. GNU General Public License version 3 with the GCC Runtime
+  Library Exception, version 3.1; both texts are below. The exception permits
+  shipping these binaries under Varnix's own license. The build links a copy of
+  libstdc++.a in which each COMDAT unwind record has gained the symbol that ties
+  it to its function (for the lld linker); no code or data was changed.
+- The mingw-w64 ${mingw_version} runtime: its start-up code, libmingw32, libmingwex, the import
+  stubs for msvcrt.dll and Windows' DLLs, and the winpthreads library (Debian
+  package ${mingw_package} ${mingw_package_version}), in every binary. Their
+  licenses (ZPL 2.1, the MIT-style winpthreads license, public domain and the
+  others listed) are below, as Debian's copyright file for the package gives them.
+")
+
+# nlohmann-json, header-only, is compiled into varnix-inspect.exe.
+set(json_header "${VARNIX_NLOHMANN_JSON_INCLUDE}/nlohmann/detail/abi_macros.hpp")
+if(TARGET varnix-inspect AND VARNIX_NLOHMANN_JSON_INCLUDE)
+  foreach(part IN ITEMS MAJOR MINOR PATCH)
+    varnix_header_define("${json_header}" NLOHMANN_JSON_VERSION_${part} json_${part})
+  endforeach()
+  set(json_version "${json_MAJOR}.${json_MINOR}.${json_PATCH}")
+  if(json_version MATCHES "UNDETERMINED")
+    set(json_version UNDETERMINED)
+  endif()
+  varnix_debian_package("${VARNIX_NLOHMANN_JSON_INCLUDE}/nlohmann/json.hpp" json_package json_package_version)
+  file(APPEND "${VARNIX_NOTICES}" "- nlohmann-json ${json_version} (header-only; Debian package ${json_package}
+  ${json_package_version}), in varnix-inspect.exe. MIT license; Debian's copyright
+  file for the package, with the text, is below.
+")
+endif()
+
+varnix_notice_section("pugixml ${pugixml_version}")
+varnix_notice_text("${PUGIXML_SOURCE_DIR}/LICENSE.md")
+varnix_notice_section("GCC Runtime Library Exception, version 3.1 (libstdc++, libgcc)")
+varnix_notice_text("${varnix_licenses}/GCC-exception-3.1.txt")
+varnix_notice_section("GNU General Public License, version 3 (libstdc++, libgcc, with the exception above)")
+varnix_notice_text("${varnix_licenses}/GPL-3.0.txt")
+varnix_notice_section("mingw-w64 ${mingw_version} runtime and winpthreads (Debian's copyright file of ${mingw_package})")
+varnix_notice_text("/usr/share/doc/${mingw_package}/copyright")
+if(TARGET varnix-inspect AND VARNIX_NLOHMANN_JSON_INCLUDE)
+  varnix_notice_section("nlohmann-json ${json_version} (Debian's copyright file of ${json_package})")
+  varnix_notice_text("/usr/share/doc/${json_package}/copyright")
+endif()

@@ -1,0 +1,55 @@
+#include "runtime_warmup.h"
+
+#include <cstddef>
+#include <sstream>
+#include <string>
+
+extern "C" {
+void* __real_malloc(std::size_t size);
+void* __wrap_malloc(std::size_t size);
+}
+
+namespace {
+
+// Set only while the DLL is being attached, when no other thread runs its code.
+bool failNextMalloc = false;
+
+void throwAndCatch() noexcept {
+    try {
+        throw 0;
+    } catch (...) {
+    }
+}
+
+void formatOneRecord() noexcept {
+    try {
+        std::ostringstream text;
+        text << "warm-up " << 1;
+        const std::string copy = text.str();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+// The DLL is linked with --wrap=malloc: every malloc of the DLL and of its runtime
+// comes here, so the warm-up can make exactly one of them fail.
+extern "C" void* __wrap_malloc(std::size_t size) {
+    if (failNextMalloc) {
+        failNextMalloc = false;
+        return nullptr;
+    }
+    return __real_malloc(size);
+}
+
+namespace Varnix {
+
+void warmUpRuntime() noexcept {
+    throwAndCatch();  // the unwinder's once-routines and frame index
+    failNextMalloc = true;
+    throwAndCatch();  // the exception comes from the emergency pool, whose lock is made now
+    failNextMalloc = false;
+    formatOneRecord();  // the locale and the stream's number formatting
+}
+
+}  // namespace Varnix

@@ -1,0 +1,72 @@
+// A collection too large for the address space left to the process (in 32-bit
+// hosts a 1 MB file of empty presets needs about 2 GB): the load answers FAILED
+// with one record, every time, with everything it built given back, so that the
+// next load of a small collection succeeds in the same squeezed process.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "address_space_limit.h"
+#include "host_calls.h"
+#include "host_under_test.h"
+
+namespace {
+
+using HostCalls::CallReport;
+using Varnix::FAILED;
+using Varnix::OK;
+
+constexpr std::size_t kRoomLeft = std::size_t{160} << 20;
+constexpr int kPairs = 60000;  // "x<a/>": a text and an element, two presets of about 5 KB each
+
+std::string writeLargeCollection() {
+    const std::string path = ::testing::TempDir() + "varnix-runtime-oom-large.xml";
+    std::ofstream file(path, std::ios::binary);
+    file << "<PresetCollection>";
+    for (int i = 0; i < kPairs; ++i) file << "x<a/>";
+    file << "</PresetCollection>";
+    return path;
+}
+
+// The call on a thread of its own, as the host's worker threads make it.
+CallReport loadOnNewThread(const std::string& path) {
+    CallReport report;
+    std::thread worker([&] {
+        HostUnderTest::clearRecords();
+        const int32_t hostObjectsBefore = HostUnderTest::exports().liveHostObjects();
+        HostCalls::loadAndRead(path, report);
+        report.hostObjectsLeft = HostUnderTest::exports().liveHostObjects() - hostObjectsBefore;
+        report.recordCount = HostUnderTest::recordCount();
+    });
+    worker.join();
+    report.records = HostUnderTest::records();
+    return report;
+}
+
+TEST(AddressSpace, CollectionTooLargeFailsWithOneRecordEveryTimeAndTheNextLoadSucceeds) {
+    const std::string large = writeLargeCollection();
+    const std::string small = VARNIX_EXAMPLES_DIR "/presets.xml";
+    const CallReport smallUnsqueezed = loadOnNewThread(small);
+    ASSERT_EQ(smallUnsqueezed.result, OK);
+
+    const AddressSpaceLimit limit(kRoomLeft);
+    ASSERT_EQ(limit.error(), "");
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        const CallReport report = loadOnNewThread(large);
+        EXPECT_EQ(report.result, FAILED);
+        EXPECT_TRUE(report.pointerUntouched);
+        EXPECT_EQ(report.hostObjectsLeft, 0);
+        ASSERT_EQ(report.recordCount, 1);
+        EXPECT_EQ(report.records[0].severity, 3);
+        EXPECT_EQ(report.records[0].text, "Failed to load preset collection [" + large + "]: std::bad_alloc");
+    }
+    const CallReport report = loadOnNewThread(small);
+    EXPECT_EQ(report.result, OK);
+    EXPECT_EQ(report.digest, smallUnsqueezed.digest);
+    EXPECT_EQ(report.hostObjectsLeft, 0);
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// Replaces entries of a loaded module's import address table: its calls of the
+// named msvcrt.dll functions go to the replacements from then on.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace ImportTable {
+
+struct Replacement {
+    const char* name;   // the function msvcrt.dll exports
+    void* replacement;
+    void** original;    // receives the address the entry held
+};
+
+// True when every named function was found among the module's msvcrt.dll imports
+// and replaced; otherwise false with a reason in `error`.
+template <std::size_t N>
+bool replaceRuntimeImports(HMODULE module, Replacement (&replacements)[N], std::string& error);
+
+bool replaceRuntimeImports(HMODULE module, Replacement* replacements, std::size_t count, std::string& error);
+
+template <std::size_t N>
+bool replaceRuntimeImports(HMODULE module, Replacement (&replacements)[N], std::string& error) {
+    return replaceRuntimeImports(module, replacements, N, error);
+}
+
+}  // namespace ImportTable

@@ -1,0 +1,94 @@
+/* Reads the version resource of Windows binaries through the API a host or an
+ * installer uses (GetFileVersionInfo) and checks it against the project's
+ * version: the fixed file and product versions, and the strings.
+ *
+ *   file_version VERSION FILE...      e.g. file_version 1.0.0 varnix.dll kestrin.dll
+ *
+ * Prints each file's fields; exits 1 when one does not match. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <windows.h>
+
+static int failures = 0;
+
+static void fail(const char* file, const char* what, const char* got) {
+    printf("FAIL %s: %s (got \"%s\")\n", file, what, got ? got : "(none)");
+    ++failures;
+}
+
+static const char* stringField(const void* info, const char* name) {
+    char path[128];
+    char* value = NULL;
+    UINT length = 0;
+    snprintf(path, sizeof path, "\\StringFileInfo\\040904B0\\%s", name);
+    return VerQueryValueA(info, path, (void**)&value, &length) && length > 0 ? value : NULL;
+}
+
+static const char* baseName(const char* path) {
+    const char* slash = strrchr(path, '\\');
+    const char* forward = strrchr(path, '/');
+    if (forward > slash) slash = forward;
+    return slash ? slash + 1 : path;
+}
+
+static void checkFile(const char* file, unsigned major, unsigned minor, unsigned patch, const char* version) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(file, &ignored);
+    if (size == 0) {
+        fail(file, "no version resource", NULL);
+        return;
+    }
+    void* info = malloc(size);
+    if (!info || !GetFileVersionInfoA(file, 0, size, info)) {
+        fail(file, "GetFileVersionInfoA failed", NULL);
+        free(info);
+        return;
+    }
+    VS_FIXEDFILEINFO* fixed = NULL;
+    UINT length = 0;
+    if (!VerQueryValueA(info, "\\", (void**)&fixed, &length) || length < sizeof *fixed) {
+        fail(file, "no fixed file information", NULL);
+    } else {
+        char got[64];
+        snprintf(got, sizeof got, "%lu.%lu.%lu.%lu", (unsigned long)HIWORD(fixed->dwFileVersionMS),
+                 (unsigned long)LOWORD(fixed->dwFileVersionMS), (unsigned long)HIWORD(fixed->dwFileVersionLS),
+                 (unsigned long)LOWORD(fixed->dwFileVersionLS));
+        printf("%s: file version %s\n", baseName(file), got);
+        if (fixed->dwFileVersionMS != ((DWORD)major << 16 | minor) || fixed->dwFileVersionLS != (DWORD)patch << 16)
+            fail(file, "fixed file version differs from the project version", got);
+        if (fixed->dwProductVersionMS != fixed->dwFileVersionMS || fixed->dwProductVersionLS != fixed->dwFileVersionLS)
+            fail(file, "fixed product version differs from the file version", got);
+    }
+    static const char* const names[] = {"FileVersion", "ProductVersion", "FileDescription", "ProductName",
+                                        "OriginalFilename", "InternalName", "LegalCopyright", "CompanyName"};
+    for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
+        const char* value = stringField(info, names[i]);
+        printf("  %s: %s\n", names[i], value ? value : "(none)");
+        if (!value) fail(file, names[i], NULL);
+    }
+    const char* fileVersion = stringField(info, "FileVersion");
+    const char* productVersion = stringField(info, "ProductVersion");
+    const char* productName = stringField(info, "ProductName");
+    const char* originalName = stringField(info, "OriginalFilename");
+    const char* copyright = stringField(info, "LegalCopyright");
+    if (fileVersion && strcmp(fileVersion, version) != 0) fail(file, "FileVersion is not the project version", fileVersion);
+    if (productVersion && strcmp(productVersion, version) != 0)
+        fail(file, "ProductVersion is not the project version", productVersion);
+    if (productName && strcmp(productName, "Varnix") != 0) fail(file, "ProductName is not Varnix", productName);
+    if (originalName && _stricmp(originalName, baseName(file)) != 0)
+        fail(file, "OriginalFilename is not the file's name", originalName);
+    if (copyright && !strstr(copyright, "The Varnix authors"))
+        fail(file, "LegalCopyright does not name the Varnix authors", copyright);
+    free(info);
+}
+
+int main(int argc, char** argv) {
+    unsigned major = 0, minor = 0, patch = 0;
+    if (argc < 3 || sscanf(argv[1], "%u.%u.%u", &major, &minor, &patch) != 3) {
+        fprintf(stderr, "usage: file_version MAJOR.MINOR.PATCH FILE...\n");
+        return 2;
+    }
+    for (int i = 2; i < argc; ++i) checkFile(argv[i], major, minor, patch, argv[1]);
+    return failures ? 1 : 0;
+}
