@@ -9,7 +9,9 @@ Checked, in every tracked Markdown file:
 - file names in inline code (`log_record.h`), which some tracked file must have,
   and header paths (`kestrin/logger.h`, `core/inspection.h`), which one of the
   include folders or the end of some tracked path must hold.
-Build output (build/...), installed layouts (bin/, lib/), absolute paths and
+A merge conflict marker left in a document is reported too. What the build
+makes (programs and libraries, files a build rule generates), build output
+(build/...), installed layouts (bin/, lib/), absolute paths and
 URLs are not repository paths and are not checked.
 """
 import fnmatch
@@ -26,6 +28,7 @@ SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".c", ".sh", ".cmake", ".py", ".md", ".
 LINK = re.compile(r"\]\(([^)\s]+)\)")
 INLINE_CODE = re.compile(r"`([^`\n]+)`")
 FENCE = re.compile(r"^\s*```")
+CONFLICT = re.compile(r"^(<{7}|>{7}) |^={7}$")
 TOKEN = re.compile(r"[A-Za-z0-9_.<>*/+-]+")
 
 
@@ -41,6 +44,17 @@ for f in FILES:
         DIRS.add(str(parent))
 TOP = {Path(f).parts[0] for f in FILES}
 BASENAMES = {Path(f).name for f in FILES}
+# What the build makes is named by the documents but never tracked: programs and
+# libraries by their suffix, generated files by a build rule that writes them
+# into the build tree (a line of a CMake file naming the binary folder).
+PRODUCT_SUFFIXES = {".exe", ".dll", ".lib", ".a", ".so", ".pdb", ".zip", ".gz"}
+BUILD_RULES = [line for f in FILES if f.endswith((".cmake", "CMakeLists.txt"))
+               for line in (ROOT / f).read_text(encoding="utf-8", errors="replace").splitlines()
+               if "BINARY_DIR}" in line]
+
+
+def is_built(token):
+    return Path(token).suffix in PRODUCT_SUFFIXES or any(token in line for line in BUILD_RULES)
 
 
 def as_pattern(path):
@@ -84,6 +98,9 @@ def problems_in(doc):
     found = []
     in_block = False
     for number, line in enumerate(text.splitlines(), 1):
+        if CONFLICT.match(line):
+            found.append((number, line.strip(), "a merge conflict marker left in"))
+            continue
         if FENCE.match(line):
             in_block = not in_block
             continue
@@ -97,6 +114,8 @@ def problems_in(doc):
         for piece in pieces:
             for token in TOKEN.findall(piece):
                 token = token.rstrip(".,:;")
+                if is_built(token):
+                    continue
                 if is_repo_path(token):
                     if not exists_in_repo(token) and not include_exists(token):
                         found.append((number, token, "no such path in the repository"))
