@@ -18,7 +18,7 @@ LineIndex::LineIndex(std::string_view text) {
         blockCharacters.push_back(characters);
         const std::size_t end = std::min(text.size(), block + kBlock);
         std::size_t continuations = 0;
-        for (std::size_t at = block; at < end; ++at) continuations += startsCharacter(text[at]) ? 0 : 1;
+        for (std::size_t at = block; at < end; ++at) continuations += startsCharacter(text[at]) ? 0u : 1u;
         characters += end - block - continuations;
     }
     blockCharacters.push_back(characters);
