@@ -1,5 +1,7 @@
 #include "free_host.h"
 
+#include <atomic>
+
 #include "kestrin/dictionary.h"
 #include "kestrin/logger.h"
 #include "kestrin/services.h"
@@ -59,12 +61,17 @@ public:
 
 FreeDictionary dictionary;
 FreeLogger logger;
-thread_local int64_t dictionariesCreated = 0;
+std::atomic<bool> counting{false};
+std::atomic<int64_t> dictionariesCreated{0};
 
 }  // namespace
 
-int64_t freeHostDictionariesCreatedOnThisThread() noexcept {
-    return dictionariesCreated;
+void countFreeHostDictionaries(bool on) noexcept {
+    counting.store(on, std::memory_order_relaxed);
+}
+
+int64_t freeHostDictionariesCreated() noexcept {
+    return dictionariesCreated.load(std::memory_order_relaxed);
 }
 
 }  // namespace VarnixBench
@@ -77,7 +84,8 @@ int32_t KESTRIN_CDECL createLogger(Kestrin::ILogger** out) {
 }
 
 int32_t KESTRIN_CDECL createDictionary(Kestrin::IDictionary** out) {
-    ++VarnixBench::dictionariesCreated;
+    if (VarnixBench::counting.load(std::memory_order_relaxed))
+        VarnixBench::dictionariesCreated.fetch_add(1, std::memory_order_relaxed);
     *out = &VarnixBench::dictionary;
     return 0;
 }

@@ -8,8 +8,11 @@
 
 namespace VarnixBench {
 
-// Calls of createDictionary made on this thread: lets a benchmark prove which
-// host a load went through.
-int64_t freeHostDictionariesCreatedOnThisThread() noexcept;
+// Calls of createDictionary while counting is on: lets a benchmark prove which host
+// a load went through. Off while measuring: a counter that every thread writes would
+// cost the thread runs, and a thread_local one is a function call (emulated TLS) in
+// a mingw g++ build.
+void countFreeHostDictionaries(bool on) noexcept;
+int64_t freeHostDictionariesCreated() noexcept;
 
 }  // namespace VarnixBench

@@ -83,10 +83,13 @@ void loadWith(benchmark::State& state, LoadPresetCollectionFn load, const std::s
 
 // The stand-in library must reach its own Kestrin, not this binary's free host.
 void requireOwnHost(const StandinLibrary& library, const std::string& path) {
-    const int64_t before = freeHostDictionariesCreatedOnThisThread();
+    countFreeHostDictionaries(true);
+    const int64_t before = freeHostDictionariesCreated();
     Varnix::IPresetCollection* collection = nullptr;
     if (library.loadPresetCollection(path.c_str(), &collection) == Varnix::OK) collection->release();
-    if (freeHostDictionariesCreatedOnThisThread() != before)
+    const int64_t after = freeHostDictionariesCreated();
+    countFreeHostDictionaries(false);
+    if (after != before)
         throw std::runtime_error("libvarnix.so called the benchmark's host instead of libkestrin.so");
 }
 

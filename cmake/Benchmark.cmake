@@ -23,6 +23,13 @@ set(BENCHMARK_ENABLE_INSTALL OFF CACHE BOOL "" FORCE)
 set(BENCHMARK_ENABLE_WERROR OFF CACHE BOOL "" FORCE)
 set(BENCHMARK_INSTALL_DOCS OFF CACHE BOOL "" FORCE)
 set(GIT_VERSION "0.0.0")
+# A cross build cannot run its feature checks; these two are in every C++17 library
+# (and clang has thread-safety attributes), and naming them spares a warning each.
+set(HAVE_STD_REGEX 1)
+set(HAVE_STEADY_CLOCK 1)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(HAVE_THREAD_SAFETY_ATTRIBUTES 1)
+endif()
 set(BUILD_SHARED_LIBS OFF)
 add_subdirectory("${BENCHMARK_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/deps/benchmark" EXCLUDE_FROM_ALL SYSTEM)
 set(benchmark_FOUND TRUE)

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kestrin/dictionary.h"
-#include "kestrin/object.h"
+#include "kestrin/counted_object.h"
 #include "kestrin/object_ptr.h"
 #include "kestrin_standin/standin.h"
 #include "live_objects.h"

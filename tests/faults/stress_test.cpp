@@ -13,7 +13,7 @@
 
 #include "host_test.h"
 #include "kestrin/make_object.h"
-#include "kestrin/object.h"
+#include "kestrin/counted_object.h"
 #include "varnix/varnix.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "host_test.h"
 #include "kestrin/make_object.h"
-#include "kestrin/object.h"
+#include "kestrin/counted_object.h"
 #include "kestrin/object_ptr.h"
 #include "kestrin/services.h"
 #include "object_array.h"

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "output/json_text.h"
+#include "varnix/records.h"
 
 #include "core/value_display.h"
 #include "report_output.h"
@@ -60,8 +61,8 @@ json formatJson(const std::vector<Parameter>& container) {
 
 json presetJson(const PresetView& preset, std::size_t index, const Inspection& inspection) {
     json streams = json::array();
-    if (preset.streamFlags & 1u) streams.push_back("audio");
-    if (preset.streamFlags & 2u) streams.push_back("video");
+    if (preset.streamFlags & Varnix::STREAM_AUDIO) streams.push_back("audio");
+    if (preset.streamFlags & Varnix::STREAM_VIDEO) streams.push_back("video");
     const json line = index < inspection.presets.size()
                           ? json(inspection.position(inspection.presets[index].range.begin).line)
                           : json(nullptr);

@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "core/quoted_text.h"
+#include "varnix/records.h"
 #include "core/value_display.h"
 #include "report_output.h"
 
@@ -32,8 +33,8 @@ std::string field(const std::string& label, const std::string& value) {
 
 std::string streamFlagsText(uint32_t flags) {
     std::string kinds;
-    if (flags & 1u) kinds = "audio";
-    if (flags & 2u) kinds += kinds.empty() ? "video" : ", video";
+    if (flags & Varnix::STREAM_AUDIO) kinds = "audio";
+    if (flags & Varnix::STREAM_VIDEO) kinds += kinds.empty() ? "video" : ", video";
     return std::to_string(flags) + " (" + (kinds.empty() ? "no streams" : kinds) + ")";
 }
 

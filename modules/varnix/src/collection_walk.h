@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "dictionary_writer.h"
+#include "document_names.h"
 #include "integer_text.h"
 #include "kestrin/make_object.h"
 #include "kestrin/object_ptr.h"
@@ -18,6 +19,7 @@
 #include "preset_collection.h"
 #include "record_text.h"
 #include "stream_reader.h"
+#include "varnix/names.h"
 
 namespace Varnix {
 
@@ -84,8 +86,8 @@ void readPresetAttributes(const pugi::xml_node& node, PresetData& data, Walk& wa
 // The first Container's first MediaFormat; no item when either is missing.
 template <class Walk>
 void readContainerFormat(const pugi::xml_node& node, Kestrin::IDictionary* containerParams, Walk& walk) {
-    const pugi::xml_node container = node.child("Container");
-    const pugi::xml_node mediaFormat = container.child("MediaFormat");
+    const pugi::xml_node container = node.child(kContainerElement);
+    const pugi::xml_node mediaFormat = container.child(kMediaFormatElement);
     if constexpr (Walk::observed) reportContainer(walk, node, container, mediaFormat);
     if (!mediaFormat) return;
     if constexpr (Walk::observed) {
@@ -96,7 +98,7 @@ void readContainerFormat(const pugi::xml_node& node, Kestrin::IDictionary* conta
         }
     }
     const int32_t format = parseMediaFormat(mediaFormat.child_value());
-    writeItem(containerParams, "MediaFormat", Kestrin::ItemType::Binary, &format, sizeof format);
+    writeItem(containerParams, kContainerKeys[0].key, kContainerKeys[0].type, &format, sizeof format);
     if constexpr (Walk::observed) reportMediaFormat(walk, mediaFormat, mediaFormat.child_value(), format);
 }
 
@@ -127,12 +129,12 @@ template <class Walk>
 Kestrin::CObjectPtr<CPresetCollection> buildCollection(const pugi::xml_document& document, Walk& walk) {
     Kestrin::CObjectPtr<CPresetCollection> collection = Kestrin::makeObject<CPresetCollection>();
 
-    const PresetCollectionData header = readHeader(document.select_node("/PresetCollection").node(), walk);
+    const PresetCollectionData header = readHeader(document.select_node(kCollectionPath).node(), walk);
     collection->setData(&header);
 
     // Any kind of top-level node named PresetCollection holds the presets; it is the
     // header element except when a processing instruction of that name comes first.
-    const pugi::xml_node list = document.child("PresetCollection");
+    const pugi::xml_node list = document.child(kCollectionElement);
     if constexpr (Walk::observed) reportTopLevel(walk, document, list);
     int32_t index = 0;
     for (pugi::xml_node node = list.first_child(); node; node = node.next_sibling()) {

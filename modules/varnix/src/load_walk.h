@@ -2,7 +2,9 @@
 // and every report, guarded by `if constexpr (Walk::observed)`, is compiled out.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "varnix_model/load_observer.h"
 
@@ -29,6 +31,9 @@ struct ObservedWalk {
     LoadObserver& observer;
     bool failed = false;
     std::string failure;  // the reason the first failing value gave
+    // Room for one value's pieces and integers, reused from value to value.
+    std::vector<NumberPiece> pieces;
+    std::vector<int32_t> values;
 };
 
 }  // namespace Varnix

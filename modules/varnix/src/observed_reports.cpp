@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "collection_walk.h"
+#include "document_names.h"
 #include "names.h"
 
 namespace Varnix {
@@ -88,19 +89,19 @@ void reportPresetAttributes(ObservedWalk& walk, const pugi::xml_node& node, cons
 // that is neither its first Container nor a Stream.
 void reportContainer(ObservedWalk& walk, const pugi::xml_node& preset, const pugi::xml_node& container,
                      const pugi::xml_node& format) {
-    static const char* const kPresetChildren[] = {"Container", "Stream"};
-    static const char* const kContainerChildren[] = {"MediaFormat"};
+    static const char* const kPresetChildren[] = {kContainerElement, kStreamElement};
+    static const char* const kContainerChildren[] = {kMediaFormatElement};
     walk.observer.containerFound(container, format);
     for (pugi::xml_node child = preset.first_child(); child; child = child.next_sibling()) {
-        if (child == container || child.type() == pugi::node_comment || hasName(child, "Stream")) continue;
-        walk.observer.nodeSkipped(child, hasName(child, "Container") ? Skip::Repeated : Skip::NotRead, container,
+        if (child == container || child.type() == pugi::node_comment || hasName(child, kStreamElement)) continue;
+        walk.observer.nodeSkipped(child, hasName(child, kContainerElement) ? Skip::Repeated : Skip::NotRead, container,
                                   NameList{kPresetChildren, 2});
     }
     if (!container) return;
     reportSkippedAttributes(walk, container, nullptr, 0);
     for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
         if (child == format || child.type() == pugi::node_comment) continue;
-        walk.observer.nodeSkipped(child, hasName(child, "MediaFormat") ? Skip::Repeated : Skip::NotRead, format,
+        walk.observer.nodeSkipped(child, hasName(child, kMediaFormatElement) ? Skip::Repeated : Skip::NotRead, format,
                                   NameList{kContainerChildren, 1});
     }
     if (format) reportSkippedAttributes(walk, format, nullptr, 0);
@@ -109,9 +110,9 @@ void reportContainer(ObservedWalk& walk, const pugi::xml_node& preset, const pug
 // Every later top-level node named PresetCollection is passed over.
 void reportTopLevel(ObservedWalk& walk, const pugi::xml_document& document, const pugi::xml_node& list) {
     walk.observer.presetListFound(list);
-    const pugi::xml_node header = document.select_node("/PresetCollection").node();
+    const pugi::xml_node header = document.select_node(kCollectionPath).node();
     for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
-        if (node == list || node == header || !hasName(node, "PresetCollection")) continue;
+        if (node == list || node == header || !hasName(node, kCollectionElement)) continue;
         walk.observer.nodeSkipped(node, Skip::LaterCollection, header ? header : list, {});
     }
 }
@@ -155,8 +156,9 @@ void reportRecordNumber(ObservedWalk& walk, const char* key, RecordField field, 
 
 void reportMediaFormat(ObservedWalk& walk, const pugi::xml_node& format, std::string_view text, int32_t stored) {
     ValueRead value;
-    value.key = "MediaFormat";
+    value.key = kMediaFormatElement;
     value.kind = ValueKind::Name;
+    value.table = NameTable::MediaFormat;
     value.node = format;
     value.text = text;
     const NameEntry<MediaFormatId>* entry = mediaFormatEntryFor(text);

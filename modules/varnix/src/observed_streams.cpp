@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "integer_text.h"
+#include "document_names.h"
 #include "names.h"
 #include "observed_reports.h"
 #include "stream_walk.h"
@@ -32,10 +33,15 @@ ValueKind valueKindOf(Conversion conversion) noexcept {
 // throwing. A pair without ':' has its one piece twice.
 class ValueDescription {
 public:
-    ValueDescription(Conversion conversion, std::string_view text, ValueRead& value) {
+    // The pieces and integers are kept in the walk's buffers until the next value.
+    ValueDescription(Conversion conversion, std::string_view text, ValueRead& value, ObservedWalk& walk)
+        : pieces(walk.pieces), values(walk.values) {
+        pieces.clear();
+        values.clear();
         switch (conversion) {
             case Conversion::CodecName: {
                 const NameEntry<CodecId>* entry = codecEntryFor(text);
+                value.table = NameTable::Codec;
                 value.matchedName = entry ? entry->name : nullptr;
                 values.push_back(entry ? entry->id : CODEC_NONE);
                 break;
@@ -72,8 +78,8 @@ private:
         values.push_back(static_cast<int32_t>(read.scan.value));
     }
 
-    std::vector<NumberPiece> pieces;
-    std::vector<int32_t> values;
+    std::vector<NumberPiece>& pieces;
+    std::vector<int32_t>& values;
 };
 
 // The parameter is reported as read; when its Stream selected a kind and the load
@@ -90,7 +96,7 @@ void observeParameter(const StreamParameter& parameter, const pugi::xml_node& el
     value.node = element;
     value.text = text;
     value.stored = selected && walk.storing();
-    const ValueDescription description(parameter.conversion, text, value);
+    const ValueDescription description(parameter.conversion, text, value, walk);
     if (value.stored) {
         try {
             readParameter(parameter, text, dictionary);
@@ -146,10 +152,10 @@ StreamKind intendedKind(const pugi::xml_node& stream, std::string_view type) {
 
 void reportStream(ObservedWalk& walk, const pugi::xml_node& stream, std::string_view type, StreamKind kind,
                   Kestrin::IDictionary* audioParams, Kestrin::IDictionary* videoParams) {
-    static const char* const kStreamAttributes[] = {"type"};
+    static const char* const kStreamAttributes[] = {kStreamTypeAttribute};
     reportSkippedAttributes(walk, stream, kStreamAttributes, 1);
     const StreamKind checkedAs = kind == StreamKind::None ? intendedKind(stream, type) : kind;
-    walk.observer.streamFound(stream, stream.attribute("type"), kind, checkedAs);
+    walk.observer.streamFound(stream, stream.attribute(kStreamTypeAttribute), kind, checkedAs);
     if (kind != StreamKind::None) return;
     if (checkedAs == StreamKind::Audio) {
         readParameters(stream, kAudioParameters, audioParams, walk, StreamKind::Audio, false);

@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 #include <string_view>
 
+#include "document_names.h"
 #include "kestrin/dictionary.h"
 #include "load_walk.h"
 #include "parameter_reader.h"
@@ -72,8 +73,8 @@ void readParameters(const pugi::xml_node& stream, const StreamParameter (&vocabu
 template <class Walk>
 void readStreams(const pugi::xml_node& presetNode, PresetData& record, Kestrin::IDictionary* audioParams,
                  Kestrin::IDictionary* videoParams, Walk& walk) {
-    for (pugi::xml_node stream = presetNode.child("Stream"); stream; stream = stream.next_sibling("Stream")) {
-        const std::string_view type = stream.attribute("type").value();
+    for (pugi::xml_node stream = presetNode.child(kStreamElement); stream; stream = stream.next_sibling(kStreamElement)) {
+        const std::string_view type = stream.attribute(kStreamTypeAttribute).value();
         const StreamKind kind = streamKindOf(type);
         if constexpr (Walk::observed) reportStream(walk, stream, type, kind, audioParams, videoParams);
         if (kind == StreamKind::Audio) {

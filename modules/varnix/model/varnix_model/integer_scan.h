@@ -33,9 +33,13 @@ inline int digitValue(char c) noexcept {
 
 // Leading white space, an optional sign, in base 16 an optional "0x"/"0X" before a
 // hexadecimal digit, then the digits of `base`.
+// The digits are summed in 32 bits (64-bit arithmetic costs several instructions a
+// digit on 32-bit Windows): a magnitude past 2^31 is out of range for either sign,
+// so from there on the digits are only skipped.
 inline IntegerScan scanInteger(std::string_view text, int base) noexcept {
     constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min();
     constexpr int64_t kMax32 = std::numeric_limits<int32_t>::max();
+    constexpr uint32_t kMagnitudeLimit = uint32_t{1} << 31;  // the magnitude of kMin32
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const char* at = begin;
@@ -44,13 +48,24 @@ inline IntegerScan scanInteger(std::string_view text, int base) noexcept {
     if (at != end && (*at == '+' || *at == '-')) negative = *at++ == '-';
     if (base == 16 && end - at >= 3 && at[0] == '0' && (at[1] | 0x20) == 'x' && digitValue(at[2]) < 16) at += 2;
     const char* const digits = at;
-    int64_t magnitude = 0;
+    const auto radix = static_cast<uint32_t>(base);
+    const uint32_t safeBelow = kMagnitudeLimit / radix;  // below it, one more digit stays within the limit
+    uint32_t magnitude = 0;
+    bool beyondLimit = false;
     for (int digit; at != end && (digit = digitValue(*at)) < base; ++at) {
-        if (magnitude <= kMax32 + 1) magnitude = magnitude * base + digit;
+        const auto value = static_cast<uint32_t>(digit);
+        if (magnitude < safeBelow) {
+            magnitude = magnitude * radix + value;
+        } else if (!beyondLimit) {
+            const uint64_t next = uint64_t{magnitude} * radix + value;
+            beyondLimit = next > kMagnitudeLimit;
+            if (!beyondLimit) magnitude = static_cast<uint32_t>(next);
+        }
     }
     IntegerScan scan;
     scan.anyDigit = at != digits;
-    const int64_t value = negative ? -magnitude : magnitude;
+    const int64_t value = beyondLimit ? (negative ? kMin32 - 1 : kMax32 + 1)
+                                      : (negative ? -int64_t{magnitude} : int64_t{magnitude});
     scan.outOfRange = value < kMin32 || value > kMax32;
     scan.value = value < kMin32 ? kMin32 : value > kMax32 ? kMax32 : value;
     scan.end = static_cast<std::size_t>(at - begin);

@@ -24,8 +24,6 @@ namespace Varnix {
 Result loadObserved(std::string_view bytes, const char* name, IPresetCollection** out,
                     LoadObserver& observer) noexcept;
 
-enum class NameTable { Codec, MediaFormat };
-
 // The table's name of an identifier; null for one the table does not hold.
 const char* tableName(NameTable table, int32_t id) noexcept;
 // Every name of the table, in search order.

@@ -46,6 +46,9 @@ enum class ValueKind {
     Text,          // a text item, stored as written
 };
 
+// The two name tables: codecs (Stream parameters) and container formats.
+enum class NameTable { Codec, MediaFormat };
+
 // One integer of a number text: where it stands in the text and how it was read.
 struct NumberPiece {
     std::size_t offset = 0;  // in ValueRead::text
@@ -72,6 +75,7 @@ struct ValueRead {
     std::size_t pieceCount = 0;
     const int32_t* values = nullptr;         // numbers and names: the integers stored
     std::size_t valueCount = 0;
+    NameTable table = NameTable::Codec;      // Name: the table it is matched against
     const char* matchedName = nullptr;       // Name: the table entry found in the text; null: none
     const char* failure = nullptr;           // why this value ends the load; null when it does not
 };
