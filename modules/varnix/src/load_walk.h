@@ -17,7 +17,7 @@ struct UnobservedWalk {
 struct ObservedWalk {
     static constexpr bool observed = true;
 
-    explicit ObservedWalk(LoadObserver& observer) noexcept : observer(observer) {}
+    explicit ObservedWalk(LoadObserver& reportsTo) noexcept : observer(reportsTo) {}
 
     // After the first value that fails the load, the walk goes on without storing
     // anything or writing records, so that every later value is still reported.

@@ -18,7 +18,7 @@ LineIndex::LineIndex(std::string_view text) {
         blockCharacters.push_back(characters);
         const std::size_t end = std::min(text.size(), block + kBlock);
         std::size_t continuations = 0;
-        for (std::size_t at = block; at < end; ++at) continuations += startsCharacter(text[at]) ? 0 : 1;
+        for (std::size_t at = block; at < end; ++at) continuations += startsCharacter(text[at]) ? 0u : 1u;
         characters += end - block - continuations;
     }
     blockCharacters.push_back(characters);
@@ -40,7 +40,7 @@ std::size_t LineIndex::charactersBefore(std::string_view text, std::size_t offse
     const std::size_t block = offset / kBlock;
     if (block >= blockCharacters.size()) return blockCharacters.empty() ? 0 : blockCharacters.back();
     std::size_t characters = blockCharacters[block];
-    for (std::size_t at = block * kBlock; at < offset; ++at) characters += startsCharacter(text[at]) ? 1 : 0;
+    for (std::size_t at = block * kBlock; at < offset; ++at) characters += startsCharacter(text[at]) ? 1u : 0u;
     return characters;
 }
 
