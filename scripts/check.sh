@@ -10,6 +10,13 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# In CI (CI=true, which .ci/run sets) compiler warnings are errors in every build
+# the steps configure; on a user's machine they stay warnings, so that a newer
+# compiler with new warnings still builds.
+if [ "${CI:-}" = true ]; then
+  export VARNIX_WARNINGS_AS_ERRORS=ON
+fi
+
 say() { printf '\n==> %s\n' "$*"; }
 
 build_and_test() {

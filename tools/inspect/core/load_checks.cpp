@@ -89,9 +89,9 @@ std::string hostValueOf(const ValueRead& value) {
 
 }  // namespace
 
-LoadChecks::LoadChecks(std::string_view bytes, Inspection& inspection, bool valueSpans)
-    : bytes(bytes), inspection(inspection), keepValueSpans(valueSpans), findings(inspection.findings),
-      map(inspection.text) {}
+LoadChecks::LoadChecks(std::string_view documentBytes, Inspection& result, bool valueSpans)
+    : bytes(documentBytes), inspection(result), keepValueSpans(valueSpans), findings(result.findings),
+      map(result.text) {}
 
 std::string LoadChecks::where(std::size_t offset) const {
     const LineColumn at = inspection.position(offset);
@@ -233,12 +233,12 @@ void LoadChecks::valueRead(const ValueRead& value) {
 }
 
 void LoadChecks::addValueSpan(const ValueRead& value, TextRange range) {
-    const bool header = value.field >= RecordField::Version && value.field <= RecordField::DefaultCategory;
+    const bool inHeader = value.field >= RecordField::Version && value.field <= RecordField::DefaultCategory;
     std::string shown = value.stored ? hostValueOf(value)
                         : !streamSelected && value.stream != StreamKind::None
                             ? std::string(value.key) + ": not stored, its Stream selects no kind"
                             : std::string(value.key) + ": not stored, the load fails";
-    inspection.values.push_back({range, std::move(shown), header ? -1 : presetIndex});
+    inspection.values.push_back({range, std::move(shown), inHeader ? -1 : presetIndex});
 }
 
 void LoadChecks::checkRepeatedAcrossStreams(const ValueRead& value, TextRange range) {
