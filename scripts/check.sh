@@ -49,8 +49,9 @@ run_step_script() {
 step_fuzz() { run_step_script fuzz; }
 step_bench() { run_step_script bench; }
 step_package() { run_step_script package; }
+step_reproducible() { run_step_script reproducible; }
 
-steps=(deps native windows asan tsan memcheck fuzz bench package)
+steps=(deps native windows asan tsan memcheck fuzz bench package reproducible)
 
 main() {
   local selected=("$@")

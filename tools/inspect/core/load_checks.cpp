@@ -243,8 +243,11 @@ void LoadChecks::addValueSpan(const ValueRead& value, TextRange range) {
 
 void LoadChecks::checkRepeatedAcrossStreams(const ValueRead& value, TextRange range) {
     auto& written = writtenByEarlierStream[value.stream == StreamKind::Video ? 1 : 0];
-    const auto [earlier, added] = written.emplace(value.key, range.begin);
-    if (added) {
+    const std::string_view key = value.key;
+    auto earlier = written.begin();
+    while (earlier != written.end() && earlier->first != key) ++earlier;
+    if (earlier == written.end()) {
+        written.emplace_back(key, range.begin);
         return;
     }
     findings.add("repeated-parameter", range,
