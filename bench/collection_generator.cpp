@@ -48,7 +48,7 @@ constexpr const char* kCodecParams[] = {"profile=high level=4.1", "preset=slow c
 
 class Writer {
 public:
-    explicit Writer(std::string& out) : out(out) {}
+    explicit Writer(std::string& text) : out(text) {}
 
     void preset(std::size_t index) {
         const char* category = sequence.pick(kCategories);

@@ -17,7 +17,7 @@ namespace VarnixBench {
 #if defined(__linux__)
 class FaultCounter {
 public:
-    explicit FaultCounter(benchmark::State& state) : state(state), start(minorFaults()) {}
+    explicit FaultCounter(benchmark::State& benchmarkState) : state(benchmarkState), start(minorFaults()) {}
 
     void report(std::size_t presets) {
         const double perIteration =

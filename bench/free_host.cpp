@@ -14,7 +14,7 @@ using Kestrin::ItemType;
 // Static objects live for the whole process: a count would only be overhead.
 class FreeItem final : public Kestrin::IDictionaryItem {
 public:
-    explicit constexpr FreeItem(ItemType type) : type(type) {}
+    explicit constexpr FreeItem(ItemType itemType) : type(itemType) {}
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }
     int32_t getInfo(Kestrin::ItemInfo* info) override {

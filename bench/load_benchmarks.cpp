@@ -32,7 +32,7 @@ namespace {
 
 void countPresets(benchmark::State& state, std::size_t presets) {
     state.counters["presets"] = static_cast<double>(presets);
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * presets));
+    state.SetItemsProcessed(state.iterations() * static_cast<benchmark::IterationCount>(presets));
     if (state.threads() > 1) return;  // items_per_second then gives the total rate
     // Seconds per preset, from the time of one iteration.
     state.counters["per_preset"] = benchmark::Counter(static_cast<double>(presets),

@@ -31,5 +31,19 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(HAVE_THREAD_SAFETY_ATTRIBUTES 1)
 endif()
 set(BUILD_SHARED_LIBS OFF)
+# Its configure checks (flags the compiler lacks, regex kinds it lacks) print
+# "Failed" lines that belong to no failure, and a cross build warns for every
+# feature it cannot run: the features known to work on MinGW are given, and the
+# checks' own lines are kept out of a passing build's output.
+if(CMAKE_CROSSCOMPILING AND MINGW)
+  set(HAVE_STD_REGEX 1)
+  set(HAVE_STEADY_CLOCK 1)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(HAVE_THREAD_SAFETY_ATTRIBUTES 1)
+  endif()
+endif()
+set(CMAKE_MESSAGE_LOG_LEVEL NOTICE)
 add_subdirectory("${BENCHMARK_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/deps/benchmark" EXCLUDE_FROM_ALL SYSTEM)
+unset(CMAKE_MESSAGE_LOG_LEVEL)
+message(STATUS "Google Benchmark from ${BENCHMARK_SOURCE_DIR} (its configure checks are not shown)")
 set(benchmark_FOUND TRUE)

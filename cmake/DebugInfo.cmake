@@ -2,13 +2,31 @@
 # PDB beside each binary (the toolchain file asks for it), since Windows debuggers
 # read PDB files, not DWARF; and source paths that do not depend on where the tree
 # was checked out or built, so two builds in two folders give the same bytes.
-if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  add_compile_options(-gcodeview -fdebug-compilation-dir=.)
+# clang also records its whole command line in the CodeView build information,
+# which the PDB keeps, as lld keeps its own: on its Windows build with Ninja, a launcher writes every
+# path of the tree relative to the build folder (cmake/tools/relative_paths.sh),
+# and the one mapping below turns ../../modules/... into modules/...; lld then
+# places relative paths under C:/varnix (the toolchain file).
+if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_GENERATOR MATCHES "Ninja")
+  file(RELATIVE_PATH varnix_source_from_build "${PROJECT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}")
+  if(NOT varnix_source_from_build)
+    set(varnix_source_from_build .)
+  endif()
+  set(varnix_launcher bash "${PROJECT_SOURCE_DIR}/cmake/tools/relative_paths.sh" "${PROJECT_SOURCE_DIR}"
+      "${PROJECT_BINARY_DIR}" "${varnix_source_from_build}")
+  foreach(language IN ITEMS C CXX)
+    set(CMAKE_${language}_COMPILER_LAUNCHER ${varnix_launcher})
+    set(CMAKE_${language}_LINKER_LAUNCHER ${varnix_launcher})  # lld keeps its command line too
+  endforeach()
+  add_compile_options(-gcodeview -ffile-compilation-dir=. "-ffile-prefix-map=${varnix_source_from_build}/=")
+else()
+  if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-gcodeview -ffile-compilation-dir=.)
+  endif()
+  # A build folder inside the source folder becomes ./build/<preset>; one elsewhere
+  # becomes build.
+  add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=." "-ffile-prefix-map=${PROJECT_BINARY_DIR}=build")
 endif()
-
-# A build folder inside the source folder becomes ./build/<preset>; one elsewhere
-# becomes build.
-add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=." "-ffile-prefix-map=${PROJECT_BINARY_DIR}=build")
 
 # On clang's Windows build, every program and DLL is linked and then freed of the
 # DWARF sections that the mingw-w64 runtime's own objects bring in (lld copies

@@ -10,6 +10,13 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# In CI (CI=true, which .ci/run sets) compiler warnings are errors in every build
+# the steps configure; on a user's machine they stay warnings, so that a newer
+# compiler with new warnings still builds.
+if [ "${CI:-}" = true ]; then
+  export VARNIX_WARNINGS_AS_ERRORS=ON
+fi
+
 say() { printf '\n==> %s\n' "$*"; }
 
 build_and_test() {
@@ -42,8 +49,9 @@ run_step_script() {
 step_fuzz() { run_step_script fuzz; }
 step_bench() { run_step_script bench; }
 step_package() { run_step_script package; }
+step_reproducible() { run_step_script reproducible; }
 
-steps=(deps native windows asan tsan memcheck fuzz bench package)
+steps=(deps native windows asan tsan memcheck fuzz bench package reproducible)
 
 main() {
   local selected=("$@")

@@ -2,11 +2,17 @@
 # Installs everything the two builds and their tests need on Debian 12, as root.
 # Safe to run again: it installs only what is missing and fetches the sources of
 # pugixml and Google Benchmark (Debian's source packages, compiled by the Windows
-# cross build) only once, into .deps/ (never committed).
+# cross build) only once, into .deps/ (never committed), recording the version of
+# each in .deps/<name>.version.
+#
+# apt is used as the machine is set up: source entries, needed for those sources,
+# are derived from the configured package sources when none exist.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 deps="$root/.deps"
+# shellcheck source=lib/apt_sources.sh
+source "$root/scripts/lib/apt_sources.sh"
 
 packages=(
   build-essential cmake ninja-build pkg-config dpkg-dev
@@ -14,7 +20,7 @@ packages=(
   libpugixml-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   valgrind libxml2-utils python3 python3-jsonschema nlohmann-json3-dev neovim
   gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
-  wine wine32:i386 zip
+  wine wine32:i386 zip diffoscope-minimal
 )
 
 as_root() {
@@ -28,23 +34,15 @@ missing_packages() {
   done
 }
 
-src_list=/etc/apt/sources.list.d/varnix-deb-src.sources
 ensure_apt_sources() {
   local changed=0
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     as_root dpkg --add-architecture i386
     changed=1
   fi
-  if [ ! -f "$src_list" ]; then
-    as_root tee "$src_list" >/dev/null <<'SRC'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-    changed=1
-  fi
+  local wrote
+  wrote=$(ensure_source_entries) || exit 1
+  [ "$wrote" = 1 ] && changed=1
   echo $changed
 }
 
@@ -61,27 +59,45 @@ main() {
     # shellcheck disable=SC2086
     DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends $missing
   fi
-  fetch_debian_sources pugixml src/pugixml.cpp
-  fetch_debian_sources benchmark include/benchmark/benchmark.h
+  fetch_debian_sources pugixml src/pugixml.cpp libpugixml-dev
+  fetch_debian_sources benchmark include/benchmark/benchmark.h libbenchmark-dev
   prepare_wine
 }
 
 # The cross build compiles pugixml and Google Benchmark (for the benchmarks) from
 # Debian's own source packages: fetches source package $1 into .deps/$1 unless the
-# file $2 of it is there already.
+# file $2 of it is there already, in the version of the installed binary package
+# $3 where the package sources still have it, so that both targets build the same
+# code (the Windows build compares the two pugixml versions), and records the
+# version fetched in .deps/$1.version.
 fetch_debian_sources() {
-  local name=$1 marker=$2
-  [ -f "$deps/$name/$marker" ] && return 0
-  echo "install-deps: fetching $name sources from Debian's source package" >&2
-  rm -rf "$deps/download-$name"
-  mkdir -p "$deps/download-$name"
-  (cd "$deps/download-$name" && apt-get source -qq "$name" >/dev/null)
-  local dir
-  dir=$(find "$deps/download-$name" -maxdepth 1 -mindepth 1 -type d -name "$name-*" | head -n 1)
-  [ -n "$dir" ] || { echo "install-deps: apt-get source $name gave no source tree" >&2; exit 1; }
-  rm -rf "${deps:?}/$name"
-  mv "$dir" "$deps/$name"
-  rm -rf "$deps/download-$name"
+  local name=$1 marker=$2 installed=$3
+  if [ ! -f "$deps/$name/$marker" ]; then
+    local version
+    version=$(dpkg-query -W -f='${source:Version}' "$installed")
+    echo "install-deps: fetching $name $version sources from Debian's source package" >&2
+    rm -rf "$deps/download-$name"
+    mkdir -p "$deps/download-$name"
+    if ! (cd "$deps/download-$name" && apt-get source -qq "$name=$version" >/dev/null); then
+      echo "install-deps: WARNING: the package sources no longer hold $name $version, the version of" \
+           "$installed; fetching the current one" >&2
+      (cd "$deps/download-$name" && apt-get source -qq "$name" >/dev/null)
+    fi
+    local dir
+    dir=$(find "$deps/download-$name" -maxdepth 1 -mindepth 1 -type d -name "$name-*" | head -n 1)
+    [ -n "$dir" ] || { echo "install-deps: apt-get source $name gave no source tree" >&2; exit 1; }
+    rm -rf "${deps:?}/$name"
+    mv "$dir" "$deps/$name"
+    rm -rf "$deps/download-$name"
+  fi
+  record_source_version "$name"
+}
+
+# The Debian version of fetched sources, from their own changelog.
+record_source_version() {
+  local name=$1 version
+  version=$(sed -n "1s/^$name (\([^)]*\)).*/\1/p" "$deps/$name/debian/changelog" 2>/dev/null || true)
+  echo "${version:-unknown}" >"$deps/$name.version"
 }
 
 # The first Wine start builds its prefix (slow); do it once here, not in a test.

@@ -1,5 +1,7 @@
-// Loads a preset collection, lists its presets with their parameters, and gives
-// every reference back. Usage: varnix-host FILE
+// Loads a preset collection, lists its presets with their parameters, counts the
+// presets with H.264 video (the codec item found by its key and compared with its
+// identifier, both from varnix/names.h), and gives every reference back. First it
+// says which Varnix library it runs with. Usage: varnix-host FILE
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -7,6 +9,8 @@
 
 #include "kestrin/object_ptr.h"
 #include "kestrin_standin/standin.h"
+#include "library_version.h"
+#include "varnix/names.h"
 #include "varnix/varnix.h"
 
 using Kestrin::CObjectPtr;
@@ -36,6 +40,26 @@ void printDictionary(const char* title, Kestrin::IDictionary* dictionary) {
         printValue(item);
         std::printf("\n");
     }
+}
+
+// The first 32-bit value of the item `key`, or `missing` when there is none.
+int32_t firstInteger(Kestrin::IDictionary* dictionary, const char* key, int32_t missing) {
+    const int32_t count = kestrinDictionaryItemCount(dictionary);
+    for (int32_t index = 0; index < count; ++index) {
+        KestrinItemView item;
+        if (kestrinDictionaryItemAt(dictionary, static_cast<uint32_t>(index), &item) != 0) continue;
+        if (std::strcmp(item.key, key) != 0 || item.length < 4) continue;
+        int32_t value;
+        std::memcpy(&value, item.bytes, sizeof value);
+        return value;
+    }
+    return missing;
+}
+
+bool hasH264Video(Varnix::IPreset& preset) {
+    CObjectPtr<Kestrin::IDictionary> video;
+    preset.getVideoParams(video.put());
+    return video && firstInteger(video.get(), Varnix::KEY_CODEC, Varnix::CODEC_NONE) == Varnix::CODEC_H264;
 }
 
 void printPreset(Varnix::IPreset& preset) {
@@ -90,10 +114,14 @@ int listCollection(const char* path) {
                     header.defaultCategory);
         int32_t count = collection->getCount();
         std::printf("%ld presets\n", static_cast<long>(count));
+        long withH264 = 0;
         for (int32_t index = 0; index < count; ++index) {
             CObjectPtr<Varnix::IPreset> preset;
-            if (collection->getPreset(static_cast<uint32_t>(index), preset.put()) == Varnix::OK) printPreset(*preset);
+            if (collection->getPreset(static_cast<uint32_t>(index), preset.put()) != Varnix::OK) continue;
+            printPreset(*preset);
+            if (hasH264Video(*preset)) ++withH264;
         }
+        std::printf("presets with H.264 video (Codec item = CODEC_H264): %ld\n", withH264);
     }
     // Every collection, preset and dictionary has been released by now.
     std::printf("live stand-in objects after release: %ld\n", static_cast<long>(kestrinLiveObjectCount()));
@@ -107,5 +135,6 @@ int main(int argc, char** argv) {
         std::fprintf(argc == 2 ? stdout : stderr, "usage: varnix-host FILE\nLists the presets of a preset collection file.\n");
         return withWriteErrors(argc == 2 ? 0 : 2);
     }
+    printLibraryVersion(stdout);
     return withWriteErrors(listCollection(argv[1]));
 }

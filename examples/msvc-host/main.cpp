@@ -1,13 +1,16 @@
 // A host built for the MSVC ABI (clang --target=i686-pc-windows-msvc, lld-link,
-// no C or C++ runtime: kernel32 only) that drives varnix.dll and kestrin.dll, both
-// built with MinGW g++, through their interfaces. It shows that the two compilers
-// agree on the operation tables and on the calling convention of the operations
-// (thiscall) and of the exports (cdecl).
+// no C or C++ runtime: kernel32 and version.dll only) that drives varnix.dll and
+// kestrin.dll, both built for the MinGW ABI, through their interfaces. It shows
+// that the two compilers agree on the operation tables and on the calling
+// convention of the operations (thiscall) and of the exports (cdecl). It also
+// prints the version resource of the varnix.dll it loaded and reads the first
+// preset's video codec by the key and identifier names of varnix/names.h.
 //
 //   msvc-host.exe FILE    prints one line per check, "ok" or "FAIL", and exits
 //                         with the number of failures
 #include "kestrin/services.h"
 #include "kestrin_standin/standin.h"
+#include "varnix/names.h"
 #include "varnix/varnix.h"
 
 // The few kernel32 functions the host needs, declared here: the mingw-w64
@@ -18,6 +21,13 @@ __declspec(dllimport) int __stdcall WriteFile(void* file, const void* buffer, un
                                               unsigned long* written, void* overlapped);
 __declspec(dllimport) char* __stdcall GetCommandLineA();
 __declspec(dllimport) __declspec(noreturn) void __stdcall ExitProcess(unsigned int code);
+__declspec(dllimport) void* __stdcall GetModuleHandleA(const char* name);
+__declspec(dllimport) unsigned long __stdcall GetModuleFileNameA(void* module, char* path, unsigned long size);
+__declspec(dllimport) unsigned long __stdcall GetFileVersionInfoSizeA(const char* path, unsigned long* handle);
+__declspec(dllimport) int __stdcall GetFileVersionInfoA(const char* path, unsigned long handle, unsigned long size,
+                                                        void* data);
+__declspec(dllimport) int __stdcall VerQueryValueA(const void* block, const char* subBlock, void** buffer,
+                                                   unsigned int* length);
 }
 
 namespace {
@@ -116,6 +126,52 @@ void checkHostServices() {
     logger->release();
 }
 
+// The fixed part of a version resource (VS_FIXEDFILEINFO), as far as it is read here.
+struct FixedFileInfo {
+    unsigned long signature;
+    unsigned long structVersion;
+    unsigned long fileVersionMS;
+    unsigned long fileVersionLS;
+};
+
+// The version resource of the varnix.dll this process loaded, read through the
+// module handle; no export of the library is needed.
+void printLoadedVersion() {
+    static char path[260];
+    static unsigned char info[16384];
+    void* module = GetModuleHandleA("varnix.dll");
+    unsigned long ignored = 0;
+    const bool named = module && GetModuleFileNameA(module, path, sizeof path) != 0;
+    const unsigned long size = named ? GetFileVersionInfoSizeA(path, &ignored) : 0;
+    FixedFileInfo* fixed = nullptr;
+    unsigned int length = 0;
+    const bool read = size > 0 && size <= sizeof info && GetFileVersionInfoA(path, 0, size, info) &&
+                      VerQueryValueA(info, "\\", reinterpret_cast<void**>(&fixed), &length) && length >= sizeof *fixed;
+    check(read, "the version resource of the loaded varnix.dll");
+    if (!read) return;
+    print("     varnix.dll version ");
+    printNumber(static_cast<long>(fixed->fileVersionMS >> 16));
+    print(".");
+    printNumber(static_cast<long>(fixed->fileVersionMS & 0xffff));
+    print(".");
+    printNumber(static_cast<long>(fixed->fileVersionLS >> 16));
+    print(".");
+    printNumber(static_cast<long>(fixed->fileVersionLS & 0xffff));
+    print(" (its version resource)\n");
+}
+
+// The first 32-bit value of the item `key` of the stand-in's dictionary, or `missing`.
+int32_t firstInteger(Kestrin::IDictionary* dictionary, const char* key, int32_t missing) {
+    const int32_t count = kestrinDictionaryItemCount(dictionary);
+    for (int32_t index = 0; index < count; ++index) {
+        KestrinItemView item;
+        if (kestrinDictionaryItemAt(dictionary, static_cast<uint32_t>(index), &item) == 0 && sameText(item.key, key) &&
+            item.length >= 4)
+            return readInt(item.bytes);
+    }
+    return missing;
+}
+
 void checkCollection(const char* path) {
     Varnix::IPreset* preset = nullptr;
     check(createPreset(&preset) == Varnix::OK && preset, "createPreset");
@@ -144,8 +200,18 @@ void checkCollection(const char* path) {
     Kestrin::IDictionary* video = nullptr;
     check(preset->getVideoParams(&video) == Varnix::OK && video, "IPreset::getVideoParams (slot 6)");
     KestrinItemView first;
-    check(video && kestrinDictionaryItemAt(video, 0, &first) == 0 && sameText(first.key, "Codec"),
-          "the video dictionary starts with Codec");
+    check(video && kestrinDictionaryItemAt(video, 0, &first) == 0 && sameText(first.key, Varnix::KEY_CODEC),
+          "the video dictionary starts with Codec (KEY_CODEC)");
+    if (video) {
+        const int32_t codec = firstInteger(video, Varnix::KEY_CODEC, Varnix::CODEC_NONE);
+        print("     first preset's video codec: ");
+        if (codec == Varnix::CODEC_H264) {
+            print("CODEC_H264\n");
+        } else {
+            printNumber(codec);
+            print("\n");
+        }
+    }
     if (video) video->release();
     Kestrin::IDictionary* container = nullptr;
     check(preset->getContainerParams(&container) == Varnix::OK && container &&
@@ -161,6 +227,7 @@ void checkCollection(const char* path) {
 extern "C" void __cdecl hostEntry() {
     char* path = lastArgument(GetCommandLineA());
     checkHostServices();
+    printLoadedVersion();
     if (path) checkCollection(path);
     check(kestrinLiveObjectCount() == 0, "every object was released");
     ExitProcess(static_cast<unsigned int>(failures));

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kestrin/dictionary.h"
-#include "kestrin/object.h"
+#include "kestrin/counted_object.h"
 #include "kestrin/object_ptr.h"
 #include "kestrin_standin/standin.h"
 #include "live_objects.h"
@@ -21,7 +21,8 @@ namespace KestrinStandin {
 class DictionaryItem final : public Kestrin::IDictionaryItem, public Kestrin::CObject, private LiveObject {
 public:
     // Throws std::bad_alloc when a long key finds no memory.
-    DictionaryItem(const char* key, Kestrin::ItemType type) : key(key, std::strlen(key) + 1), type(type) {}
+    DictionaryItem(const char* itemKey, Kestrin::ItemType itemType)
+        : key(itemKey, std::strlen(itemKey) + 1), type(itemType) {}
 
     int32_t addRef() noexcept override { return CObject::addRef(); }
     int32_t release() noexcept override { return CObject::release(); }

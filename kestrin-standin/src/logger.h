@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kestrin/logger.h"
-#include "kestrin/object.h"
+#include "kestrin/counted_object.h"
 #include "live_objects.h"
 
 namespace KestrinStandin {

@@ -4,16 +4,16 @@
 
 namespace Kestrin {
 
-CLogMsgMultibyte::CLogMsgMultibyte(ILogger* logger, int32_t severity, const char* module, const char* file,
-                                   int32_t line)
+CLogMsgMultibyte::CLogMsgMultibyte(ILogger* recordLogger, int32_t recordSeverity, const char* moduleName,
+                                   const char* fileName, int32_t lineNumber)
     : std::basic_ostringstream<char>(std::ios_base::out),
-      severity(severity),
-      module(module ? module : ""),
-      file(file ? file : ""),
-      line(line) {
+      severity(recordSeverity),
+      module(moduleName ? moduleName : ""),
+      file(fileName ? fileName : ""),
+      line(lineNumber) {
     // Records read the same whatever locale the host installed: no digit grouping.
     imbue(std::locale::classic());
-    this->logger = logger;
+    logger = recordLogger;
 }
 
 CLogMsgMultibyte::~CLogMsgMultibyte() {

@@ -1,4 +1,4 @@
-#include "kestrin/object.h"
+#include "kestrin/counted_object.h"
 
 namespace Kestrin {
 

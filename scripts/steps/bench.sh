@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Proves the benchmarks build and run, natively and for Windows under Wine: one
 # pass at a tiny size each, through the summary. Asserts nothing about time or
-# memory (the machine is shared and noisy).
+# memory (the machine is shared and noisy), so it prints no figures either: a
+# tiny pass's "missed" targets and Google Benchmark's notes (such as its
+# ***WARNING*** that Debian's library is a debug build) mean nothing here. The
+# output of a run is shown when it fails.
 #
 #   bash scripts/steps/bench.sh                   smoke runs on build/native and build/windows
 #   VARNIX_BUILD_DIR=build/x bash scripts/steps/bench.sh            (native build folder)
@@ -31,20 +34,42 @@ build_bench() {
   fi
 }
 
+# One tiny pass through bench/measure.sh; its output only when it fails or writes no tables.
 smoke_run() {
-  local build=$1 out
+  local name=$1 build=$2 out
   out=$(mktemp -d)
-  SIZES=100 THREAD_SIZES=100 REPETITIONS=1 MIN_TIME=0.01 bash bench/measure.sh "$build" "$out"
+  if ! SIZES=100 THREAD_SIZES=100 REPETITIONS=1 MIN_TIME=0.01 bash bench/measure.sh "$build" "$out/run" \
+    >"$out/log" 2>&1 || ! grep -q '^| presets ' "$out/run/summary.md" 2>/dev/null; then
+    cat "$out/log" >&2
+    echo "bench: the $name smoke run failed or wrote no summary tables (its output is above)" >&2
+    rm -rf "$out"
+    exit 1
+  fi
   rm -rf "$out"
+  echo "bench: $name: every benchmark and the summary ran (one tiny pass, nothing judged)"
+}
+
+# The inspector's benchmarks, one tiny pass; their output only when they fail.
+inspect_smoke_run() {
+  local build=$1 log
+  log=$(mktemp)
+  if ! "$build/bin/varnix_bench_inspect" --sizes=100 --findings=100 --benchmark_min_time=0.01 >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "bench: the inspector's smoke run failed (its output is above)" >&2
+    exit 1
+  fi
+  rm -f "$log"
+  echo "bench: inspector: its benchmarks ran (one tiny pass, nothing judged)"
 }
 
 build_bench native "$native_build" varnix_bench varnix_bench varnix_bench_memory
-smoke_run "$native_build"
+smoke_run native "$native_build"
 # varnix-inspect --check against the library's own load (docs/inspect.md, "Speed and memory").
 build_bench native "$native_build" varnix_bench_inspect varnix_bench_inspect varnix_bench_inspect_memory
-"$native_build/bin/varnix_bench_inspect" --sizes=100 --findings=100 --benchmark_min_time=0.01 2>/dev/null
+inspect_smoke_run "$native_build"
 build_bench windows "$windows_build" varnix_bench.exe varnix_bench
-WINEDEBUG=-all smoke_run "$windows_build"
+WINEDEBUG=-all smoke_run windows "$windows_build"
 
 # The language server's benchmark (bench/lsp/), once at its small size.
 language_server_smoke_run() {
@@ -54,3 +79,4 @@ build_bench native "$native_build" varnix_bench_language_server varnix_bench_lan
 language_server_smoke_run "$native_build/bin/varnix_bench_language_server"
 build_bench windows "$windows_build" varnix_bench_language_server.exe varnix_bench_language_server
 WINEDEBUG=-all language_server_smoke_run wine "$windows_build/bin/varnix_bench_language_server.exe"
+echo "bench: to measure, run bench/measure.sh on a quiet machine (docs/performance.md)"

@@ -49,17 +49,24 @@ build_tree native "$native_build"
 cmake --install "$native_build" --prefix "$work/native" >/dev/null
 build_host native "$work/native/lib/cmake/varnix"
 "$work/host-native/varnix-host" "$collection" > "$work/native.txt"
-# As many presets as the example holds Preset elements.
+version=$(sed -nE 's/^project\(varnix VERSION ([0-9.]+) .*/\1/p' CMakeLists.txt)
+# As many presets as the example holds Preset elements, and some with H.264 video
+# (the example host finds them by the key and identifier names of varnix/names.h).
 expected=$(xmllint --xpath 'count(/PresetCollection/Preset)' "$collection")
 grep -qx "$expected presets" "$work/native.txt" ||
   { echo "package: the native host should list $expected presets; it listed:"; cat "$work/native.txt"; exit 1; } >&2
+grep -qE '^presets with H\.264 video \(Codec item = CODEC_H264\): [1-9]' "$work/native.txt" ||
+  { echo "package: the native host found no preset with H.264 video:"; tail -n 2 "$work/native.txt"; exit 1; } >&2
 
 # run_windows_host NAME PREFIX: the Windows host of build_host NAME, beside PREFIX's
-# bin/varnix.dll and the stand-in tools/kestrin.dll.
+# bin/varnix.dll and the stand-in tools/kestrin.dll. Its first line names the
+# version resource of the varnix.dll it loaded; the listing is the native one.
 run_windows_host() {
   cp "$2/bin/varnix.dll" "$2/tools/kestrin.dll" "$work/host-$1/"
   wine "$work/host-$1/varnix-host.exe" "$collection" | tr -d '\r' > "$work/$1.txt"
-  if ! diff -u "$work/native.txt" "$work/$1.txt"; then
+  head -n 1 "$work/$1.txt" | grep -qE "^varnix\.dll $version\.0 \(version resource of .*varnix\.dll\), headers $version\$" ||
+    { echo "package: the Windows host ($1) did not report varnix.dll $version:" >&2; head -n 1 "$work/$1.txt" >&2; exit 1; }
+  if ! diff -u <(tail -n +2 "$work/native.txt") <(tail -n +2 "$work/$1.txt"); then
     echo "package: the Windows host ($1) lists the collection otherwise than the native one" >&2
     exit 1
   fi
@@ -113,6 +120,9 @@ bash "$checks/check_msvc_headers.sh" "$work/native/include"
 bash "$checks/check_msvc_host.sh" "$unpacked/include" "$unpacked/lib" "$unpacked/bin/varnix.dll" \
   "$unpacked/tools/kestrin.dll" "$unpacked/examples/presets.xml" "$unpacked/examples/msvc-host/main.cpp" > "$work/msvc.txt" ||
   { cat "$work/msvc.txt"; echo "package: the MSVC-ABI host failed" >&2; exit 1; }
+grep -qx "     varnix.dll version $version.0 (its version resource)" "$work/msvc.txt" &&
+  grep -qx "     first preset's video codec: CODEC_H264" "$work/msvc.txt" ||
+  { cat "$work/msvc.txt"; echo "package: the MSVC-ABI host did not report the DLL's version and the codec" >&2; exit 1; }
 echo "check_msvc_host: $(grep -c '^ok' "$work/msvc.txt") checks passed"
 
 say "package: all checks passed ($archive)"

@@ -13,7 +13,7 @@
 
 #include "host_test.h"
 #include "kestrin/make_object.h"
-#include "kestrin/object.h"
+#include "kestrin/counted_object.h"
 #include "varnix/varnix.h"
 
 namespace {
@@ -65,7 +65,7 @@ TEST_F(Stress, ThreadsShareCollectionsAndGiveBackReferencesInRandomOrder) {
     std::vector<IPresetCollection*> collections(kThreads * kLoadsPerThread, nullptr);
     onThreads(kThreads, [&](int thread) {
         for (int load = 0; load < kLoadsPerThread; ++load) {
-            IPresetCollection*& slot = collections[thread * kLoadsPerThread + load];
+            IPresetCollection*& slot = collections[static_cast<std::size_t>(thread * kLoadsPerThread + load)];
             EXPECT_EQ(loadPresetCollection(VARNIX_EXAMPLES_DIR "/presets.xml", &slot), OK);
         }
     });
@@ -114,7 +114,7 @@ TEST_F(Stress, ThreadsShareCollectionsAndGiveBackReferencesInRandomOrder) {
 // A library object that counts its destructions.
 class Counted final : public Kestrin::CObject {
 public:
-    explicit Counted(std::atomic<int>& destroyed) : destroyed(destroyed) {}
+    explicit Counted(std::atomic<int>& destructions) : destroyed(destructions) {}
     ~Counted() override { ++destroyed; }
 
 private:

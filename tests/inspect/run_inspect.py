@@ -383,6 +383,13 @@ def group_sarif(runner):
             replacement = result["fixes"][0]["artifactChanges"][0]["replacements"][0]
             if replacement["insertedContent"]["text"] != finding["suggestion"]["replacement"]:
                 runner.fail(f"SARIF fix {replacement} for the suggestion {finding['suggestion']}")
+    absolute = (runner.fixtures / "warnings.xml").resolve()
+    _, out_absolute, _ = runner.run(["--format", "sarif", str(absolute)])
+    log_absolute = json.loads(out_absolute)
+    uris = {result["locations"][0]["physicalLocation"]["artifactLocation"]["uri"]
+            for result in log_absolute["runs"][0]["results"]}
+    if len(uris) != 1 or not next(iter(uris)).startswith("file:///") or not validator.is_valid(log_absolute):
+        runner.fail(f"SARIF for an absolute path: the results' URIs are {uris}, expected one file:/// URI")
     unreadable = run["invocations"][0]["toolExecutionNotifications"]
     if [notice["locations"][0]["physicalLocation"]["artifactLocation"]["uri"] for notice in unreadable] != ["missing.xml"]:
         runner.fail(f"SARIF notifications {unreadable}: expected one for missing.xml")

@@ -135,6 +135,13 @@ if [ -f "$kestrin" ] && [ -f "$top/lib/kestrin.def" ]; then
   [ "$(exports_of "$kestrin")" = "$want" ] || fail "kestrin.dll's exports differ from kestrin.def"
 fi
 
+# Nothing in the public headers is declared but not linkable.
+if [ -f "$dll" ] && [ -f "$kestrin" ]; then
+  { exports_of "$dll"; exports_of "$kestrin"; } > "$work/exports.txt"
+  python3 "$(dirname "${BASH_SOURCE[0]}")/check_linkable.py" "$top/include" "$work/exports.txt" ||
+    fail "the public headers declare what the DLLs do not provide (above)"
+fi
+
 # Import libraries: the MinGW one and the MSVC one both define the cdecl link
 # names (_name and __imp__name on 32-bit x86) for every export of the .def.
 for lib in libvarnix.dll.a varnix.lib; do

@@ -8,6 +8,10 @@
 #include <string>
 #include <thread>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #include "address_space_limit.h"
 #include "host_calls.h"
 #include "host_under_test.h"
@@ -45,11 +49,30 @@ CallReport loadOnNewThread(const std::string& path) {
     return report;
 }
 
+// Under Wine a thread's exit goes through the Unix side's pthread_exit, which
+// loads its unwinder (libgcc_s) the first time. If that first time comes while
+// the address space is exhausted, the load fails and the C library aborts the
+// process, whatever the DLL does. The warm-up thread's exit loads it; wait until
+// it has (seen in the process's own maps) before squeezing. On Windows, nothing to do.
+void waitUntilThreadExitNeedsNoLoad() {
+#if defined(_WIN32)
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        std::ifstream maps("Z:\\proc\\self\\maps");
+        if (!maps) return;
+        for (std::string line; std::getline(maps, line);) {
+            if (line.find("libgcc_s.so") != std::string::npos) return;
+        }
+        Sleep(25);
+    }
+#endif
+}
+
 TEST(AddressSpace, CollectionTooLargeFailsWithOneRecordEveryTimeAndTheNextLoadSucceeds) {
     const std::string large = writeLargeCollection();
     const std::string small = VARNIX_EXAMPLES_DIR "/presets.xml";
     const CallReport smallUnsqueezed = loadOnNewThread(small);
     ASSERT_EQ(smallUnsqueezed.result, OK);
+    waitUntilThreadExitNeedsNoLoad();
 
     const AddressSpaceLimit limit(kRoomLeft);
     ASSERT_EQ(limit.error(), "");

@@ -29,13 +29,16 @@ struct Slot {
 
 Slot slots[kRecordSlots];
 std::atomic<int32_t> received{0};
+std::atomic<RecordHook> recordHook{nullptr};
 
 void KESTRIN_CDECL storeRecord(void*, int32_t severity, const char*, const char* text, const char*, int32_t) {
     const int32_t index = received.fetch_add(1);
-    if (index >= kRecordSlots) return;
-    slots[index].severity = severity;
-    std::strncpy(slots[index].text, text, kTextSize - 1);
-    slots[index].text[kTextSize - 1] = '\0';
+    if (index < kRecordSlots) {
+        slots[index].severity = severity;
+        std::strncpy(slots[index].text, text, kTextSize - 1);
+        slots[index].text[kTextSize - 1] = '\0';
+    }
+    if (const RecordHook hook = recordHook.load()) hook();
 }
 
 void* openLibrary(const std::string& path) {
@@ -78,9 +81,10 @@ bool open(const std::string& libraryPath, std::string& error) {
     loaded.liveHostObjects = symbol<decltype(loaded.liveHostObjects)>(kestrin, "kestrinLiveObjectCount");
     loaded.itemCount = symbol<decltype(loaded.itemCount)>(kestrin, "kestrinDictionaryItemCount");
     loaded.itemAt = symbol<decltype(loaded.itemAt)>(kestrin, "kestrinDictionaryItemAt");
+    loaded.setLogLevel = symbol<decltype(loaded.setLogLevel)>(kestrin, "kestrinSetLogLevel");
     auto setSink = symbol<void(KESTRIN_CDECL*)(KestrinLogSink, void*)>(kestrin, "kestrinSetLogSink");
     if (!loaded.createPreset || !loaded.loadPresetCollection || !loaded.liveHostObjects || !loaded.itemCount ||
-        !loaded.itemAt || !setSink) {
+        !loaded.itemAt || !loaded.setLogLevel || !setSink) {
         error = "an export is missing";
         return false;
     }
@@ -93,6 +97,10 @@ bool open(const std::string& libraryPath, std::string& error) {
 
 const Exports& exports() {
     return loaded;
+}
+
+void setRecordHook(RecordHook hook) {
+    recordHook.store(hook);
 }
 
 void clearRecords() {

@@ -19,6 +19,7 @@ struct Exports {
     int32_t(KESTRIN_CDECL* liveHostObjects)() = nullptr;
     int32_t(KESTRIN_CDECL* itemCount)(Kestrin::IDictionary*) = nullptr;
     int32_t(KESTRIN_CDECL* itemAt)(Kestrin::IDictionary*, uint32_t, KestrinItemView*) = nullptr;
+    void(KESTRIN_CDECL* setLogLevel)(int32_t) = nullptr;
 };
 
 // Loads the library and the stand-in beside it, sends every record to the store
@@ -31,6 +32,11 @@ struct Record {
     std::string text;
     bool operator==(const Record& other) const { return severity == other.severity && text == other.text; }
 };
+
+// Called on the writing thread after each record is stored (null: nothing is called),
+// as a host's logger may do anything, even call the library again.
+using RecordHook = void (*)();
+void setRecordHook(RecordHook hook);
 
 void clearRecords();
 // The records received since clearRecords(), in order (texts longer than the

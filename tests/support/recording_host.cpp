@@ -79,8 +79,8 @@ std::map<const Kestrin::IDictionary*, std::vector<StoredItem>>& storedItems() {
 
 class Item final : public Recorded<Kestrin::IDictionaryItem, ObjectKind::Item> {
 public:
-    Item(const Kestrin::IDictionary* owner, std::size_t index, Kestrin::ItemType type)
-        : owner(owner), index(index), type(type) {}
+    Item(const Kestrin::IDictionary* ownerDictionary, std::size_t itemIndex, Kestrin::ItemType itemType)
+        : owner(ownerDictionary), index(itemIndex), type(itemType) {}
     int32_t getInfo(Kestrin::ItemInfo* info) override {
         Lock lock(host().mutex);
         host().noteCall("getInfo");
@@ -121,7 +121,7 @@ public:
         const int number = h.nextCallNumber(h.addItemCalls);
         h.noteCall(std::string("addItem ") + key + " " + std::to_string(static_cast<int>(type)));
         if (h.current.addItem.shouldFail(number)) {
-            if (h.current.leaveItemOnFailure) *out = Kestrin::makeObject<Item>(this, 0, type).detach();
+            if (h.current.leaveItemOnFailure) *out = Kestrin::makeObject<Item>(this, std::size_t{0}, type).detach();
             return 1;
         }
         auto& items = storedItems()[this];

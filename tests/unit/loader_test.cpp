@@ -27,7 +27,7 @@ using Items = std::vector<ItemValue>;
 // A document on disk for the length of a test.
 class DocumentFile {
 public:
-    DocumentFile(const std::string& name, const std::string& bytes) : name("loader_test_" + name) {
+    DocumentFile(const std::string& baseName, const std::string& bytes) : name("loader_test_" + baseName) {
         std::ofstream(this->name, std::ios::binary) << bytes;
     }
     ~DocumentFile() { std::remove(name.c_str()); }
@@ -613,17 +613,17 @@ TEST_F(LoaderTest, ConcurrentLoadsOfOneFileKeepEveryCountBalanced) {
                             "</Container><Stream type='audio'><Codec>aac</Codec><Bitrate>1</Bitrate></Stream>"
                             "<Stream type='video'><Codec>xvid</Codec><DAR>4:3</DAR></Stream></P><P name='b'/>"
                             "</PresetCollection>");
-    constexpr int kThreads = 8;
+    constexpr std::size_t kThreads = 8;
     std::vector<IPresetCollection*> loaded(kThreads, nullptr);
     std::vector<Result> results(kThreads, FAILED);
     {
         std::vector<std::thread> threads;
-        for (int i = 0; i < kThreads; ++i) {
+        for (std::size_t i = 0; i < kThreads; ++i) {
             threads.emplace_back([&, i] { results[i] = loadPresetCollection(file.path(), &loaded[i]); });
         }
         for (std::thread& thread : threads) thread.join();
     }
-    for (int i = 0; i < kThreads; ++i) {
+    for (std::size_t i = 0; i < kThreads; ++i) {
         ASSERT_EQ(results[i], OK) << i;
         ASSERT_NE(loaded[i], nullptr) << i;
         EXPECT_EQ(loaded[i]->getCount(), 2) << i;
@@ -631,7 +631,7 @@ TEST_F(LoaderTest, ConcurrentLoadsOfOneFileKeepEveryCountBalanced) {
     }
     EXPECT_EQ(host().liveDictionaries(), kThreads * 6);
     EXPECT_EQ(host().records().size(), std::size_t{kThreads});
-    for (IPresetCollection* collection : loaded) EXPECT_EQ(collection->release(), 0);
+    for (IPresetCollection* each : loaded) EXPECT_EQ(each->release(), 0);
     EXPECT_EQ(host().liveDictionaries(), 0);
 
     const std::vector<std::string> calls = host().calls();
@@ -644,8 +644,8 @@ TEST_F(LoaderTest, ConcurrentLoadsOfOneFileKeepEveryCountBalanced) {
                  {TestHost::ObjectKind::Dictionary, kThreads * 6},
                  {TestHost::ObjectKind::Item, kThreads * 5}};
     for (const auto& k : kinds) {
-        const TestHost::ReferenceCalls calls = host().referenceCalls(k.kind);
-        EXPECT_EQ(calls.releases, calls.addRefs + k.created) << static_cast<int>(k.kind);
+        const TestHost::ReferenceCalls references = host().referenceCalls(k.kind);
+        EXPECT_EQ(references.releases, references.addRefs + k.created) << static_cast<int>(k.kind);
     }
 }
 

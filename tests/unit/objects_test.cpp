@@ -6,7 +6,7 @@
 
 #include "host_test.h"
 #include "kestrin/make_object.h"
-#include "kestrin/object.h"
+#include "kestrin/counted_object.h"
 #include "kestrin/object_ptr.h"
 #include "kestrin/services.h"
 #include "object_array.h"
@@ -25,7 +25,7 @@ namespace {
 // when the last reference went.
 class Probe final : public Kestrin::CObject {
 public:
-    explicit Probe(std::vector<int>& destroyed, int id = 0) : destroyed(destroyed), id(id) {}
+    explicit Probe(std::vector<int>& destructions, int probeId = 0) : destroyed(destructions), id(probeId) {}
 
 private:
     ~Probe() override { destroyed.push_back(id); }
@@ -298,8 +298,8 @@ INSTANTIATE_TEST_SUITE_P(Indexes, GetPresetBounds,
                                            GetPresetCase{"last added", 3, 2, OK},
                                            GetPresetCase{"index equal to the count", 3, 3, OUT_OF_RANGE},
                                            GetPresetCase{"largest index", 3, 4294967295u, OUT_OF_RANGE}),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
+                         [](const ::testing::TestParamInfo<GetPresetCase>& param) {
+                             std::string name = param.param.what;
                              for (char& c : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              }

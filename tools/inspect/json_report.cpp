@@ -5,6 +5,7 @@
 
 #include "core/value_display.h"
 #include "report_output.h"
+#include "varnix/names.h"
 
 namespace Inspect {
 namespace {
@@ -37,7 +38,7 @@ json parameterJson(const Parameter& parameter) {
     } else {
         item["value"] = Varnix::Inspect::integersOf(parameter);
     }
-    if (parameter.key == "Codec" || parameter.key == "MediaFormat") {
+    if (parameter.key == Varnix::KEY_CODEC || parameter.key == Varnix::KEY_MEDIA_FORMAT) {
         item["name"] = nameOrNull(Varnix::Inspect::tableNameOf(parameter));
     }
     item["display"] = Varnix::Inspect::displayValue(parameter);
@@ -53,7 +54,7 @@ json parametersJson(const std::vector<Parameter>& parameters) {
 json formatJson(const std::vector<Parameter>& container) {
     for (const Parameter& parameter : container) {
         const std::vector<int32_t> values = Varnix::Inspect::integersOf(parameter);
-        if (parameter.key != "MediaFormat" || values.size() != 1) continue;
+        if (parameter.key != Varnix::KEY_MEDIA_FORMAT || values.size() != 1) continue;
         return {{"id", values.front()}, {"name", nameOrNull(Varnix::Inspect::tableNameOf(parameter))}};
     }
     return nullptr;

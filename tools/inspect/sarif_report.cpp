@@ -82,8 +82,13 @@ SarifLog::SarifLog() : results(std::make_unique<Results>()) {}
 SarifLog::~SarifLog() = default;
 
 std::string uriOf(const std::string& path) {
-    std::string uri;
-    for (const char c : path) {
+    const bool drive = path.size() >= 2 && path[1] == ':' &&
+                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    const bool absolute = drive || (!path.empty() && (path[0] == '/' || path[0] == '\\'));
+    // An absolute path is a file URI (file:///C:/x.xml, file:///home/x.xml); a relative one stays relative.
+    std::string uri = drive ? "file:///" + path.substr(0, 2) : absolute ? "file://" : "";
+    for (std::size_t at = drive ? 2 : 0; at < path.size(); ++at) {
+        const char c = path[at];
         const auto byte = static_cast<unsigned char>(c);
         const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
                                 (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~';

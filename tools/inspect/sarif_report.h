@@ -28,7 +28,7 @@ private:
 };
 
 // A file name as a URI reference: '\' as '/', bytes outside the unreserved
-// characters and '/' percent-encoded.
+// characters and '/' percent-encoded; an absolute path as a file URI.
 std::string uriOf(const std::string& path);
 
 }  // namespace Inspect

@@ -11,11 +11,6 @@
 
 namespace Kestrin {
 
-enum LogSeverity : int32_t {
-    LOG_ERROR = 3,    // an operation failed
-    LOG_WARNING = 4,  // a value was not understood; the operation went on
-};
-
 class CLogMsgMultibyte : public std::basic_ostringstream<char> {
 public:
     // Copies the texts before it takes its own reference to `logger` (which may be null),

@@ -7,6 +7,12 @@
 
 namespace Kestrin {
 
+// The severities of the records Varnix writes (a lower number is more important).
+enum LogSeverity : int32_t {
+    LOG_ERROR = 3,    // an operation failed
+    LOG_WARNING = 4,  // a value was not understood; the operation went on
+};
+
 // Operation table: addRef, release, (2), write, (4), (5), (6), (7), getLevel.
 // The numbered slots belong to the host's logger; Varnix never calls them.
 class ILogger : public IObject {

@@ -19,6 +19,7 @@
 #include "preset_collection.h"
 #include "record_text.h"
 #include "stream_reader.h"
+#include "varnix/names.h"
 
 namespace Varnix {
 
@@ -97,7 +98,7 @@ void readContainerFormat(const pugi::xml_node& node, Kestrin::IDictionary* conta
         }
     }
     const int32_t format = parseMediaFormat(mediaFormat.child_value());
-    writeItem(containerParams, kMediaFormatElement, Kestrin::ItemType::Binary, &format, sizeof format);
+    writeItem(containerParams, kContainerKeys[0].key, kContainerKeys[0].type, &format, sizeof format);
     if constexpr (Walk::observed) reportMediaFormat(walk, mediaFormat, mediaFormat.child_value(), format);
 }
 

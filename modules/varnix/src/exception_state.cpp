@@ -13,12 +13,12 @@ namespace {
 // The thread slot that points at the current call's state. Written only while the
 // DLL is attached or detached, when no call can run.
 DWORD slot = TLS_OUT_OF_INDEXES;
-bool slotsInUse = false;  // the DLL asked for a slot, whether or not it got one
+bool slotRequested = false;  // the DLL asked for a slot, whether or not it got one
 
 }  // namespace
 
 CallExceptionState::CallExceptionState() noexcept {
-    if (!slotsInUse) return;
+    if (!slotRequested) return;
     if (slot == TLS_OUT_OF_INDEXES) {
         usable = false;
         return;
@@ -40,7 +40,7 @@ ExceptionStateBlock* current() noexcept {
 }
 
 bool allocateThreadSlot() noexcept {
-    slotsInUse = true;
+    slotRequested = true;
     slot = TlsAlloc();
     return slot != TLS_OUT_OF_INDEXES;
 }

@@ -2,7 +2,9 @@
 // and every report, guarded by `if constexpr (Walk::observed)`, is compiled out.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "varnix_model/load_observer.h"
 
@@ -15,7 +17,7 @@ struct UnobservedWalk {
 struct ObservedWalk {
     static constexpr bool observed = true;
 
-    explicit ObservedWalk(LoadObserver& observer) noexcept : observer(observer) {}
+    explicit ObservedWalk(LoadObserver& reportsTo) noexcept : observer(reportsTo) {}
 
     // After the first value that fails the load, the walk goes on without storing
     // anything or writing records, so that every later value is still reported.
@@ -29,6 +31,9 @@ struct ObservedWalk {
     LoadObserver& observer;
     bool failed = false;
     std::string failure;  // the reason the first failing value gave
+    // Room for one value's pieces and integers, reused from value to value.
+    std::vector<NumberPiece> pieces;
+    std::vector<int32_t> values;
 };
 
 }  // namespace Varnix

@@ -14,7 +14,7 @@ namespace Varnix {
 // A short list is searched from its start; a long one through a table built once.
 class FirstOfName {
 public:
-    explicit FirstOfName(const pugi::xml_node& owner) : owner(owner) {
+    explicit FirstOfName(const pugi::xml_node& element) : owner(element) {
         std::size_t count = 0;
         for (pugi::xml_attribute each = owner.first_attribute(); each && count <= kShort; each = each.next_attribute()) {
             ++count;

@@ -33,7 +33,11 @@ ValueKind valueKindOf(Conversion conversion) noexcept {
 // throwing. A pair without ':' has its one piece twice.
 class ValueDescription {
 public:
-    ValueDescription(Conversion conversion, std::string_view text, ValueRead& value) {
+    // The pieces and integers are kept in the walk's buffers until the next value.
+    ValueDescription(Conversion conversion, std::string_view text, ValueRead& value, ObservedWalk& walk)
+        : pieces(walk.pieces), values(walk.values) {
+        pieces.clear();
+        values.clear();
         switch (conversion) {
             case Conversion::CodecName: {
                 const NameEntry<CodecId>* entry = codecEntryFor(text);
@@ -74,8 +78,8 @@ private:
         values.push_back(static_cast<int32_t>(read.scan.value));
     }
 
-    std::vector<NumberPiece> pieces;
-    std::vector<int32_t> values;
+    std::vector<NumberPiece>& pieces;
+    std::vector<int32_t>& values;
 };
 
 // The parameter is reported as read; when its Stream selected a kind and the load
@@ -92,7 +96,7 @@ void observeParameter(const StreamParameter& parameter, const pugi::xml_node& el
     value.node = element;
     value.text = text;
     value.stored = selected && walk.storing();
-    const ValueDescription description(parameter.conversion, text, value);
+    const ValueDescription description(parameter.conversion, text, value, walk);
     if (value.stored) {
         try {
             readParameter(parameter, text, dictionary);

@@ -14,31 +14,31 @@
 
 namespace Varnix {
 
-inline void writeInteger(Kestrin::IDictionary* dictionary, const char* key, int32_t value) {
-    writeItem(dictionary, key, Kestrin::ItemType::Binary, &value, sizeof value);
+inline void writeInteger(Kestrin::IDictionary* dictionary, const StreamParameter& parameter, int32_t value) {
+    writeItem(dictionary, parameter.key, itemTypeOf(parameter.conversion), &value, sizeof value);
 }
 
 // Converts first, so a text that cannot be read creates no item.
 inline void readParameter(const StreamParameter& parameter, std::string_view text, Kestrin::IDictionary* dictionary) {
     switch (parameter.conversion) {
         case Conversion::CodecName:
-            writeInteger(dictionary, parameter.key, parseCodec(text));
+            writeInteger(dictionary, parameter, parseCodec(text));
             return;
         case Conversion::Integer:
-            writeInteger(dictionary, parameter.key, parseDecimalInt(text));
+            writeInteger(dictionary, parameter, parseDecimalInt(text));
             return;
         case Conversion::IntegerList: {
             const IntegerList values = readIntegerList(text);
-            writeItem(dictionary, parameter.key, Kestrin::ItemType::Binary, values.data(), values.byteLength());
+            writeItem(dictionary, parameter.key, itemTypeOf(parameter.conversion), values.data(), values.byteLength());
             return;
         }
         case Conversion::Text:
-            writeItem(dictionary, parameter.key, Kestrin::ItemType::String, text.data(), static_cast<uint32_t>(text.size()));
+            writeItem(dictionary, parameter.key, itemTypeOf(parameter.conversion), text.data(), static_cast<uint32_t>(text.size()));
             return;
         case Conversion::IntegerPair: {
             const IntegerPair pair = parseIntegerPair(text);
             const int32_t bytes[2] = {pair.first, pair.second};
-            writeItem(dictionary, parameter.key, Kestrin::ItemType::Rational, bytes, sizeof bytes);
+            writeItem(dictionary, parameter.key, itemTypeOf(parameter.conversion), bytes, sizeof bytes);
             return;
         }
     }

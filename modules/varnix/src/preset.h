@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kestrin/dictionary.h"
-#include "kestrin/object.h"
+#include "kestrin/counted_object.h"
 #include "kestrin/object_ptr.h"
 #include "varnix/preset.h"
 

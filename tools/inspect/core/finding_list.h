@@ -11,7 +11,7 @@ namespace Varnix::Inspect {
 
 class FindingList {
 public:
-    explicit FindingList(std::vector<Finding>& findings) : findings(findings) {}
+    explicit FindingList(std::vector<Finding>& into) : findings(into) {}
 
     void add(const char* check, TextRange range, std::string message, std::optional<Fix> fix = std::nullopt);
 

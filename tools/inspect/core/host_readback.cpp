@@ -62,7 +62,7 @@ PresetView readPreset(IPreset& preset) {
 
 }  // namespace
 
-LogCapture::LogCapture(std::vector<LogRecord>& records) : records(records) {
+LogCapture::LogCapture(std::vector<LogRecord>& captured) : records(captured) {
     previousLevel = kestrinGetLogLevel();
     kestrinSetLogLevel(kEveryLibraryRecord);
     kestrinSetLogSink(&LogSink::collect, this);

@@ -89,9 +89,9 @@ std::string hostValueOf(const ValueRead& value) {
 
 }  // namespace
 
-LoadChecks::LoadChecks(std::string_view bytes, Inspection& inspection, bool valueSpans)
-    : bytes(bytes), inspection(inspection), keepValueSpans(valueSpans), findings(inspection.findings),
-      map(inspection.text) {}
+LoadChecks::LoadChecks(std::string_view documentBytes, Inspection& result, bool valueSpans)
+    : bytes(documentBytes), inspection(result), keepValueSpans(valueSpans), findings(result.findings),
+      map(result.text) {}
 
 std::string LoadChecks::where(std::size_t offset) const {
     const LineColumn at = inspection.position(offset);
@@ -100,10 +100,10 @@ std::string LoadChecks::where(std::size_t offset) const {
 
 std::string LoadChecks::describe(const pugi::xml_node& node) const {
     switch (node.type()) {
-        case pugi::node_element: return std::string("<") + node.name() + ">";
+        case pugi::node_element: return "<" + shownName(node.name()) + ">";
         case pugi::node_pcdata: return "text " + quotedExcerpt(node.value());
         case pugi::node_cdata: return "CDATA section " + quotedExcerpt(node.value());
-        case pugi::node_pi: return std::string("processing instruction <?") + node.name() + "?>";
+        case pugi::node_pi: return "processing instruction <?" + shownName(node.name()) + "?>";
         case pugi::node_comment: return "comment";
         default: return "node";
     }
@@ -233,18 +233,21 @@ void LoadChecks::valueRead(const ValueRead& value) {
 }
 
 void LoadChecks::addValueSpan(const ValueRead& value, TextRange range) {
-    const bool header = value.field >= RecordField::Version && value.field <= RecordField::DefaultCategory;
+    const bool inHeader = value.field >= RecordField::Version && value.field <= RecordField::DefaultCategory;
     std::string shown = value.stored ? hostValueOf(value)
                         : !streamSelected && value.stream != StreamKind::None
                             ? std::string(value.key) + ": not stored, its Stream selects no kind"
                             : std::string(value.key) + ": not stored, the load fails";
-    inspection.values.push_back({range, std::move(shown), header ? -1 : presetIndex});
+    inspection.values.push_back({range, std::move(shown), inHeader ? -1 : presetIndex});
 }
 
 void LoadChecks::checkRepeatedAcrossStreams(const ValueRead& value, TextRange range) {
     auto& written = writtenByEarlierStream[value.stream == StreamKind::Video ? 1 : 0];
-    const auto [earlier, added] = written.emplace(value.key, range.begin);
-    if (added) {
+    const std::string_view key = value.key;
+    auto earlier = written.begin();
+    while (earlier != written.end() && earlier->first != key) ++earlier;
+    if (earlier == written.end()) {
+        written.emplace_back(key, range.begin);
         return;
     }
     findings.add("repeated-parameter", range,
@@ -277,7 +280,7 @@ void LoadChecks::reportShadowed(const pugi::xml_node& node, const pugi::xml_node
                          " is lost");
     } else {
         findings.add("lost-value", map.nodeRange(node),
-                     head + "the host gets no " + node.name() + ", and the value " + quotedExcerpt(node.child_value()) +
+                     head + "the host gets no " + shownName(node.name()) + ", and the value " + quotedExcerpt(node.child_value()) +
                          " is lost");
     }
 }
@@ -294,7 +297,7 @@ void LoadChecks::reportRepeated(const pugi::xml_node& node, const pugi::xml_node
         return;
     }
     findings.add("repeated-parameter", map.nodeRange(node),
-                 std::string(node.name()) + " is repeated in this Stream: only the first, at " + firstAt +
+                 shownName(node.name()) + " is repeated in this Stream: only the first, at " + firstAt +
                      ", is read; this one is ignored");
 }
 
@@ -308,14 +311,14 @@ void LoadChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
     if (parent == stream) {
         if (isParameterOf(otherKind(streamKind), node.name())) {
             findings.add("ignored-parameter", range,
-                         std::string(node.name()) + " is a parameter of " + kindWord(otherKind(streamKind)) +
+                         shownName(node.name()) + " is a parameter of " + kindWord(otherKind(streamKind)) +
                              " streams: it is ignored in this " + kindWord(streamKind) + " Stream");
             return;
         }
         std::vector<std::string_view> every = parameterNames(StreamKind::Audio);
         for (const std::string_view name : parameterNames(StreamKind::Video)) every.push_back(name);
         findings.add("ignored-parameter", range,
-                     std::string(node.name()) + " is not a stream parameter: it is ignored" +
+                     shownName(node.name()) + " is not a stream parameter: it is ignored" +
                          didYouMean(closestName(node.name(), every)));
         return;
     }
@@ -340,13 +343,13 @@ void LoadChecks::nodeSkipped(const pugi::xml_node& node, Skip why, const pugi::x
             if (node.type() == pugi::node_pi) {
                 if (shadowingInstructions.insert(node.hash_value()).second) {
                     findings.add("ignored-element", map.nodeRange(node),
-                                 describe(node) + " is taken for the " + node.name() +
+                                 describe(node) + " is taken for the " + shownName(node.name()) +
                                      " parameter, but has no text: no item is written");
                 }
                 return;
             }
             findings.add("ignored-parameter", map.nodeRange(node),
-                         std::string(node.name()) + " holds no text: it is ignored and no item is written");
+                         shownName(node.name()) + " holds no text: it is ignored and no item is written");
             return;
         case Skip::NotRead: reportNotRead(node, read); return;
     }
@@ -358,13 +361,13 @@ void LoadChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml_a
     const std::string name = attribute.name();
     if (why == Skip::Repeated) {
         findings.add("repeated-parameter", range,
-                     "attribute " + name + " of " + describe(owner) + " is repeated: only the first, at " +
+                     "attribute " + shownName(name) + " of " + describe(owner) + " is repeated: only the first, at " +
                          where(map.attributeRange(owner, first).begin) + ", counts");
         return;
     }
     if (owner == header && isSchemaLink(name)) return;
     findings.add("ignored-attribute", range,
-                 "attribute " + name + " of " + describe(owner) + " is not read" +
+                 "attribute " + shownName(name) + " of " + describe(owner) + " is not read" +
                      didYouMean(closestName(name, namesOf(read))));
 }
 

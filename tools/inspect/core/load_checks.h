@@ -7,6 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "finding_list.h"
 #include "inspection.h"
@@ -56,7 +58,9 @@ private:
     bool streamSelected = true;
     int32_t presetIndex = -1;
     std::unordered_set<std::size_t> shadowingInstructions;
-    std::unordered_map<std::string, std::size_t> writtenByEarlierStream[2];  // audio, video: key -> offset
+    // Audio, video: the keys the preset's Streams stored so far, with the offset of
+    // the value; a few keys each, searched in order, kept from preset to preset.
+    std::vector<std::pair<std::string_view, std::size_t>> writtenByEarlierStream[2];
     struct EarlierPreset {
         int32_t index;
         std::size_t offset;

@@ -15,7 +15,7 @@ namespace Varnix::Inspect {
 
 class SourceMap {
 public:
-    explicit SourceMap(std::string_view text) : text(text) {}
+    explicit SourceMap(std::string_view document) : text(document) {}
 
     // The '<' of a tag, instruction, comment or CDATA section; a text's first
     // byte that is not white space.

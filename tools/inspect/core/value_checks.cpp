@@ -71,27 +71,30 @@ void notePartialReading(const ValueRead& value, const NumberPiece& piece, const 
 }
 
 // One integer of a stream parameter: no digit or 32-bit overflow fails the load.
-void checkStreamPiece(const ValueRead& value, const NumberPiece& piece, const std::string& subject,
+// `subject()` names it, and is built only for a finding.
+template <class Subject>
+void checkStreamPiece(const ValueRead& value, const NumberPiece& piece, const Subject& subject,
                       const ValueSite& site, FindingList& findings) {
     if (piece.failure) {
         const char* problem = !piece.scan.anyDigit ? " holds no digits: " : " lies outside the 32-bit range: ";
-        findings.add("unreadable-number", pieceRange(site, piece), subject + problem + failureConsequence(piece, site));
+        findings.add("unreadable-number", pieceRange(site, piece),
+                     subject() + problem + failureConsequence(piece, site));
         return;
     }
-    if (!isOnlyWhiteSpace(restOf(value, piece))) notePartialReading(value, piece, subject, site, true, findings);
+    if (!isOnlyWhiteSpace(restOf(value, piece))) notePartialReading(value, piece, subject(), site, true, findings);
 }
 
 void checkRecordNumber(const ValueRead& value, const ValueSite& site, FindingList& findings) {
     if (value.text.empty() || value.pieceCount != 1) return;
     const NumberPiece& piece = value.pieces[0];
-    const std::string subject = subjectOf(value);
     if (!piece.scan.anyDigit) {
-        findings.add("partial-number", site.range, subject + " holds no digits: the host sees 0");
+        findings.add("partial-number", site.range, subjectOf(value) + " holds no digits: the host sees 0");
     } else if (piece.scan.outOfRange) {
         findings.add("number-out-of-range", site.range,
-                     subject + " lies outside the 32-bit range: the host sees " + std::to_string(piece.scan.value));
+                     subjectOf(value) + " lies outside the 32-bit range: the host sees " +
+                         std::to_string(piece.scan.value));
     } else if (!isOnlyWhiteSpace(restOf(value, piece))) {
-        notePartialReading(value, piece, subject, site, piece.base == 10, findings);
+        notePartialReading(value, piece, subjectOf(value), site, piece.base == 10, findings);
     }
 }
 
@@ -101,7 +104,7 @@ bool isWholeTextPair(const ValueRead& value) {
 }
 
 void checkPair(const ValueRead& value, const ValueSite& site, FindingList& findings) {
-    const std::string subject = subjectOf(value);
+    const auto subject = [&value] { return subjectOf(value); };
     if (isWholeTextPair(value)) {
         const NumberPiece& piece = value.pieces[0];
         if (piece.failure) {
@@ -112,7 +115,7 @@ void checkPair(const ValueRead& value, const ValueSite& site, FindingList& findi
         const std::optional<std::string> suggestion = pairSuggestion(value.key, value.text);
         const std::string how = isOnlyWhiteSpace(restOf(value, piece)) ? "" : ", read as " + read;
         findings.add("pair-without-colon", site.range,
-                     subject + " has no ':', so both numbers come from the whole text" + how + ": the host " +
+                     subject() + " has no ':', so both numbers come from the whole text" + how + ": the host " +
                          (site.streamSelected ? "stores " : "would store ") + read + ":" + read +
                          suggestionText(suggestion),
                      fixFor(site, site.range, suggestion));
@@ -121,19 +124,57 @@ void checkPair(const ValueRead& value, const ValueSite& site, FindingList& findi
     const char* halves[] = {"first half", "second half"};
     for (std::size_t index = 0; index < value.pieceCount && index < 2; ++index) {
         const NumberPiece& piece = value.pieces[index];
-        checkStreamPiece(value, piece, subject + ", " + halves[index] + " " + quotedExcerpt(pieceText(value, piece)) + ",",
-                         site, findings);
+        const auto half = [&, index] {
+            return subject() + ", " + halves[index] + " " + quotedExcerpt(pieceText(value, piece)) + ",";
+        };
+        checkStreamPiece(value, piece, half, site, findings);
     }
 }
 
+// A run of items with the same finding, such as 16,000 entries "1x", is one
+// finding over the whole run: the output grows with the findings, not the items.
+class ListFindings {
+public:
+    void add(Finding finding) {
+        if (!run.empty() && run.back().check == finding.check && run.back().message == finding.message) {
+            run.back().range.end = finding.range.end;
+            ++alike.back();
+            return;
+        }
+        run.push_back(std::move(finding));
+        alike.push_back(0);
+    }
+    void moveTo(FindingList& findings) {
+        for (std::size_t index = 0; index < run.size(); ++index) {
+            Finding& finding = run[index];
+            if (alike[index] > 0) {
+                finding.message += "; the same for the next " + std::to_string(alike[index]) +
+                                   (alike[index] == 1 ? " item" : " items");
+            }
+            findings.add(finding.check.c_str(), finding.range, std::move(finding.message), std::move(finding.fix));
+        }
+    }
+
+private:
+    std::vector<Finding> run;
+    std::vector<std::size_t> alike;
+};
+
 void checkList(const ValueRead& value, const ValueSite& site, FindingList& findings) {
+    ListFindings list;
+    std::vector<Finding> itemFindings;
+    FindingList item(itemFindings);
     for (std::size_t index = 0; index < value.pieceCount; ++index) {
         const NumberPiece& piece = value.pieces[index];
-        const std::string subject = value.pieceCount == 1
-                                        ? subjectOf(value)
-                                        : std::string(value.key) + " item " + quotedExcerpt(pieceText(value, piece));
-        checkStreamPiece(value, piece, subject, site, findings);
+        const auto subject = [&] {
+            return value.pieceCount == 1 ? subjectOf(value)
+                                         : std::string(value.key) + " item " + quotedExcerpt(pieceText(value, piece));
+        };
+        checkStreamPiece(value, piece, subject, site, item);
+        for (Finding& finding : itemFindings) list.add(std::move(finding));
+        itemFindings.clear();
     }
+    list.moveTo(findings);
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -156,19 +197,20 @@ void checkName(const ValueRead& value, const ValueSite& site, FindingList& findi
     const NameTable table = value.table;
     const bool codec = table == NameTable::Codec;
     const char* kind = codec ? "codec" : "format";
-    const std::string subject =
-        value.text.empty() ? std::string(value.key) + " is empty and" : subjectOf(value);
+    const auto subject = [&value] {
+        return value.text.empty() ? std::string(value.key) + " is empty and" : subjectOf(value);
+    };
     if (!value.matchedName) {
         const std::optional<std::string> suggestion = nameSuggestion(table, value.text);
         findings.add("unknown-name", site.range,
-                     subject + " matches no " + kind + " name: the host " + (site.streamSelected ? "gets" : "would get") +
+                     subject() + " matches no " + kind + " name: the host " + (site.streamSelected ? "gets" : "would get") +
                          " 0 (none), and the library logs a warning" +
                          (suggestion ? " (did you mean \"" + *suggestion + "\"?)" : std::string()),
                      fixFor(site, site.range, suggestion));
     } else if (!equalsIgnoringCase(trimmed(value.text), value.matchedName)) {
         const int32_t id = value.valueCount ? value.values[0] : 0;
         findings.add("substring-name", site.range,
-                     subject + " is read as " + value.matchedName + " (" + std::to_string(id) + "): \"" +
+                     subject() + " is read as " + value.matchedName + " (" + std::to_string(id) + "): \"" +
                          value.matchedName + "\" is the first " + kind + " name of the table found inside the text");
     }
 }
@@ -199,7 +241,9 @@ void checkValue(const ValueRead& value, const ValueSite& site, FindingList& find
         case ValueKind::RecordNumber: checkRecordNumber(value, site, findings); return;
         case ValueKind::Name: checkName(value, site, findings); return;
         case ValueKind::Integer:
-            if (value.pieceCount == 1) checkStreamPiece(value, value.pieces[0], subjectOf(value), site, findings);
+            if (value.pieceCount == 1) {
+                checkStreamPiece(value, value.pieces[0], [&value] { return subjectOf(value); }, site, findings);
+            }
             return;
         case ValueKind::IntegerList: checkList(value, site, findings); return;
         case ValueKind::IntegerPair: checkPair(value, site, findings); return;

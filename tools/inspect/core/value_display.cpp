@@ -5,13 +5,14 @@
 #include "kestrin/dictionary.h"
 #include "varnix_model/load_model.h"
 #include "quoted_text.h"
+#include "varnix/names.h"
 
 namespace Varnix::Inspect {
 namespace {
 
 bool isNamedIdentifier(const Parameter& parameter) {
     return parameter.type == static_cast<int32_t>(Kestrin::ItemType::Binary) && parameter.bytes.size() == 4 &&
-           (parameter.key == "Codec" || parameter.key == "MediaFormat");
+           (parameter.key == KEY_CODEC || parameter.key == KEY_MEDIA_FORMAT);
 }
 
 std::string joined(const std::vector<int32_t>& values, const char* separator) {
@@ -38,7 +39,7 @@ bool isTextItem(const Parameter& parameter) {
 const char* tableNameOf(const Parameter& parameter) {
     if (!isNamedIdentifier(parameter)) return nullptr;
     const int32_t id = integersOf(parameter).front();
-    return Varnix::tableName(parameter.key == "Codec" ? Varnix::NameTable::Codec : Varnix::NameTable::MediaFormat, id);
+    return Varnix::tableName(parameter.key == KEY_CODEC ? Varnix::NameTable::Codec : Varnix::NameTable::MediaFormat, id);
 }
 
 std::string displayValue(const Parameter& parameter) {

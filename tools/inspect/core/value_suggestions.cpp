@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "name_suggestion.h"
+#include "varnix/names.h"
 
 namespace Varnix::Inspect {
 namespace {
@@ -100,7 +101,7 @@ std::optional<std::string> writtenAsRatio(std::string_view text) {
 
 std::optional<std::string> pairSuggestion(std::string_view key, std::string_view text) {
     std::string_view value = trimmed(text);
-    const bool frameRate = key == "FrameRate";
+    const bool frameRate = key == KEY_FRAME_RATE;
     if (frameRate) {
         const std::string lower = lowered(value);
         if (lower.size() > 3 && lower.compare(lower.size() - 3, 3, "fps") == 0) {

@@ -16,8 +16,9 @@ public:
     virtual PresetCollectionData* getData() = 0;
     virtual void setData(const PresetCollectionData* source) = 0;
     virtual int32_t getCount() = 0;
-    // OUT_OF_RANGE for index >= getCount(), *out untouched; otherwise OK and the
-    // preset with a new reference for the receiver.
+    // INVALID_ARGUMENT for a null `out`, whatever the index; OUT_OF_RANGE for
+    // index >= getCount(), *out untouched; otherwise OK and the preset with a new
+    // reference for the receiver.
     virtual Result getPreset(uint32_t index, IPreset** out) = 0;
 
 protected:

@@ -1,6 +1,7 @@
 #include "runtime_warmup.h"
 
 #include <cstddef>
+#include <locale>
 #include <sstream>
 #include <string>
 
@@ -24,6 +25,7 @@ void throwAndCatch() noexcept {
 void formatOneRecord() noexcept {
     try {
         std::ostringstream text;
+        text.imbue(std::locale::classic());  // as the log builder does
         text << "warm-up " << 1;
         const std::string copy = text.str();
     } catch (...) {
