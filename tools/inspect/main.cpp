@@ -15,6 +15,7 @@
 #include "options.h"
 #include "report_output.h"
 #include "sarif_report.h"
+#include "version_text.h"
 
 namespace {
 
@@ -116,6 +117,10 @@ int main(int argc, char** argv) {
         }
         if (parsed.options.help) {
             std::fputs(Inspect::helpText().c_str(), stdout);
+            return 0;
+        }
+        if (parsed.options.version) {
+            std::fputs(Inspect::versionText().c_str(), stdout);
             return 0;
         }
         return run(parsed.options);

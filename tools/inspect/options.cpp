@@ -37,6 +37,8 @@ ParsedOptions parseOptions(int argc, char** argv) {
             }
         } else if (argument == "--strict") {
             options.strict = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else {
             parsed.error = "unknown option '" + argument + "'";
             return parsed;
@@ -44,7 +46,7 @@ ParsedOptions parseOptions(int argc, char** argv) {
     }
     if (json + check + !format.empty() > 1) {
         parsed.error = "--json, --check and --format exclude each other: choose one output format";
-    } else if (options.files.empty() && !options.help) {
+    } else if (options.files.empty() && !options.help && !options.version) {
         parsed.error = "no preset collection file given (write - to read one from standard input)";
     }
     if (json || format == "json") options.mode = OutputMode::Json;
@@ -117,6 +119,8 @@ Options:
   --format sarif  one SARIF 2.1.0 log for all FILEs, for code-scanning services
   --strict        a warning also makes the exit status 1
   --help          this text
+  --version       the version of varnix-inspect and of the loader built into
+                  it (on Windows also the version resource of the program)
   --              every later argument is a FILE, even one starting with '-'
 
 Exit status: 0 every FILE loaded without an error finding; 1 a FILE failed to

@@ -12,6 +12,7 @@ struct Options {
     OutputMode mode = OutputMode::Text;
     bool strict = false;
     bool help = false;
+    bool version = false;
     std::vector<std::string> files;
 };
 
