@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "input/input_limits.h"
+
 namespace Inspect {
 
 enum class OutputMode { Text, Json, Check, Sarif };
@@ -13,7 +15,8 @@ struct Options {
     bool strict = false;
     bool help = false;
     bool version = false;
-    std::vector<std::string> files;
+    InputLimits limits;
+    std::vector<std::string> files;  // "-" is standard input
 };
 
 // Exit status of a usage error; 0 and 1 belong to the loads.
