@@ -4,9 +4,11 @@
   wine_profile.py PERF_DATA PROGRAM_EXE [TOP]
 
 perf resolves no symbol of a PE image: samples in the program show as "[JIT]" with
-their address, samples in a DLL as an offset into it. This reads `perf script`,
+their address, samples in a DLL as an offset into it. This reads `perf report`,
 names addresses of the program and of the DLLs beside it from their symbol tables
-(i686-w64-mingw32-nm) and those of Wine's own DLLs from their export tables
+(i686-w64-mingw32-nm) or, for images without one (the clang build keeps its symbols
+in PDB files), through llvm-symbolizer and the PDB, taking the function that the
+inlined code sits in; and those of Wine's own DLLs from their export tables
 (i686-w64-mingw32-objdump -p; a function that is not exported shows as the export
 before it, so read those names as places), and prints the TOP (default 40) functions
 by share of all samples, with the share of each shared object.
@@ -61,6 +63,24 @@ def image_base(path):
     return int(m.group(1), 16) if m else 0
 
 
+def symbolize(path, addresses):
+    """{address: function} through llvm-symbolizer (reads the PDB beside the image)."""
+    tool = next((t for t in ("llvm-symbolizer-14", "llvm-symbolizer")
+                 if subprocess.run(["which", t], capture_output=True).returncode == 0), None)
+    if not tool or not addresses:
+        return {}
+    ordered = sorted(addresses)
+    out = subprocess.run([tool, "--obj=" + path, "--demangle"], input="\n".join(hex(a) for a in ordered),
+                         capture_output=True, text=True).stdout
+    blocks = [b for b in out.strip("\n").split("\n\n")]
+    names = {}
+    for address, block in zip(ordered, blocks):
+        lines = block.splitlines()
+        functions = lines[0::2]  # function, location, function, location... innermost first
+        names[address] = functions[-1] if functions else "?"
+    return names
+
+
 def lookup(table, address):
     i = bisect.bisect_right(table, (address, "\uffff")) - 1
     return table[i][1] if i >= 0 else "?"
@@ -100,7 +120,8 @@ def main():
         m = re.match(r"\[.\] 0x([0-9a-f]+)$", sym)
         name = re.sub(r"^\[.\] ", "", sym)
         if m and (dso.startswith("[JIT]") or dso.startswith("perf-")):
-            dso, name = "program", lookup(program_table, int(m.group(1), 16))
+            address = int(m.group(1), 16)
+            dso, name = "program", lookup(program_table, address) if program_table else address
         elif m and table_for(dso) is not None:
             name = lookup(tables[dso], int(m.group(1), 16))
         total += share
@@ -108,6 +129,13 @@ def main():
         functions[(dso, name)] += share
     if not total:
         sys.exit("wine_profile.py: no samples")
+    unnamed = {name for (dso, name) in functions if isinstance(name, int)}
+    if unnamed:
+        names = symbolize(program, unnamed)
+        merged = collections.Counter()
+        for (dso, name), share in functions.items():
+            merged[(dso, names.get(name, hex(name)) if isinstance(name, int) else name)] += share
+        functions = merged
     print("| shared object | share |\n|---|---:|")
     for dso, n in objects.most_common(12):
         print(f"| {dso} | {n:.1f}% |")

@@ -1,19 +1,14 @@
 // varnix-inspect: shows what a host gets from a preset collection file, and
 // what in the file the library ignores or reads differently from how it is written.
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <exception>
+#include <new>
+#include <string>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
+#include "file_inspection.h"
 #include "options.h"
-#include "report_output.h"
+#include "output/report_streams.h"
+#include "output/terminal_text.h"
 #include "sarif_report.h"
 
 namespace {
@@ -23,104 +18,80 @@ using Inspect::Options;
 using Inspect::OutputMode;
 using Varnix::Inspect::Severity;
 
-std::string readAll(std::istream& in) {
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// The bytes of FILE ("-": standard input), or why they cannot be read, as an
-// instruction to the user.
-std::string readDocument(const std::string& path, std::string& contents) {
-    if (path == "-") {
-#ifdef _WIN32
-        _setmode(_fileno(stdin), _O_BINARY);
-#endif
-        contents = readAll(std::cin);
-        return {};
-    }
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status)) {
-        return "cannot open " + path +
-               ": there is no such file; check the name and the folder (a relative path starts from the current "
-               "folder)";
-    }
-    if (std::filesystem::is_directory(status)) return "cannot open " + path + ": it is a folder, not a preset file";
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return "cannot open " + path + ": the file cannot be read; check its permissions";
-    contents = readAll(file);
-    return {};
-}
-
-FileReport inspect(const std::string& path, OutputMode mode) {
-    FileReport report;
-    report.path = path;
-    std::string contents;
-    report.openProblem = readDocument(path, contents);
-    if (report.readable()) {
-        Varnix::Inspect::InspectOptions options;
-        options.name = path;
-        // --check and SARIF show only findings: no read-back of the host's view, no hover values.
-        options.hostView = mode == OutputMode::Text || mode == OutputMode::Json;
-        options.valueSpans = false;
-        report.inspection = Varnix::Inspect::inspectDocument(contents, options);
-    }
-    return report;
-}
-
-std::string render(const FileReport& report, OutputMode mode) {
-    switch (mode) {
-        case OutputMode::Json: return Inspect::jsonReport(report);
-        case OutputMode::Check: return Inspect::checkReport(report);
-        case OutputMode::Sarif:
-        case OutputMode::Text: break;
-    }
-    return Inspect::textReport(report);
-}
-
 bool fails(const FileReport& report, bool strict) {
     return !report.loaded() || report.count(Severity::error) > 0 || (strict && report.count(Severity::warning) > 0);
 }
 
-void write(const std::string& out) {
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
+// One FILE's report; memory running out in one file is that file's failure,
+// and the next file is inspected all the same.
+FileReport inspectOne(const std::string& path, const Options& options) {
+    try {
+        return Inspect::inspectFile(path, options.limits, options.mode);
+    } catch (const std::bad_alloc&) {
+        return Inspect::notInspected(path, "memory ran out");
+    }
 }
 
-int run(const Options& options) {
-    int status = 0;
-    Inspect::SarifLog sarif;
-    for (std::size_t index = 0; index < options.files.size(); ++index) {
-        const FileReport report = inspect(options.files[index], options.mode);
-        if (fails(report, options.strict)) status = 1;
-        if (options.mode == OutputMode::Sarif) {
-            sarif.add(report);
-            continue;
-        }
-        if (options.mode == OutputMode::Text && index > 0) std::fputs("\n", stdout);
-        write(render(report, options.mode));
+class Run {
+public:
+    Run(const Options& options, Inspect::ReportStreams& streams) : options(options), streams(streams) {}
+
+    int all() {
+        for (std::size_t index = 0; index < options.files.size(); ++index) one(index);
+        if (options.mode == OutputMode::Sarif) streams.report(sarif.text());
+        return status;
     }
-    if (options.mode == OutputMode::Sarif) write(sarif.text());
-    return status;
+
+private:
+    void one(std::size_t index) {
+        const std::string& path = options.files[index];
+        try {
+            const FileReport report = inspectOne(path, options);
+            if (fails(report, options.strict)) status = 1;
+            if (options.mode == OutputMode::Sarif) {
+                sarif.add(report);
+                return;
+            }
+            if (options.mode == OutputMode::Text && index > 0) streams.report("\n");
+            streams.report(Inspect::renderReport(report, options.mode));
+        } catch (const std::bad_alloc&) {
+            status = 1;
+            streams.message("varnix-inspect: " + Inspect::oneLineText(path) +
+                            ": memory ran out while writing the report; the other files are inspected all the same\n");
+        }
+    }
+
+    const Options& options;
+    Inspect::ReportStreams& streams;
+    Inspect::SarifLog sarif;
+    int status = 0;
+};
+
+int runCommandLine(int argc, char** argv, Inspect::ReportStreams& streams) {
+    const Inspect::ParsedOptions parsed = Inspect::parseOptions(argc, argv);
+    if (!parsed.error.empty()) {
+        streams.message("varnix-inspect: " + Inspect::terminalText(parsed.error) +
+                        "\nRun varnix-inspect --help for the usage.\n");
+        return Inspect::kUsageError;
+    }
+    if (parsed.options.help) {
+        streams.report(Inspect::helpText());
+        return 0;
+    }
+    return Run(parsed.options, streams).all();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    Inspect::ReportStreams streams("varnix-inspect", stdout, stderr);
+    int status = 1;
     try {
-        const Inspect::ParsedOptions parsed = Inspect::parseOptions(argc, argv);
-        if (!parsed.error.empty()) {
-            std::fprintf(stderr, "varnix-inspect: %s\nRun varnix-inspect --help for the usage.\n", parsed.error.c_str());
-            return Inspect::kUsageError;
-        }
-        if (parsed.options.help) {
-            std::fputs(Inspect::helpText().c_str(), stdout);
-            return 0;
-        }
-        return run(parsed.options);
+        status = runCommandLine(argc, argv, streams);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "varnix-inspect: %s\n", error.what());
-        return 1;
+        streams.message(std::string("varnix-inspect: ") + Inspect::terminalText(error.what()) + "\n");
     }
+    // Output that did not arrive makes the run fail; a usage error keeps its own status.
+    if (!streams.finish() && status != Inspect::kUsageError) status = 1;
+    return status;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/inspection.h"
+#include "output/terminal_text.h"
 
 namespace Inspect {
 
@@ -25,6 +26,19 @@ ParsedOptions parseOptions(int argc, char** argv) {
             json = true;
         } else if (argument == "--check") {
             check = true;
+        } else if (argument == "--max-size" || argument.rfind("--max-size=", 0) == 0) {
+            if (argument == "--max-size" && index + 1 >= argc) {
+                parsed.error = "--max-size needs a size, such as --max-size 512M";
+                return parsed;
+            }
+            const std::string size = argument == "--max-size" ? argv[++index] : argument.substr(11);
+            const std::optional<std::uint64_t> bytes = parseByteSize(size);
+            if (!bytes) {
+                parsed.error = "--max-size " + quotedValue(size) +
+                               " is no size: give bytes, or a number with K, M or G (for example 512M)";
+                return parsed;
+            }
+            options.limits.maxBytes = *bytes;
         } else if (argument == "--format" || argument.rfind("--format=", 0) == 0) {
             if (argument == "--format" && index + 1 >= argc) {
                 parsed.error = "--format needs a value: text, json, check or sarif";
@@ -32,13 +46,13 @@ ParsedOptions parseOptions(int argc, char** argv) {
             }
             format = argument == "--format" ? argv[++index] : argument.substr(9);
             if (format != "text" && format != "json" && format != "check" && format != "sarif") {
-                parsed.error = "unknown format '" + format + "': the formats are text, json, check and sarif";
+                parsed.error = "unknown format '" + shortenedLine(format) + "': the formats are text, json, check and sarif";
                 return parsed;
             }
         } else if (argument == "--strict") {
             options.strict = true;
         } else {
-            parsed.error = "unknown option '" + argument + "'";
+            parsed.error = "unknown option '" + shortenedLine(argument) + "'";
             return parsed;
         }
     }
@@ -86,7 +100,7 @@ std::string checkList() {
 }  // namespace
 
 std::string helpText() {
-    return R"(usage: varnix-inspect [--format text|json|check|sarif] [--strict] FILE...
+    return R"(usage: varnix-inspect [--format text|json|check|sarif] [--strict] [--max-size SIZE] FILE...
        (--json and --check are short for --format json and --format check)
 
 Loads each preset collection FILE with the Varnix library's own loader, exactly
@@ -116,11 +130,20 @@ Options:
                   FILE:LINE:COLUMN: SEVERITY: message [check]
   --format sarif  one SARIF 2.1.0 log for all FILEs, for code-scanning services
   --strict        a warning also makes the exit status 1
+  --max-size SIZE read no FILE larger than SIZE bytes (K, M, G: binary multiples;
+                  default 128M); a larger one, or one that is no regular file
+                  (a pipe, a device, a folder), is reported and not read
   --help          this text
   --              every later argument is a FILE, even one starting with '-'
 
+Output: every text taken from a FILE or the command line is escaped in the text
+and check output (control characters as \x1b, C1 controls as \u009b, bytes
+that are no UTF-8 as \xNN); a long value shows its start, its end and its
+length; JSON and SARIF are strict UTF-8.
+
 Exit status: 0 every FILE loaded without an error finding; 1 a FILE failed to
-load or had an error finding (with --strict also a warning); 2 usage error.
+load, was not read or had an error finding (with --strict also a warning), or
+the output could not be written; 2 usage error.
 )";
 }
 

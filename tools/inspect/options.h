@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "input/input_limits.h"
+
 namespace Inspect {
 
 enum class OutputMode { Text, Json, Check, Sarif };
@@ -12,7 +14,8 @@ struct Options {
     OutputMode mode = OutputMode::Text;
     bool strict = false;
     bool help = false;
-    std::vector<std::string> files;
+    InputLimits limits;
+    std::vector<std::string> files;  // "-" is standard input
 };
 
 // Exit status of a usage error; 0 and 1 belong to the loads.

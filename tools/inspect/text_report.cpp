@@ -3,6 +3,7 @@
 #include "core/quoted_text.h"
 #include "varnix/records.h"
 #include "core/value_display.h"
+#include "output/terminal_text.h"
 #include "report_output.h"
 
 namespace Inspect {
@@ -78,9 +79,16 @@ std::string logSection(const std::vector<LogRecord>& log) {
     std::string out = "log\n";
     if (log.empty()) out += "  none\n";
     for (const LogRecord& record : log) {
-        out += "  " + padded(logSeverityName(record.severity), 9) + record.text + "\n";
+        out += "  " + padded(logSeverityName(record.severity), 9) + shortenedLine(record.text) + "\n";
     }
     return out;
+}
+
+// Characters a terminal shows for an escaped text: every byte but UTF-8 continuations.
+std::size_t shownWidth(const std::string& escaped) {
+    std::size_t width = 0;
+    for (const char c : escaped) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return width;
 }
 
 // The offending line, cut to a window around the column, and a caret line.
@@ -95,10 +103,14 @@ std::string excerptWithCaret(std::string_view line, LineColumn at) {
     const std::size_t first = caret > kExcerptReach ? caret - kExcerptReach : 0;
     const std::size_t last = std::min(characters, caret + kExcerptReach);
     const std::string lead = first > 0 ? "..." : "";
-    const std::string excerpt = lead + std::string(line.substr(starts[first], starts[last] - starts[first])) +
-                                (last < characters ? "..." : "");
-    std::string marker(lead.size(), ' ');
-    for (std::size_t index = first; index < caret; ++index) marker += line[starts[index]] == '\t' ? '\t' : ' ';
+    // Each character escaped on its own, so the caret stands under the escape that shows it.
+    std::string excerpt = lead, marker(lead.size(), ' ');
+    for (std::size_t index = first; index < last; ++index) {
+        const std::string shown = oneLineText(line.substr(starts[index], starts[index + 1] - starts[index]));
+        excerpt += shown;
+        if (index < caret) marker.append(shownWidth(shown), ' ');
+    }
+    if (last < characters) excerpt += "...";
     const std::string number = std::to_string(at.line);
     return "  " + number + " | " + excerpt + "\n  " + std::string(number.size(), ' ') + " | " + marker + "^\n";
 }
@@ -138,7 +150,7 @@ const char* logSeverityName(int32_t severity) {
 }
 
 std::string textReport(const FileReport& report) {
-    std::string out = "file: " + report.path + "\n";
+    std::string out = "file: " + oneLineText(report.path) + "\n";
     const Inspection& inspection = report.inspection;
     if (report.loaded()) {
         out += "loaded: yes\n";
@@ -147,7 +159,7 @@ std::string textReport(const FileReport& report) {
             out += presetSection(inspection.hostPresets[index], index, inspection);
         }
     } else if (!report.readable()) {
-        out += "loaded: no, the file cannot be read\n  " + report.openProblem + "\n";
+        out += "loaded: no, the file cannot be read\n  " + oneLineText(report.openProblem) + "\n";
     } else {
         out += "loaded: no, loadPresetCollection returned " + std::to_string(inspection.result) + "\n";
     }

@@ -10,16 +10,22 @@
 
 namespace Varnix {
 
+// Zeros for the rest of a field. Copied rather than filled in: msvcrt as Wine has it
+// fills 4 bytes a step but copies with string instructions, several times faster for
+// a kilobyte. Not const, or the compiler turns the copy back into a fill; never written.
+inline char zeroField[kTextFieldSize] = {};
+
 // The same bytes as strncpy(field, text, 1023) and a zero last byte: the text up to
-// its end or 1023 bytes, then zeros to the field's end. Written as one copy and one
-// fill because C runtimes such as msvcrt pad strncpy's 1 KB one byte at a time.
-// memchr stops at its first match (C11), so no byte past the terminator is read.
+// its end or 1023 bytes, then zeros to the field's end. Written as one copy of the
+// text and one of zeros because C runtimes such as msvcrt pad strncpy's 1 KB one
+// byte at a time. memchr stops at its first match (C11), so no byte past the
+// terminator is read.
 inline void copyTextField(char (&field)[kTextFieldSize], const char* text) noexcept {
     const void* terminator = std::memchr(text, '\0', kTextFieldSize - 1);
     const std::size_t length =
         terminator ? static_cast<std::size_t>(static_cast<const char*>(terminator) - text) : kTextFieldSize - 1;
     std::memcpy(field, text, length);
-    std::memset(field + length, 0, kTextFieldSize - length);
+    std::memcpy(field + length, zeroField, kTextFieldSize - length);
 }
 
 }  // namespace Varnix

@@ -68,3 +68,12 @@ TEST(ShortenedLine, KeepsOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OneLineText, EscapesLineEndsAndNeverShortens) {
+    const std::string name = "a\nb\t\x1b" + std::string(200, 'c');
+    EXPECT_EQ(Inspect::oneLineText(name), "a\\nb\\t\\x1b" + std::string(200, 'c'));
+}
+
+}  // namespace

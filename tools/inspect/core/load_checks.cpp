@@ -100,10 +100,10 @@ std::string LoadChecks::where(std::size_t offset) const {
 
 std::string LoadChecks::describe(const pugi::xml_node& node) const {
     switch (node.type()) {
-        case pugi::node_element: return std::string("<") + node.name() + ">";
+        case pugi::node_element: return "<" + shownName(node.name()) + ">";
         case pugi::node_pcdata: return "text " + quotedExcerpt(node.value());
         case pugi::node_cdata: return "CDATA section " + quotedExcerpt(node.value());
-        case pugi::node_pi: return std::string("processing instruction <?") + node.name() + "?>";
+        case pugi::node_pi: return "processing instruction <?" + shownName(node.name()) + "?>";
         case pugi::node_comment: return "comment";
         default: return "node";
     }
@@ -280,7 +280,7 @@ void LoadChecks::reportShadowed(const pugi::xml_node& node, const pugi::xml_node
                          " is lost");
     } else {
         findings.add("lost-value", map.nodeRange(node),
-                     head + "the host gets no " + node.name() + ", and the value " + quotedExcerpt(node.child_value()) +
+                     head + "the host gets no " + shownName(node.name()) + ", and the value " + quotedExcerpt(node.child_value()) +
                          " is lost");
     }
 }
@@ -297,7 +297,7 @@ void LoadChecks::reportRepeated(const pugi::xml_node& node, const pugi::xml_node
         return;
     }
     findings.add("repeated-parameter", map.nodeRange(node),
-                 std::string(node.name()) + " is repeated in this Stream: only the first, at " + firstAt +
+                 shownName(node.name()) + " is repeated in this Stream: only the first, at " + firstAt +
                      ", is read; this one is ignored");
 }
 
@@ -311,14 +311,14 @@ void LoadChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
     if (parent == stream) {
         if (isParameterOf(otherKind(streamKind), node.name())) {
             findings.add("ignored-parameter", range,
-                         std::string(node.name()) + " is a parameter of " + kindWord(otherKind(streamKind)) +
+                         shownName(node.name()) + " is a parameter of " + kindWord(otherKind(streamKind)) +
                              " streams: it is ignored in this " + kindWord(streamKind) + " Stream");
             return;
         }
         std::vector<std::string_view> every = parameterNames(StreamKind::Audio);
         for (const std::string_view name : parameterNames(StreamKind::Video)) every.push_back(name);
         findings.add("ignored-parameter", range,
-                     std::string(node.name()) + " is not a stream parameter: it is ignored" +
+                     shownName(node.name()) + " is not a stream parameter: it is ignored" +
                          didYouMean(closestName(node.name(), every)));
         return;
     }
@@ -343,13 +343,13 @@ void LoadChecks::nodeSkipped(const pugi::xml_node& node, Skip why, const pugi::x
             if (node.type() == pugi::node_pi) {
                 if (shadowingInstructions.insert(node.hash_value()).second) {
                     findings.add("ignored-element", map.nodeRange(node),
-                                 describe(node) + " is taken for the " + node.name() +
+                                 describe(node) + " is taken for the " + shownName(node.name()) +
                                      " parameter, but has no text: no item is written");
                 }
                 return;
             }
             findings.add("ignored-parameter", map.nodeRange(node),
-                         std::string(node.name()) + " holds no text: it is ignored and no item is written");
+                         shownName(node.name()) + " holds no text: it is ignored and no item is written");
             return;
         case Skip::NotRead: reportNotRead(node, read); return;
     }
@@ -361,13 +361,13 @@ void LoadChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml_a
     const std::string name = attribute.name();
     if (why == Skip::Repeated) {
         findings.add("repeated-parameter", range,
-                     "attribute " + name + " of " + describe(owner) + " is repeated: only the first, at " +
+                     "attribute " + shownName(name) + " of " + describe(owner) + " is repeated: only the first, at " +
                          where(map.attributeRange(owner, first).begin) + ", counts");
         return;
     }
     if (owner == header && isSchemaLink(name)) return;
     findings.add("ignored-attribute", range,
-                 "attribute " + name + " of " + describe(owner) + " is not read" +
+                 "attribute " + shownName(name) + " of " + describe(owner) + " is not read" +
                      didYouMean(closestName(name, namesOf(read))));
 }
 

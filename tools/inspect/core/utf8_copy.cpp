@@ -16,7 +16,8 @@ void appendUtf8(std::string& out, uint32_t code) {
         out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (code & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
+        // The parser keeps only the low 8 bits of the lead for values beyond U+1FFFFF.
+        out += static_cast<char>((0xF0 | (code >> 18)) & 0xFF);
         out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (code & 0x3F));
@@ -32,18 +33,24 @@ uint32_t unitAt(std::string_view bytes, std::size_t at, std::size_t width, bool 
     return unit;
 }
 
+bool isSurrogate(uint32_t unit) { return unit >= 0xD800 && unit < 0xE000; }
+
 std::string fromUtf16(std::string_view bytes, bool bigEndian) {
     std::string out;
     for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
-        uint32_t code = unitAt(bytes, at, 2, bigEndian);
-        if (code >= 0xD800 && code < 0xDC00 && at + 3 < bytes.size()) {
+        const uint32_t code = unitAt(bytes, at, 2, bigEndian);
+        if (!isSurrogate(code)) {
+            appendUtf8(out, code);
+            continue;
+        }
+        if (code < 0xDC00 && at + 3 < bytes.size()) {
             const uint32_t low = unitAt(bytes, at + 2, 2, bigEndian);
             if (low >= 0xDC00 && low < 0xE000) {
-                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                appendUtf8(out, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
                 at += 2;
             }
         }
-        appendUtf8(out, code);
+        // A lone surrogate is dropped, as the parser drops it.
     }
     return out;
 }

@@ -9,7 +9,10 @@
 namespace Varnix::Inspect {
 
 // `bytes` converted from `encoding` (UTF-16, UTF-32 or Latin-1, as pugixml detected
-// it) to UTF-8, byte-order mark included, as pugixml converts them; UTF-8 as is.
+// it) to UTF-8, byte-order mark included, byte for byte as pugixml converts them,
+// so that the parser's offsets point into this copy: a lone UTF-16 surrogate is
+// dropped; UTF-32 units are written as they are, surrogates and values above
+// U+10FFFF included (the reports clean them where they show them). UTF-8 as is.
 std::string utf8Copy(std::string_view bytes, pugi::xml_encoding encoding);
 
 }  // namespace Varnix::Inspect

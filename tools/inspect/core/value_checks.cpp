@@ -131,15 +131,50 @@ void checkPair(const ValueRead& value, const ValueSite& site, FindingList& findi
     }
 }
 
+// A run of items with the same finding, such as 16,000 entries "1x", is one
+// finding over the whole run: the output grows with the findings, not the items.
+class ListFindings {
+public:
+    void add(Finding finding) {
+        if (!run.empty() && run.back().check == finding.check && run.back().message == finding.message) {
+            run.back().range.end = finding.range.end;
+            ++alike.back();
+            return;
+        }
+        run.push_back(std::move(finding));
+        alike.push_back(0);
+    }
+    void moveTo(FindingList& findings) {
+        for (std::size_t index = 0; index < run.size(); ++index) {
+            Finding& finding = run[index];
+            if (alike[index] > 0) {
+                finding.message += "; the same for the next " + std::to_string(alike[index]) +
+                                   (alike[index] == 1 ? " item" : " items");
+            }
+            findings.add(finding.check.c_str(), finding.range, std::move(finding.message), std::move(finding.fix));
+        }
+    }
+
+private:
+    std::vector<Finding> run;
+    std::vector<std::size_t> alike;
+};
+
 void checkList(const ValueRead& value, const ValueSite& site, FindingList& findings) {
+    ListFindings list;
+    std::vector<Finding> itemFindings;
+    FindingList item(itemFindings);
     for (std::size_t index = 0; index < value.pieceCount; ++index) {
         const NumberPiece& piece = value.pieces[index];
         const auto subject = [&] {
             return value.pieceCount == 1 ? subjectOf(value)
                                          : std::string(value.key) + " item " + quotedExcerpt(pieceText(value, piece));
         };
-        checkStreamPiece(value, piece, subject, site, findings);
+        checkStreamPiece(value, piece, subject, site, item);
+        for (Finding& finding : itemFindings) list.add(std::move(finding));
+        itemFindings.clear();
     }
+    list.moveTo(findings);
 }
 
 std::string_view trimmed(std::string_view text) {

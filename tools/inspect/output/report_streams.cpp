@@ -22,7 +22,10 @@ void ReportStreams::flush(Stream& stream) {
     if (std::fflush(stream.file) != 0 || std::ferror(stream.file)) stream.error = errno != 0 ? errno : EIO;
 }
 
-void ReportStreams::report(std::string_view text) { write(out, text); }
+void ReportStreams::report(std::string_view text) {
+    write(out, text);
+    flush(out);
+}
 
 void ReportStreams::message(std::string_view text) {
     write(err, text);

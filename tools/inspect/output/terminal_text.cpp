@@ -103,6 +103,13 @@ std::string terminalText(std::string_view text) {
     return out;
 }
 
+std::string oneLineText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    appendEscaped(out, text, Layout::oneLine);
+    return out;
+}
+
 std::string quotedValue(std::string_view text) { return shortened(text, Layout::quoted, "\""); }
 
 std::string shortenedLine(std::string_view text) { return shortened(text, Layout::oneLine, ""); }

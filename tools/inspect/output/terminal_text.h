@@ -19,6 +19,10 @@ inline constexpr std::size_t kLongValueBytes = 120;
 // tab and line feed kept.
 std::string terminalText(std::string_view text);
 
+// terminalText with tab and line feed escaped too (`\t`, `\n`): a file name or
+// any text that must stay on its line, whatever its length.
+std::string oneLineText(std::string_view text);
+
 // A value in double quotes, on one line: terminalText plus `\"`, `\\`, `\n`,
 // `\r`, `\t`. A value over kLongValueBytes shows its start, its end and its length:
 // "start" ... "end" (N bytes).

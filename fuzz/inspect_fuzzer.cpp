@@ -1,0 +1,81 @@
+// Feeds arbitrary bytes to varnix-inspect's inspection (the library's observed
+// load and the checks for preset authors) and renders the report in every
+// output mode. After every input: each output stays within the bound
+// docs/inspect.md states; text and check output are strict UTF-8 with no
+// control character but tab and line feed, no DEL, no C1 control and no
+// bidirectional override; the JSON document and the SARIF log are strict
+// UTF-8, one line each, and parse.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "file_inspection.h"
+#include "output/utf8.h"
+#include "sarif_report.h"
+
+namespace {
+
+// The documented bound of one file's output.
+constexpr std::size_t kFixedBytes = 64 * 1024;
+constexpr std::size_t kBytesPerInputByte = 48;
+constexpr std::size_t kBytesPerFinding = 2048;
+
+[[noreturn]] void fail(const char* mode, const char* what, const std::string& output) {
+    std::fprintf(stderr, "varnix_inspect_fuzzer: %s output: %s; its start:\n%.2000s\n", mode, what, output.c_str());
+    std::abort();
+}
+
+bool isUnsafe(std::uint32_t code) {
+    return (code < 0x20 && code != '\t' && code != '\n') || (code >= 0x7F && code <= 0x9F) ||
+           (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
+void checkTerminalSafe(const char* mode, const std::string& output) {
+    for (std::size_t at = 0; at < output.size();) {
+        const Inspect::Utf8Character character = Inspect::utf8CharacterAt(output, at);
+        if (character.length == 0) fail(mode, "not strict UTF-8", output);
+        if (isUnsafe(character.code)) fail(mode, "a raw control character", output);
+        at += character.length;
+    }
+}
+
+void checkJson(const char* mode, const std::string& output) {
+    if (!Inspect::isStrictUtf8(output)) fail(mode, "not strict UTF-8", output);
+    if (output.empty() || output.find('\n') != output.size() - 1) fail(mode, "not one line", output);
+    if (nlohmann::json::parse(output, nullptr, false).is_discarded()) fail(mode, "does not parse", output);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Inspect::FileReport report;
+    report.path = "fuzz.xml";
+    Varnix::Inspect::InspectOptions options;
+    options.name = report.path;
+    report.inspection =
+        Varnix::Inspect::inspectDocument(std::string_view(reinterpret_cast<const char*>(data), size), options);
+    const std::size_t bound = kFixedBytes + kBytesPerInputByte * size + kBytesPerFinding * report.inspection.findings.size();
+    const struct {
+        Inspect::OutputMode mode;
+        const char* name;
+    } modes[] = {{Inspect::OutputMode::Text, "text"}, {Inspect::OutputMode::Check, "check"},
+                 {Inspect::OutputMode::Json, "JSON"}};
+    for (const auto& mode : modes) {
+        const std::string output = Inspect::renderReport(report, mode.mode);
+        if (output.size() > bound) fail(mode.name, "over the bound", output);
+        if (mode.mode == Inspect::OutputMode::Json) {
+            checkJson(mode.name, output);
+        } else {
+            checkTerminalSafe(mode.name, output);
+        }
+    }
+    Inspect::SarifLog sarif;
+    sarif.add(report);
+    const std::string log = sarif.text();
+    // The log's rules (every check with its help) are a fixed part of it.
+    if (log.size() > bound + kFixedBytes) fail("SARIF", "over the bound", log);
+    checkJson("SARIF", log);
+    return 0;
+}
