@@ -34,7 +34,7 @@ FileReport inspectOne(const std::string& path, const Options& options) {
 
 class Run {
 public:
-    Run(const Options& options, Inspect::ReportStreams& streams) : options(options), streams(streams) {}
+    Run(const Options& chosen, Inspect::ReportStreams& output) : options(chosen), streams(output) {}
 
     int all() {
         for (std::size_t index = 0; index < options.files.size(); ++index) one(index);
