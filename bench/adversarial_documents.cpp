@@ -35,4 +35,40 @@ std::string adversarialDocument(Adversary adversary, std::size_t findings) {
     return document + "</PresetCollection>\n";
 }
 
+const char* longPieceName(LongPiece piece) noexcept {
+    switch (piece) {
+        case LongPiece::ValidList: return "valid_list";
+        case LongPiece::PartialEntries: return "partial_entries";
+        case LongPiece::LongNamedTag: return "long_named_tag";
+    }
+    return "unknown";
+}
+
+namespace {
+
+std::string sampleRateList(const char* entry, std::size_t items) {
+    std::string list;
+    for (std::size_t index = 0; index < items; ++index) {
+        if (index) list += '|';
+        list += entry;
+    }
+    return "  <Preset name=\"P\" id=\"p\"><Stream type=\"audio\"><SampleRate>" + list + "</SampleRate></Stream></Preset>\n";
+}
+
+}  // namespace
+
+std::string longPieceDocument(LongPiece piece, std::size_t items) {
+    std::string document = "<?xml version=\"1.0\"?>\n<PresetCollection version=\"1\">\n";
+    switch (piece) {
+        case LongPiece::ValidList: document += sampleRateList("48000", items); break;
+        case LongPiece::PartialEntries: document += sampleRateList("1x", items); break;
+        case LongPiece::LongNamedTag:
+            document += "  <" + std::string(items, 'A');
+            for (std::size_t index = 0; index < items / 100; ++index) document += " extra" + std::to_string(index) + "=\"x\"";
+            document += "/>\n";
+            break;
+    }
+    return document + "</PresetCollection>\n";
+}
+
 }  // namespace VarnixBench

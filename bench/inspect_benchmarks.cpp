@@ -7,6 +7,7 @@
 //                          inspect it (the library's observed load, the checks, the
 //                          read-back) and render the FILE:LINE:COLUMN lines
 //   check_<adversary>/F    --check on a document giving F findings of one kind
+//   check_<piece>/I        --check on a document with one value or name I items long
 //
 //   varnix_bench_inspect [--sizes=N,N,...] [--findings=F,F,...] [benchmark options]
 #include <benchmark/benchmark.h>
@@ -82,6 +83,17 @@ void checkAdversary(benchmark::State& state, const std::string* path, std::size_
                                                            benchmark::Counter::kInvert);
 }
 
+void checkLongPiece(benchmark::State& state, const std::string* path, std::size_t items) {
+    std::size_t lines = 0;
+    for (auto _ : state) lines = checkFile(*path);
+    benchmark::DoNotOptimize(lines);
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["output_bytes"] = static_cast<double>(lines);
+    state.counters["per_item"] = benchmark::Counter(static_cast<double>(items),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
 // --sizes= and --findings= are taken out of the arguments; the rest are Google Benchmark's.
 std::vector<std::size_t> takeCounts(int& argc, char** argv, const char* option, std::vector<std::size_t> counts) {
     const std::size_t length = std::strlen(option);
@@ -111,7 +123,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const CollectionFiles files(sizes);
     std::vector<std::string> adversarialPaths;
-    adversarialPaths.reserve(3 * findings.size());
+    adversarialPaths.reserve(6 * findings.size());
     for (std::size_t presets : sizes) {
         const std::string* path = &files.pathFor(presets);
         benchmark::RegisterBenchmark(("library_load/" + std::to_string(presets)).c_str(), libraryLoad, path, presets)
@@ -127,6 +139,17 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(
                 (std::string("check_") + adversaryName(adversary) + "/" + std::to_string(count)).c_str(),
                 checkAdversary, &adversarialPaths.back(), count)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    // The long pieces, ten times the findings' counts in items: 20,000 and 200,000 list entries.
+    for (LongPiece piece : {LongPiece::ValidList, LongPiece::PartialEntries, LongPiece::LongNamedTag}) {
+        for (std::size_t count : findings) {
+            const std::size_t items = 10 * count;
+            adversarialPaths.push_back(folder + longPieceName(piece) + "-" + std::to_string(items) + ".xml");
+            std::ofstream(adversarialPaths.back(), std::ios::binary) << longPieceDocument(piece, items);
+            benchmark::RegisterBenchmark((std::string("check_") + longPieceName(piece) + "/" + std::to_string(items)).c_str(),
+                                         checkLongPiece, &adversarialPaths.back(), items)
                 ->Unit(benchmark::kMillisecond);
         }
     }

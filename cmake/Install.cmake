@@ -69,9 +69,8 @@ if(TARGET varnix-inspect)
 endif()
 
 if(WIN32)
-  # tools/ runs on its own: varnix-inspect finds both DLLs beside itself. The
-  # copy of varnix.dll is the same file as bin/varnix.dll.
-  install(FILES "$<TARGET_FILE:varnix>" DESTINATION tools)
+  # tools/ runs on its own: varnix-inspect has the loader built in and finds the
+  # stand-in kestrin.dll beside itself.
   install(FILES "${PROJECT_SOURCE_DIR}/packaging/tools-README.txt" DESTINATION tools RENAME README.txt)
   configure_file("${PROJECT_SOURCE_DIR}/packaging/archive-README.md.in" "${PROJECT_BINARY_DIR}/archive/README.md" @ONLY)
   install(FILES "${PROJECT_BINARY_DIR}/archive/README.md" DESTINATION .)

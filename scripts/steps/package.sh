@@ -62,7 +62,9 @@ grep -qE '^presets with H\.264 video \(Codec item = CODEC_H264\): [1-9]' "$work/
 # bin/varnix.dll and the stand-in tools/kestrin.dll. Its first line names the
 # version resource of the varnix.dll it loaded; the listing is the native one.
 run_windows_host() {
-  cp "$2/bin/varnix.dll" "$2/tools/kestrin.dll" "$work/host-$1/"
+  # The build put them there ($<TARGET_RUNTIME_DLLS> in examples/host/CMakeLists.txt).
+  cmp -s "$2/bin/varnix.dll" "$work/host-$1/varnix.dll" && cmp -s "$2/tools/kestrin.dll" "$work/host-$1/kestrin.dll" ||
+    { echo "package: the build of the host ($1) did not copy varnix.dll and kestrin.dll beside it" >&2; exit 1; }
   wine "$work/host-$1/varnix-host.exe" "$collection" | tr -d '\r' > "$work/$1.txt"
   head -n 1 "$work/$1.txt" | grep -qE "^varnix\.dll $version\.0 \(version resource of .*varnix\.dll\), headers $version\$" ||
     { echo "package: the Windows host ($1) did not report varnix.dll $version:" >&2; head -n 1 "$work/$1.txt" >&2; exit 1; }
@@ -98,6 +100,21 @@ echo "varnix.dll: the build, the installed tree and the archive hold the same fi
 # Only what the archive holds: its CMake package and its toolchain file.
 build_host archive "$unpacked/lib/cmake/varnix" -DCMAKE_TOOLCHAIN_FILE="$unpacked/cmake/toolchain-mingw-i686.cmake"
 run_windows_host archive "$unpacked"
+
+# The same host without -static needs the MinGW runtime DLLs the host guide names,
+# and runs with them beside it.
+say "windows: examples/host from the archive without -static, with the runtime DLLs beside it"
+build_host dynamic "$unpacked/lib/cmake/varnix" -DCMAKE_TOOLCHAIN_FILE="$unpacked/cmake/toolchain-mingw-i686.cmake" \
+  -DCMAKE_EXE_LINKER_FLAGS=
+runtime_dlls="libgcc_s_dw2-1.dll libstdc++-6.dll"
+imported=$(i686-w64-mingw32-objdump -p "$work/host-dynamic/varnix-host.exe" | sed -nE 's/^[[:space:]]*DLL Name: (.*)$/\1/p' |
+           grep -viE '^(kernel32|msvcrt|version|varnix|kestrin)\.dll$' | sort | tr '\n' ' ')
+[ "$imported" = "$runtime_dlls " ] ||
+  { echo "package: the host without -static imports '$imported', the host guide names '$runtime_dlls'" >&2; exit 1; }
+gcc_dll_dir=$(dirname "$(i686-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+cp "$gcc_dll_dir/libgcc_s_dw2-1.dll" "$gcc_dll_dir/libstdc++-6.dll" \
+   "${MINGW_SYSROOT:-/usr/i686-w64-mingw32}/lib/libwinpthread-1.dll" "$work/host-dynamic/"
+run_windows_host dynamic "$unpacked"
 
 # run_inspect LABEL COMMAND...: the installed varnix-inspect, when it was built, checks the example.
 run_inspect() {

@@ -40,7 +40,7 @@ top=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 required=(
   README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md
   bin/varnix.dll
-  tools/kestrin.dll tools/varnix.dll tools/README.txt
+  tools/kestrin.dll tools/README.txt
   symbols/varnix.pdb symbols/kestrin.pdb
   cmake/toolchain-mingw-i686.cmake
   lib/varnix.def lib/libvarnix.dll.a lib/varnix.lib
@@ -63,9 +63,6 @@ done
 # What a host copies into its own folders: bin/ is varnix.dll and nothing else.
 bin_files=$(cd "$top/bin" && find . -mindepth 1 | sed 's|^\./||' | sort | tr '\n' ' ')
 [ "$bin_files" = "varnix.dll " ] || fail "bin/ must hold varnix.dll only; it holds: $bin_files"
-if [ -f "$top/tools/varnix.dll" ] && [ -f "$top/bin/varnix.dll" ]; then
-  cmp -s "$top/tools/varnix.dll" "$top/bin/varnix.dll" || fail "tools/varnix.dll is not the same file as bin/varnix.dll"
-fi
 if [ -f "$top/tools/README.txt" ]; then
   grep -q "NEVER copy this kestrin.dll" "$top/tools/README.txt" ||
     fail "tools/README.txt does not warn against replacing the host's kestrin.dll"

@@ -1,4 +1,5 @@
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "output/json_text.h"
 #include "varnix/records.h"
@@ -139,17 +140,17 @@ std::string jsonReport(const FileReport& report) {
     for (std::size_t index = 0; index < inspection.hostPresets.size(); ++index) {
         presets.push_back(presetJson(inspection.hostPresets[index], index, inspection));
     }
-    document["presets"] = presets;
+    document["presets"] = std::move(presets);
     json log = json::array();
     for (const Varnix::Inspect::LogRecord& record : inspection.log) {
         log.push_back({{"severity", record.severity}, {"level", logSeverityName(record.severity)}, {"text", record.text}});
     }
-    document["log"] = log;
+    document["log"] = std::move(log);
     document["parseError"] = parseErrorJson(report);
     document["checked"] = report.readable() && inspection.parsed;
     json findings = json::array();
     for (const Finding& finding : inspection.findings) findings.push_back(findingJson(inspection, finding));
-    document["findings"] = findings;
+    document["findings"] = std::move(findings);
     document["summary"] = {{"presets", inspection.hostPresets.size()},
                            {"errors", report.count(Severity::error)},
                            {"warnings", report.count(Severity::warning)},

@@ -10,6 +10,7 @@
 #include "output/report_streams.h"
 #include "output/terminal_text.h"
 #include "sarif_report.h"
+#include "version_text.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ FileReport inspectOne(const std::string& path, const Options& options) {
 
 class Run {
 public:
-    Run(const Options& chosen, Inspect::ReportStreams& output) : options(chosen), streams(output) {}
+    Run(const Options& given, Inspect::ReportStreams& output) : options(given), streams(output) {}
 
     int all() {
         for (std::size_t index = 0; index < options.files.size(); ++index) one(index);
@@ -76,6 +77,10 @@ int runCommandLine(int argc, char** argv, Inspect::ReportStreams& streams) {
     }
     if (parsed.options.help) {
         streams.report(Inspect::helpText());
+        return 0;
+    }
+    if (parsed.options.version) {
+        streams.report(Inspect::versionText());
         return 0;
     }
     return Run(parsed.options, streams).all();

@@ -51,6 +51,8 @@ ParsedOptions parseOptions(int argc, char** argv) {
             }
         } else if (argument == "--strict") {
             options.strict = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else {
             parsed.error = "unknown option '" + shortenedLine(argument) + "'";
             return parsed;
@@ -58,7 +60,7 @@ ParsedOptions parseOptions(int argc, char** argv) {
     }
     if (json + check + !format.empty() > 1) {
         parsed.error = "--json, --check and --format exclude each other: choose one output format";
-    } else if (options.files.empty() && !options.help) {
+    } else if (options.files.empty() && !options.help && !options.version) {
         parsed.error = "no preset collection file given (write - to read one from standard input)";
     }
     if (json || format == "json") options.mode = OutputMode::Json;
@@ -134,6 +136,8 @@ Options:
                   default 128M); a larger one, or one that is no regular file
                   (a pipe, a device, a folder), is reported and not read
   --help          this text
+  --version       the version of varnix-inspect and of the loader built into
+                  it (on Windows also the version resource of the program)
   --              every later argument is a FILE, even one starting with '-'
 
 Output: every text taken from a FILE or the command line is escaped in the text

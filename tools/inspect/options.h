@@ -14,6 +14,7 @@ struct Options {
     OutputMode mode = OutputMode::Text;
     bool strict = false;
     bool help = false;
+    bool version = false;
     InputLimits limits;
     std::vector<std::string> files;  // "-" is standard input
 };

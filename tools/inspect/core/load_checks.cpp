@@ -100,7 +100,12 @@ std::string LoadChecks::where(std::size_t offset) const {
 
 std::string LoadChecks::describe(const pugi::xml_node& node) const {
     switch (node.type()) {
-        case pugi::node_element: return "<" + shownName(node.name()) + ">";
+        case pugi::node_element:
+            if (node != describedElement) {
+                elementDescription = "<" + shownName(node.name()) + ">";
+                describedElement = node;
+            }
+            return elementDescription;
         case pugi::node_pcdata: return "text " + quotedExcerpt(node.value());
         case pugi::node_cdata: return "CDATA section " + quotedExcerpt(node.value());
         case pugi::node_pi: return "processing instruction <?" + shownName(node.name()) + "?>";

@@ -40,6 +40,10 @@ public:
 private:
     std::string where(std::size_t offset) const;  // "line 3, column 24"
     std::string describe(const pugi::xml_node& node) const;
+    // The last element described: its attributes and children name it again
+    // and again, and its name may be long.
+    mutable pugi::xml_node describedElement;
+    mutable std::string elementDescription;
     void addValueSpan(const ValueRead& value, TextRange range);
     void checkRepeatedAcrossStreams(const ValueRead& value, TextRange range);
     void checkIdentifier(const ValueRead& value, TextRange range);

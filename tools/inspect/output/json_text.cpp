@@ -34,10 +34,22 @@ std::string withTerminalEscapes(const std::string& dumped) {
     return out;
 }
 
+// Whether the dump holds a character withTerminalEscapes rewrites: only then is
+// the (possibly large) text copied.
+bool needsTerminalEscapes(const std::string& dumped) {
+    for (const char c : dumped) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0x7F || byte == 0xC2 || byte == 0xE2) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string jsonText(const nlohmann::json& document) {
-    return withTerminalEscapes(document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    std::string dumped = document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!needsTerminalEscapes(dumped)) return dumped;
+    return withTerminalEscapes(dumped);
 }
 
 }  // namespace Inspect
