@@ -181,9 +181,19 @@ class ServerProcess:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+
+    def close_streams(self):
+        """After kill(). A reader still blocked holds its stream's lock: closing that
+        stream would wait for it for ever. Under Wine another server process of the
+        same test may keep this one's pipes open, so such a stream is left to the
+        end of the run."""
         for reader in self.readers:
             reader.join(5)
-        for stream in (self.process.stdin, self.process.stdout, self.process.stderr):
+        out_reader, err_reader = self.readers
+        streams = [(self.process.stdin, None), (self.process.stdout, out_reader), (self.process.stderr, err_reader)]
+        for stream, reader in streams:
+            if reader is not None and reader.is_alive():
+                continue
             try:
                 stream.close()
             except (BrokenPipeError, OSError):

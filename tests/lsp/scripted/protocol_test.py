@@ -52,8 +52,12 @@ class ServerTest(unittest.TestCase):
         self.servers = []
 
     def tearDown(self):
+        # Every server ends before any stream is closed: under Wine one server may
+        # hold another's pipes open.
         for server in self.servers:
             server.kill()
+        for server in self.servers:
+            server.close_streams()
 
     def started(self, *extra_args, capabilities=None, initialize=True):
         server = start(*extra_args)
