@@ -25,6 +25,13 @@ Finding findingOf(Core::Finding& finding) {
                    std::move(fix)};
 }
 
+std::vector<HostValue> valuesOf(Core::Inspection& inspection) {
+    std::vector<HostValue> values;
+    values.reserve(inspection.values.size());
+    for (Core::ValueSpan& value : inspection.values) values.push_back(HostValue{rangeOf(value.range), std::move(value.hostValue)});
+    return values;
+}
+
 // The core's inspection, moved into what the server answers from. Everything in
 // it, the findings first, comes from the library's own load of the text.
 Analysis analysisOf(Core::Inspection&& inspection) {
@@ -36,14 +43,29 @@ Analysis analysisOf(Core::Inspection&& inspection) {
     for (Core::PresetOutline& preset : inspection.presets) {
         analysis.presets.push_back(PresetOutline{std::move(preset.name), preset.index, rangeOf(preset.range), rangeOf(preset.nameRange)});
     }
-    analysis.values.reserve(inspection.values.size());
-    for (Core::ValueSpan& value : inspection.values) analysis.values.push_back(HostValue{rangeOf(value.range), std::move(value.hostValue)});
+    analysis.values = valuesOf(inspection);
     return analysis;
+}
+
+// The server never shows the host's read-back of the dictionaries (the text
+// report's listing). The value spans cost about as much as the rest of a check
+// and only a hover needs them, so a check after a change leaves them out.
+Core::InspectOptions serverOptions(bool valueSpans) {
+    Core::InspectOptions options;
+    options.hostView = false;
+    options.valueSpans = valueSpans;
+    return options;
 }
 
 class InspectorAnalyzer : public DocumentAnalyzer {
 public:
-    Analysis analyze(std::string_view text) const override { return analysisOf(Core::inspectDocument(text)); }
+    Analysis analyze(std::string_view text) const override {
+        return analysisOf(Core::inspectDocument(text, serverOptions(false)));
+    }
+    std::vector<HostValue> hostValues(std::string_view text) const override {
+        Core::Inspection inspection = Core::inspectDocument(text, serverOptions(true));
+        return valuesOf(inspection);
+    }
 };
 
 }  // namespace

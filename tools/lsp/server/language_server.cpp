@@ -19,8 +19,8 @@ constexpr int kLogWarning = 2;
 
 }  // namespace
 
-LanguageServer::LanguageServer(const DocumentAnalyzer& analyzer, MessageSink& output, ServerOptions serverOptions)
-    : options(serverOptions), documents(analyzer, options), sink(output) {}
+LanguageServer::LanguageServer(const DocumentAnalyzer& documentAnalyzer, MessageSink& output, ServerOptions serverOptions)
+    : options(serverOptions), analyzer(documentAnalyzer), documents(documentAnalyzer, options), sink(output) {}
 
 void LanguageServer::receive(std::string_view body, Clock::time_point now) {
     try {
@@ -167,7 +167,23 @@ void LanguageServer::didClose(Json& params, Clock::time_point) {
 Json LanguageServer::hover(Json& params) {
     const auto checked = checkedNow(documentUri(params));
     const std::size_t offset = checked->positions(encoding).offsetOf(requiredPosition(params, "position"));
-    return hoverAt(*checked, offset, encoding);
+    return hoverAt(*withHostValues(checked), offset, encoding);
+}
+
+std::shared_ptr<const CheckedDocument> LanguageServer::withHostValues(const std::shared_ptr<const CheckedDocument>& checked) {
+    if (checked == hoveredCheck) return hoveredWithValues;
+    if (!checked->analysis.values.empty()) return checked;
+    Analysis analysis;
+    analysis.text = checked->analysis.text;
+    analysis.presets = checked->analysis.presets;
+    try {
+        analysis.values = analyzer.hostValues(analysis.text);
+    } catch (const std::exception&) {
+        // Out of memory, or a document too large to check: the hover falls back to the presets.
+    }
+    hoveredWithValues = std::make_shared<const CheckedDocument>(checked->uri, checked->version, std::move(analysis));
+    hoveredCheck = checked;
+    return hoveredWithValues;
 }
 
 Json LanguageServer::codeAction(Json& params) {

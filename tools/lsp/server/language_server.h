@@ -59,12 +59,18 @@ private:
 
     // The check of the document's current text, made now if the kept one is older.
     std::shared_ptr<const CheckedDocument> checkedNow(const std::string& uri);
+    // The check with the values the host gets, made on the first hover of a check
+    // and kept while that check is the latest.
+    std::shared_ptr<const CheckedDocument> withHostValues(const std::shared_ptr<const CheckedDocument>& checked);
     void publish(const CheckedDocument& document);
     void publishEmpty(const std::string& uri);
     void log(int type, const std::string& text);
 
     ServerOptions options;
+    const DocumentAnalyzer& analyzer;
     DocumentStore documents;
+    std::shared_ptr<const CheckedDocument> hoveredCheck;  // the check the kept values belong to
+    std::shared_ptr<const CheckedDocument> hoveredWithValues;
     MessageSink& sink;
     PositionEncoding encoding = PositionEncoding::utf16;
     bool initializeReceived = false;
