@@ -2,11 +2,14 @@
 """Summarises a varnix_bench run: time per preset, the ratios of the loader to what a
 load cannot avoid, peak memory and thread throughput, each beside its target.
 
-  summarize.py BENCH_JSON [MEMORY_JSON_LINES]
+  summarize.py [--cpu-time] BENCH_JSON [MEMORY_JSON_LINES]
 
 BENCH_JSON is the output of varnix_bench --benchmark_out=FILE --benchmark_out_format=json
 (with --benchmark_repetitions the medians are used, and the spread of the loader is shown).
 MEMORY_JSON_LINES holds the lines that varnix_bench_memory measure printed.
+--cpu-time uses the benchmark thread's CPU time instead of wall time: on a machine
+shared with other jobs it leaves out the time the thread waited for a CPU (page
+faults still count, as kernel time). The thread table always uses wall time.
 Prints Markdown. Reports targets as met or missed; it never fails on a measured value.
 """
 import json
@@ -22,6 +25,9 @@ def usage():
     sys.exit(2)
 
 
+TIME_FIELD = "real_time"
+
+
 def read_runs(path):
     """{(kind, presets, threads): {"median": ns, "cv": fraction or None}} per benchmark."""
     with open(path) as f:
@@ -33,14 +39,15 @@ def read_runs(path):
             sys.exit(f"summarize.py: benchmark {b['name']} failed: {b.get('error_message', '')}")
         parts = b["run_name"].split("/")
         key = (parts[0], int(parts[1]), int(b.get("threads", 1)))
-        ns = b["real_time"] * UNIT_NS[b["time_unit"]]
+        field = "real_time" if parts[0] == "load_threads" else TIME_FIELD
+        ns = b[field] * UNIT_NS[b["time_unit"]]
         if "faults_per_preset" in b and b.get("aggregate_name", "median") == "median":
             runs[key]["faults"] = b["faults_per_preset"]
         if b.get("run_type") == "aggregate":
             if b["aggregate_name"] == "median":
                 runs[key]["median"] = ns
             elif b["aggregate_name"] == "cv":
-                runs[key]["cv"] = b["real_time"]  # a fraction, not a time
+                runs[key]["cv"] = b[field]  # a fraction, not a time
         else:
             singles[key].append(ns)
     for key, values in singles.items():
@@ -136,16 +143,24 @@ def memory_table(path):
 
 
 def main():
-    if len(sys.argv) not in (2, 3) or sys.argv[1] in ("-h", "--help"):
+    global TIME_FIELD
+    args = sys.argv[1:]
+    if args and args[0] == "--cpu-time":
+        TIME_FIELD = "cpu_time"
+        args = args[1:]
+    if len(args) not in (1, 2) or args[0] in ("-h", "--help"):
         usage()
-    runs, context = read_runs(sys.argv[1])
+    runs, context = read_runs(args[0])
     load = ", ".join(f"{x:.2f}" for x in context.get("load_avg", [])) or "not reported"
     print(f"Host: {context.get('num_cpus', '?')} CPUs, load average {load} at start; {context.get('date', '')}")
     print()
     time_table(runs)
     thread_table(runs)
-    if len(sys.argv) == 3:
-        memory_table(sys.argv[2])
+    if TIME_FIELD == "cpu_time":
+        print("Times are CPU time of the benchmark thread (user and kernel), not wall time.")
+        print()
+    if len(args) == 2:
+        memory_table(args[1])
 
 
 if __name__ == "__main__":

@@ -136,6 +136,14 @@ def main():
         for (dso, name), share in functions.items():
             merged[(dso, names.get(name, hex(name)) if isinstance(name, int) else name)] += share
         functions = merged
+    mangled = sorted({name for (dso, name) in functions if name.startswith("_Z")})
+    if mangled:
+        plain = subprocess.run(["c++filt"], input="\n".join(mangled), capture_output=True, text=True).stdout.split("\n")
+        readable = dict(zip(mangled, plain))
+        merged = collections.Counter()
+        for (dso, name), share in functions.items():
+            merged[(dso, readable.get(name, name) or name)] += share
+        functions = merged
     print("| shared object | share |\n|---|---:|")
     for dso, n in objects.most_common(12):
         print(f"| {dso} | {n:.1f}% |")

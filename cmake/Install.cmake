@@ -61,12 +61,14 @@ install(TARGETS kestrin
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
 
-if(TARGET varnix-inspect)
-  if(NOT WIN32)
-    set_target_properties(varnix-inspect PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+foreach(tool IN ITEMS varnix-inspect varnix-language-server)
+  if(TARGET ${tool})
+    if(NOT WIN32)
+      set_target_properties(${tool} PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+    endif()
+    install(TARGETS ${tool} RUNTIME DESTINATION "${VARNIX_TOOLS_DIR}")
   endif()
-  install(TARGETS varnix-inspect RUNTIME DESTINATION "${VARNIX_TOOLS_DIR}")
-endif()
+endforeach()
 
 if(WIN32)
   # tools/ runs on its own: varnix-inspect has the loader built in and finds the
@@ -82,9 +84,11 @@ endif()
 # files, for debuggers and crash symbolisation.
 if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(varnix_pdbs "$<TARGET_FILE_DIR:varnix>/varnix.pdb" "$<TARGET_FILE_DIR:kestrin>/kestrin.pdb")
-  if(TARGET varnix-inspect)
-    list(APPEND varnix_pdbs "$<TARGET_FILE_DIR:varnix-inspect>/varnix-inspect.pdb")
-  endif()
+  foreach(tool IN ITEMS varnix-inspect varnix-language-server)
+    if(TARGET ${tool})
+      list(APPEND varnix_pdbs "$<TARGET_FILE_DIR:${tool}>/${tool}.pdb")
+    endif()
+  endforeach()
   install(FILES ${varnix_pdbs} DESTINATION symbols)
 endif()
 

@@ -70,4 +70,13 @@ build_bench native "$native_build" varnix_bench_inspect varnix_bench_inspect var
 inspect_smoke_run "$native_build"
 build_bench windows "$windows_build" varnix_bench.exe varnix_bench
 WINEDEBUG=-all smoke_run windows "$windows_build"
+
+# The language server's benchmark (bench/lsp/), once at its small size.
+language_server_smoke_run() {
+  "$@" --benchmark_filter='/1000$' --benchmark_min_time=0.01
+}
+build_bench native "$native_build" varnix_bench_language_server varnix_bench_language_server
+language_server_smoke_run "$native_build/bin/varnix_bench_language_server"
+build_bench windows "$windows_build" varnix_bench_language_server.exe varnix_bench_language_server
+WINEDEBUG=-all language_server_smoke_run wine "$windows_build/bin/varnix_bench_language_server.exe"
 echo "bench: to measure, run bench/measure.sh on a quiet machine (docs/performance.md)"

@@ -1,0 +1,135 @@
+// The language server with a collection of N presets open, against the library:
+//
+//   library_load/N           the built library's loadPresetCollection of the same text
+//                            from a file, through the stand-in Kestrin, as a host loads it
+//   inspect_document/N       the inspector's core alone on the same text: the part of
+//                            the next line that is not the server's own
+//   change_to_diagnostics/N  one keystroke (an incremental change inside a preset's
+//                            name), the check of the new text and the diagnostics
+//                            serialised as the client receives them
+//
+// The second over the first is what an author waits for beyond what the host's own
+// load costs; the target is at most 3. Time only: nothing here asserts a speed.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "analysis/inspector_analyzer.h"
+#include "core/inspection.h"
+#include "collection_files.h"
+#include "collection_generator.h"
+#include "server/language_server.h"
+#include "standin_library.h"
+#include "varnix/varnix.h"
+
+namespace {
+
+using namespace Varnix::LanguageServer;
+
+const std::vector<std::size_t> kSizes = {1000, 20000};
+
+class CountingSink : public MessageSink {
+public:
+    void send(const std::string& body) override {
+        bytes += body.size();
+        if (body.find("publishDiagnostics") != std::string::npos) ++published;
+    }
+    std::size_t bytes = 0;
+    std::size_t published = 0;
+};
+
+std::string message(const nlohmann::json& body) { return body.dump(); }
+
+void libraryLoad(benchmark::State& state, const std::string* path) {
+    const VarnixBench::StandinLibrary library(VARNIX_LIBRARY_PATH);  // its records dropped, not printed
+    for (auto _ : state) {
+        Varnix::IPresetCollection* collection = nullptr;
+        if (library.loadPresetCollection(path->c_str(), &collection) != Varnix::OK) {
+            state.SkipWithError("the library did not load the collection");
+            return;
+        }
+        collection->release();
+    }
+}
+
+void inspectDocument(benchmark::State& state, std::size_t presets) {
+    const std::string text = VarnixBench::generateCollection(presets);
+    for (auto _ : state) benchmark::DoNotOptimize(Varnix::Inspect::inspectDocument(text));
+}
+
+// A change of one character in the first preset's name: the text stays a valid
+// collection with the same findings, so every iteration does the same work.
+nlohmann::json keystroke(const std::string& text, std::int64_t version) {
+    const std::size_t name = text.find("name=\"");
+    const std::size_t line = static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<long>(name), '\n'));
+    const std::size_t column = name - (text.rfind('\n', name) + 1) + 6;
+    const nlohmann::json start = {{"line", line}, {"character", column}};
+    const nlohmann::json end = {{"line", line}, {"character", column + 1}};
+    return {{"jsonrpc", "2.0"},
+            {"method", "textDocument/didChange"},
+            {"params",
+             {{"textDocument", {{"uri", "file:///bench.xml"}, {"version", version}}},
+              {"contentChanges", {{{"range", {{"start", start}, {"end", end}}}, {"text", version % 2 ? "X" : "Y"}}}}}}};
+}
+
+void changeToDiagnostics(benchmark::State& state, std::size_t presets) {
+    const std::unique_ptr<DocumentAnalyzer> analyzer = makeInspectorAnalyzer();
+    CountingSink sink;
+    ServerOptions options;
+    options.debounce = std::chrono::milliseconds(0);
+    LanguageServer server(*analyzer, sink, options);
+    const std::string text = VarnixBench::generateCollection(presets);
+    server.receive(message({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", nlohmann::json::object()}}}}));
+    server.receive(message({{"jsonrpc", "2.0"},
+                            {"method", "textDocument/didOpen"},
+                            {"params", {{"textDocument", {{"uri", "file:///bench.xml"}, {"languageId", "xml"}, {"version", 1}, {"text", text}}}}}}));
+    const auto noInput = [] {};
+    server.runDueCheck(Clock::now(), noInput);
+    std::int64_t version = 1;
+    std::vector<std::string> changes;
+    for (int i = 0; i < 2; ++i) changes.push_back(message(keystroke(text, ++version)));
+    std::size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::size_t before = sink.published;
+        state.ResumeTiming();
+        server.receive(changes[next++ % 2]);
+        server.runDueCheck(Clock::now() + std::chrono::hours(1), noInput);
+        if (sink.published != before + 1) {
+            state.SkipWithError("the change was not published");
+            return;
+        }
+    }
+    state.counters["presets"] = static_cast<double>(presets);
+    state.counters["diagnostic_bytes"] = static_cast<double>(sink.bytes) / static_cast<double>(sink.published);
+}
+
+int run(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    const VarnixBench::CollectionFiles files(kSizes);
+    for (std::size_t presets : kSizes) {
+        const std::string size = "/" + std::to_string(presets);
+        benchmark::RegisterBenchmark(("library_load" + size).c_str(), libraryLoad, &files.pathFor(presets))->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("inspect_document" + size).c_str(), inspectDocument, presets)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("change_to_diagnostics" + size).c_str(), changeToDiagnostics, presets)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "varnix_bench_language_server: %s\n", error.what());
+        return 1;
+    }
+}

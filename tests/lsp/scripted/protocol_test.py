@@ -1,0 +1,336 @@
+"""The language server's protocol, driven by a scripted client: the life cycle,
+malformed input of every kind, document sync, position encodings, stale
+versions and very large documents. Usage:
+
+    protocol_test.py [--emulator WINE] SERVER [unittest options]
+"""
+
+import argparse
+import json
+import sys
+import time
+import unittest
+
+from lsp_client import ServerProcess, encoded, frame
+
+SERVER = []  # the command that starts the server, set by main()
+
+PARSE_ERROR, INVALID_REQUEST, METHOD_NOT_FOUND, INVALID_PARAMS, NOT_INITIALIZED = -32700, -32600, -32601, -32602, -32002
+
+COLLECTION = """<?xml version="1.0" encoding="UTF-8"?>
+<PresetCollection version="1">
+  <Preset name="one" category="Audio" id="a1"/>
+  <Preset name="two" category="Audio" id="a2"/>
+</PresetCollection>
+"""
+
+
+def start(*extra_args):
+    return ServerProcess(SERVER, extra_args)
+
+
+def symbol_names(server, uri):
+    answer = server.request("textDocument/documentSymbol", {"textDocument": {"uri": uri}})
+    assert "result" in answer, answer
+    return [symbol["name"] for symbol in answer["result"]]
+
+
+def byte_offset(text, position, encoding):
+    """The byte offset of a protocol position in a UTF-8 text."""
+    lines = text.encode("utf-8").split(b"\n")
+    line = lines[position["line"]]
+    column = position["character"]
+    start = sum(len(earlier) + 1 for earlier in lines[: position["line"]])
+    if encoding == "utf-8":
+        return start + column
+    units = line.decode("utf-8").encode("utf-16-le")[: 2 * column]
+    return start + len(units.decode("utf-16-le").encode("utf-8"))
+
+
+class ServerTest(unittest.TestCase):
+    def setUp(self):
+        self.servers = []
+
+    def tearDown(self):
+        for server in self.servers:
+            server.kill()
+
+    def started(self, *extra_args, capabilities=None, initialize=True):
+        server = start(*extra_args)
+        self.servers.append(server)
+        if initialize:
+            server.initialize(capabilities)
+        return server
+
+    def assertError(self, answer, code):
+        self.assertIn("error", answer, answer)
+        self.assertEqual(answer["error"]["code"], code, answer)
+        self.assertTrue(answer["error"]["message"], answer)
+
+
+class LifeCycle(ServerTest):
+    def test_requests_before_initialize_are_refused_and_notifications_dropped(self):
+        server = self.started(initialize=False)
+        server.open("file:///early.xml", COLLECTION)
+        self.assertError(server.request("textDocument/documentSymbol", {"textDocument": {"uri": "file:///early.xml"}}), NOT_INITIALIZED)
+        self.assertIn("capabilities", server.request("initialize", {"capabilities": {}})["result"])
+        # The didOpen before initialize was dropped.
+        self.assertError(server.request("textDocument/documentSymbol", {"textDocument": {"uri": "file:///early.xml"}}), INVALID_PARAMS)
+        self.assertError(server.request("initialize", {"capabilities": {}}), INVALID_REQUEST)
+        self.assertEqual(server.stop(), 0)
+
+    def test_capabilities(self):
+        server = self.started(initialize=False)
+        result = server.request("initialize", {"capabilities": {}})["result"]
+        capabilities = result["capabilities"]
+        self.assertEqual(capabilities["positionEncoding"], "utf-16")
+        self.assertEqual(capabilities["textDocumentSync"]["change"], 2)
+        self.assertTrue(capabilities["textDocumentSync"]["openClose"])
+        self.assertTrue(capabilities["hoverProvider"])
+        self.assertTrue(capabilities["documentSymbolProvider"])
+        self.assertEqual(capabilities["codeActionProvider"]["codeActionKinds"], ["quickfix"])
+        self.assertEqual(result["serverInfo"]["name"], "varnix-language-server")
+
+    def test_utf8_is_chosen_only_when_offered(self):
+        for offered, chosen in [([], "utf-16"), (["utf-16"], "utf-16"), (["utf-32", "utf-8", "utf-16"], "utf-8")]:
+            server = self.started(initialize=False)
+            answer = server.request("initialize", {"capabilities": {"general": {"positionEncodings": offered}}})
+            self.assertEqual(answer["result"]["capabilities"]["positionEncoding"], chosen, offered)
+
+    def test_exit_status_says_whether_shutdown_came_first(self):
+        server = self.started()
+        self.assertEqual(server.stop(), 0)
+        server = self.started()
+        server.notify("exit")
+        self.assertEqual(server.finish(), 1)
+        server = self.started()
+        self.assertEqual(server.finish(), 1)  # the input simply ended
+
+    def test_after_shutdown_only_exit_is_accepted(self):
+        server = self.started()
+        self.assertIsNone(server.request("shutdown")["result"])
+        self.assertError(server.request("textDocument/hover", {}), INVALID_REQUEST)
+        server.notify("exit")
+        self.assertEqual(server.finish(), 0)
+
+
+# Each entry: a name, the bytes sent, and what the server answers: an error code
+# (a response with that code), "log" (a window/logMessage) or None (nothing).
+MALFORMED = [
+    ("not JSON", frame(b"{\"jsonrpc\": \"2.0\", "), PARSE_ERROR),
+    ("not UTF-8", frame(b"{\"jsonrpc\":\"2.0\",\"method\":\"x\xff\xfe\"}"), PARSE_ERROR),
+    ("empty body", frame(b""), PARSE_ERROR),
+    ("an array (batch)", frame(b"[{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"shutdown\"}]"), INVALID_REQUEST),
+    ("a number", frame(b"42"), INVALID_REQUEST),
+    ("null", frame(b"null"), INVALID_REQUEST),
+    ("no jsonrpc", frame(b"{\"id\":1,\"method\":\"shutdown\"}"), INVALID_REQUEST),
+    ("wrong jsonrpc", frame(b"{\"jsonrpc\":\"1.0\",\"id\":1,\"method\":\"shutdown\"}"), INVALID_REQUEST),
+    ("id an object", frame(b"{\"jsonrpc\":\"2.0\",\"id\":{},\"method\":\"shutdown\"}"), INVALID_REQUEST),
+    ("id a fraction", frame(b"{\"jsonrpc\":\"2.0\",\"id\":1.5,\"method\":\"shutdown\"}"), INVALID_REQUEST),
+    ("method a number", frame(b"{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":7}"), INVALID_REQUEST),
+    ("no method", frame(b"{\"jsonrpc\":\"2.0\",\"id\":1}"), INVALID_REQUEST),
+    ("params a string", frame(b"{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"textDocument/hover\",\"params\":\"x\"}"), INVALID_REQUEST),
+    ("deeply nested", frame(b"{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"textDocument/hover\",\"params\":{\"x\":" + b"[" * 200000 + b"]" * 200000 + b"}}"), INVALID_PARAMS),
+    ("unknown request", frame(encoded({"jsonrpc": "2.0", "id": 1, "method": "textDocument/formatting", "params": {}})), METHOD_NOT_FOUND),
+    ("unknown $/ request", frame(encoded({"jsonrpc": "2.0", "id": 1, "method": "$/unknown", "params": {}})), METHOD_NOT_FOUND),
+    ("unknown notification", frame(encoded({"jsonrpc": "2.0", "method": "workspace/didChangeWatchedFiles", "params": {}})), None),
+    ("cancel", frame(encoded({"jsonrpc": "2.0", "method": "$/cancelRequest", "params": {"id": 99}})), None),
+    ("a response", frame(encoded({"jsonrpc": "2.0", "id": 5, "result": None})), None),
+    ("hover without a position", frame(encoded({"jsonrpc": "2.0", "id": 1, "method": "textDocument/hover", "params": {"textDocument": {"uri": "file:///a.xml"}}})), INVALID_PARAMS),
+    ("hover on a document never opened", frame(encoded({"jsonrpc": "2.0", "id": 1, "method": "textDocument/hover", "params": {"textDocument": {"uri": "file:///never.xml"}, "position": {"line": 0, "character": 0}}})), INVALID_PARAMS),
+    ("negative line", frame(encoded({"jsonrpc": "2.0", "id": 1, "method": "textDocument/hover", "params": {"textDocument": {"uri": "file:///a.xml"}, "position": {"line": -1, "character": 0}}})), INVALID_PARAMS),
+    ("code action without a range", frame(encoded({"jsonrpc": "2.0", "id": 1, "method": "textDocument/codeAction", "params": {"textDocument": {"uri": "file:///a.xml"}}})), INVALID_PARAMS),
+    ("didOpen without text", frame(encoded({"jsonrpc": "2.0", "method": "textDocument/didOpen", "params": {"textDocument": {"uri": "file:///b.xml", "version": 1}}})), "log"),
+    ("change for a document never opened", frame(encoded({"jsonrpc": "2.0", "method": "textDocument/didChange", "params": {"textDocument": {"uri": "file:///never.xml", "version": 2}, "contentChanges": [{"text": "x"}]}})), "log"),
+    ("change that is not a list", frame(encoded({"jsonrpc": "2.0", "method": "textDocument/didChange", "params": {"textDocument": {"uri": "file:///a.xml", "version": 2}, "contentChanges": {"text": "x"}}})), "log"),
+    ("header without a length", b"Content-Type: application/json\r\n\r\n", "log"),
+    ("length not a number", b"Content-Length: twelve\r\n\r\n", "log"),
+    ("header that is not a header", b"GET / HTTP/1.1\r\n\r\n", "log"),
+]
+
+
+class MalformedInput(ServerTest):
+    def test_every_malformed_message_gets_its_answer_and_the_server_stays_up(self):
+        server = self.started()
+        server.open("file:///a.xml", COLLECTION)
+        server.diagnostics_for("file:///a.xml")
+        for name, data, expected in MALFORMED:
+            with self.subTest(name):
+                server.send_bytes(data)
+                # A request that is always answered shows the server is still up and in step.
+                probe = server.send_request("textDocument/documentSymbol", {"textDocument": {"uri": "file:///a.xml"}})
+                arrived = []
+                while True:
+                    message = server.receive()
+                    if message.get("id") == probe and "method" not in message:
+                        break
+                    arrived.append(message)
+                self.assertEqual([s["name"] for s in message["result"]], ["one", "two"])
+                if expected is None:
+                    self.assertEqual(arrived, [])
+                elif expected == "log":
+                    self.assertEqual([m.get("method") for m in arrived], ["window/logMessage"], arrived)
+                    self.assertTrue(arrived[0]["params"]["message"], arrived)
+                else:
+                    self.assertEqual(len(arrived), 1, arrived)
+                    self.assertError(arrived[0], expected)
+        self.assertEqual(server.stop(), 0)
+
+    def test_a_message_over_the_limit_is_skipped_and_said(self):
+        server = self.started()
+        server.send_bytes(b"Content-Length: 300000000\r\n\r\n")
+        # Only the header is sent: the server must not wait for, or keep, the body.
+        log = server.wait_for(lambda m: m.get("method") == "window/logMessage")
+        self.assertIn("300000000", log["params"]["message"])
+        server.send_bytes(b"x" * 300000000)
+        self.assertEqual(server.stop(), 0)
+
+
+class DocumentSync(ServerTest):
+    def test_full_and_incremental_changes(self):
+        server = self.started("--debounce-ms", "0")
+        uri = "file:///sync.xml"
+        server.open(uri, COLLECTION)
+        server.diagnostics_for(uri, 1)
+        # Rename "two" to "zwei" by a range, then replace the whole text.
+        line = COLLECTION.splitlines()[3]
+        column = line.index('"two"') + 1
+        server.notify("textDocument/didChange", {
+            "textDocument": {"uri": uri, "version": 2},
+            "contentChanges": [{"range": {"start": {"line": 3, "character": column}, "end": {"line": 3, "character": column + 3}}, "text": "zwei"}],
+        })
+        self.assertEqual(symbol_names(server, uri), ["one", "zwei"])
+        server.notify("textDocument/didChange", {
+            "textDocument": {"uri": uri, "version": 3},
+            "contentChanges": [{"text": COLLECTION.replace('"one"', '"uno"')}],
+        })
+        self.assertEqual(symbol_names(server, uri), ["uno", "two"])
+        server.notify("textDocument/didSave", {"textDocument": {"uri": uri}})
+        server.notify("textDocument/didClose", {"textDocument": {"uri": uri}})
+        cleared = server.diagnostics_for(uri)
+        self.assertEqual(cleared["diagnostics"], [])
+        self.assertError(server.request("textDocument/documentSymbol", {"textDocument": {"uri": uri}}), INVALID_PARAMS)
+        self.assertEqual(server.stop(), 0)
+
+    def test_incremental_changes_count_columns_in_the_negotiated_encoding(self):
+        text = COLLECTION.replace('"one"', '"é𝄞one"')
+        line = text.splitlines()[2]
+        for encoding in ["utf-16", "utf-8"]:
+            with self.subTest(encoding):
+                server = self.started("--debounce-ms", "0", capabilities={"general": {"positionEncodings": [encoding]}})
+                uri = "file:///columns.xml"
+                server.open(uri, text)
+                server.diagnostics_for(uri, 1)
+                # Replace "one" after the non-ASCII characters with "ONE".
+                before = line[: line.index("one")]
+                column = len(before.encode("utf-16-le")) // 2 if encoding == "utf-16" else len(before.encode("utf-8"))
+                server.notify("textDocument/didChange", {
+                    "textDocument": {"uri": uri, "version": 2},
+                    "contentChanges": [{"range": {"start": {"line": 2, "character": column}, "end": {"line": 2, "character": column + 3}}, "text": "ONE"}],
+                })
+                self.assertEqual(symbol_names(server, uri), ["é𝄞ONE", "two"])
+
+    def test_positions_name_the_same_bytes_in_either_encoding(self):
+        # A mistake after non-ASCII text on the same line.
+        text = '<PresetCollection>\n  <Preset name="é€𝄞 x" id="1"></Bad>\n</PresetCollection>\n'
+        found = {}
+        for encoding in ["utf-16", "utf-8"]:
+            server = self.started(capabilities={"general": {"positionEncodings": [encoding]}})
+            server.open("file:///mistake.xml", text)
+            diagnostics = server.diagnostics_for("file:///mistake.xml")["diagnostics"]
+            self.assertTrue(diagnostics)
+            found[encoding] = [
+                (byte_offset(text, d["range"]["start"], encoding), byte_offset(text, d["range"]["end"], encoding), d["code"])
+                for d in diagnostics
+            ]
+            self.assertTrue(any(d["severity"] == 1 for d in diagnostics), diagnostics)
+        self.assertEqual(found["utf-16"], found["utf-8"])
+
+    def test_a_document_that_is_not_xml_gets_an_error_diagnostic(self):
+        server = self.started()
+        for number, text in enumerate(["hello, world", "", "\x00\x01\x02", "<a><b></a>", "<" * 100000]):
+            uri = "file:///not-xml-%d.xml" % number
+            server.open(uri, text)
+            diagnostics = server.diagnostics_for(uri)["diagnostics"]
+            self.assertTrue(diagnostics, text[:20])
+            self.assertEqual(diagnostics[0]["severity"], 1, diagnostics)
+            self.assertEqual(diagnostics[0]["source"], "varnix")
+        self.assertEqual(server.stop(), 0)
+
+    def test_a_200_mb_buffer_is_answered_not_crashed_on(self):
+        server = self.started()
+        uri = "file:///huge.xml"
+        huge = "<PresetCollection>" + "<!--" + "x" * (200 << 20) + "-->" + "</PresetCollection>"
+        server.open(uri, huge)
+        del huge
+        answer = server.wait_for(
+            lambda m: m.get("method") == "window/logMessage"
+            or (m.get("method") == "textDocument/publishDiagnostics" and m["params"]["uri"] == uri),
+            timeout=600,
+        )
+        if answer["method"] == "textDocument/publishDiagnostics":
+            self.assertEqual([d["code"] for d in answer["params"]["diagnostics"]], ["document-too-large"])
+        else:
+            self.assertIn("memory", answer["params"]["message"])
+        server.open("file:///small.xml", COLLECTION)
+        self.assertEqual(symbol_names(server, "file:///small.xml"), ["one", "two"])
+        self.assertEqual(server.stop(), 0)
+
+
+class StaleVersions(ServerTest):
+    def published_versions(self, messages, uri):
+        return [m["params"]["version"] for m in messages
+                if m.get("method") == "textDocument/publishDiagnostics" and m["params"]["uri"] == uri]
+
+    def change(self, server, uri, version, text):
+        server.notify("textDocument/didChange", {"textDocument": {"uri": uri, "version": version}, "contentChanges": [{"text": text}]})
+
+    def test_a_burst_of_changes_is_checked_once_at_its_last_version(self):
+        server = self.started("--debounce-ms", "300")
+        uri = "file:///burst.xml"
+        server.open(uri, COLLECTION)
+        server.diagnostics_for(uri, 1)
+        for version in range(2, 12):
+            self.change(server, uri, version, COLLECTION.replace("two", "two%d" % version))
+        server.diagnostics_for(uri, 11)
+        self.assertEqual(self.published_versions(server.seen, uri), [1, 11])
+        self.assertEqual(self.published_versions(server.quiet_for(0.8), uri), [])
+        self.assertEqual(server.stop(), 0)
+
+    def test_versions_never_go_back_whatever_the_timing(self):
+        server = self.started("--debounce-ms", "0")
+        uri = "file:///race.xml"
+        server.open(uri, COLLECTION)
+        for version in range(2, 200):
+            self.change(server, uri, version, COLLECTION.replace("two", "t" * version))
+        server.diagnostics_for(uri, 199)
+        server.quiet_for(0.3)
+        versions = self.published_versions(server.seen, uri)
+        self.assertEqual(versions, sorted(set(versions)), versions)
+        self.assertEqual(versions[-1], 199)
+        self.assertEqual(server.stop(), 0)
+
+    def test_a_request_before_the_pause_sees_the_newest_text(self):
+        server = self.started("--debounce-ms", "5000")
+        uri = "file:///request.xml"
+        server.open(uri, COLLECTION)
+        server.diagnostics_for(uri, 1)
+        self.change(server, uri, 2, COLLECTION.replace("two", "deux"))
+        self.assertEqual(symbol_names(server, uri), ["one", "deux"])
+        # The check made for the request was published, and is not published again.
+        self.assertEqual(self.published_versions(server.seen, uri), [1, 2])
+        self.assertEqual(self.published_versions(server.quiet_for(0.5), uri), [])
+        self.assertEqual(server.stop(), 0)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--emulator", action="append", default=[], help="run the server through this program (Wine)")
+    parser.add_argument("server", help="the varnix-language-server binary")
+    args, rest = parser.parse_known_args()
+    SERVER.extend(args.emulator + [args.server])
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,157 @@
+#include "documents/text_position.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "documents/content_change.h"
+#include "protocol/json_rpc.h"
+
+namespace Varnix::LanguageServer {
+namespace {
+
+std::vector<std::pair<std::size_t, std::size_t>> linesOf(const std::string& text) {
+    const TextLines lines(text);
+    std::vector<std::pair<std::size_t, std::size_t>> result;
+    for (std::size_t i = 0; i < lines.count(); ++i) result.emplace_back(lines.start(i), lines.end(i));
+    return result;
+}
+
+TEST(TextLines, EveryKindOfLineBreakEndsALine) {
+    using Lines = std::vector<std::pair<std::size_t, std::size_t>>;
+    EXPECT_EQ(linesOf(""), (Lines{{0, 0}}));
+    EXPECT_EQ(linesOf("ab"), (Lines{{0, 2}}));
+    EXPECT_EQ(linesOf("ab\n"), (Lines{{0, 2}, {3, 3}}));
+    EXPECT_EQ(linesOf("a\r\nb"), (Lines{{0, 1}, {3, 4}}));
+    EXPECT_EQ(linesOf("a\rb\r"), (Lines{{0, 1}, {2, 3}, {4, 4}}));
+    EXPECT_EQ(linesOf("a\r\r\nb\n\nc"), (Lines{{0, 1}, {2, 2}, {4, 5}, {6, 6}, {7, 8}}));
+}
+
+// "é" is 2 bytes and 1 UTF-16 unit, "€" 3 bytes and 1 unit, "𝄞" 4 bytes and 2 units (a surrogate pair).
+const std::string kMixed = "<A v=\"é€𝄞\"/>\r\nx𝄞y\n";
+
+struct ColumnCase {
+    std::size_t offset;
+    Position utf8, utf16, utf32;
+};
+
+const ColumnCase kColumns[] = {
+    {0, {0, 0}, {0, 0}, {0, 0}},
+    {6, {0, 6}, {0, 6}, {0, 6}},      // é
+    {8, {0, 8}, {0, 7}, {0, 7}},      // €
+    {11, {0, 11}, {0, 8}, {0, 8}},    // 𝄞
+    {15, {0, 15}, {0, 10}, {0, 9}},   // the closing quote
+    {18, {0, 18}, {0, 13}, {0, 12}},  // end of the line
+    {19, {0, 18}, {0, 13}, {0, 12}},  // inside "\r\n": still the end of the line
+    {20, {1, 0}, {1, 0}, {1, 0}},
+    {21, {1, 1}, {1, 1}, {1, 1}},
+    {25, {1, 5}, {1, 3}, {1, 2}},  // y
+    {27, {2, 0}, {2, 0}, {2, 0}},
+    {500, {2, 0}, {2, 0}, {2, 0}},  // past the end: the end
+};
+
+bool operator==(Position a, Position b) { return a.line == b.line && a.character == b.character; }
+
+TEST(TextPositions, ByteOffsetsBecomeTheClientsColumns) {
+    const TextLines lines(kMixed);
+    for (const auto& [encoding, pick] : {std::pair{PositionEncoding::utf8, &ColumnCase::utf8},
+                                         std::pair{PositionEncoding::utf16, &ColumnCase::utf16},
+                                         std::pair{PositionEncoding::utf32, &ColumnCase::utf32}}) {
+        const TextPositions positions(kMixed, lines, encoding);
+        std::vector<std::size_t> offsets;
+        for (const ColumnCase& c : kColumns) {
+            const Position expected = c.*pick;
+            const Position single = positions.positionOf(c.offset);
+            EXPECT_TRUE(single == expected) << encodingName(encoding) << " offset " << c.offset << ": got " << single.line << ":"
+                                            << single.character;
+            offsets.insert(offsets.begin(), c.offset);  // reversed: the batch sorts them itself
+        }
+        const std::vector<Position> batch = positions.positionsOf(offsets);
+        for (std::size_t i = 0; i < offsets.size(); ++i) EXPECT_TRUE(batch[i] == positions.positionOf(offsets[i])) << offsets[i];
+        // And back, wherever the offset is a place the client can name.
+        for (const ColumnCase& c : kColumns) {
+            if (c.offset == 19 || c.offset > kMixed.size()) continue;
+            EXPECT_EQ(positions.offsetOf(c.*pick), c.offset) << encodingName(encoding);
+        }
+    }
+}
+
+TEST(TextPositions, ClientPositionsOutsideTheTextAreClamped) {
+    const TextLines lines(kMixed);
+    const TextPositions positions(kMixed, lines, PositionEncoding::utf16);
+    EXPECT_EQ(positions.offsetOf({0, 999}), 18u);   // past the end of a line: its end
+    EXPECT_EQ(positions.offsetOf({7, 0}), kMixed.size());  // past the last line: the end of the text
+    EXPECT_EQ(positions.offsetOf({0, 9}), 11u);     // between the halves of a surrogate pair: the character's start
+}
+
+TEST(PositionEncoding, Utf8OnlyWhenTheClientOffersIt) {
+    EXPECT_EQ(negotiatePositionEncoding(nlohmann::json::object()), PositionEncoding::utf16);
+    EXPECT_EQ(negotiatePositionEncoding(nlohmann::json{{"general", {{"positionEncodings", {"utf-16"}}}}}), PositionEncoding::utf16);
+    EXPECT_EQ(negotiatePositionEncoding(nlohmann::json{{"general", {{"positionEncodings", {"utf-32", "utf-8"}}}}}),
+              PositionEncoding::utf8);
+    EXPECT_EQ(negotiatePositionEncoding(nlohmann::json{{"general", "odd"}}), PositionEncoding::utf16);
+    EXPECT_EQ(negotiatePositionEncoding(nlohmann::json(42)), PositionEncoding::utf16);
+}
+
+OpenDocument documentWith(const std::string& text) {
+    OpenDocument document;
+    document.replaceText(text);
+    return document;
+}
+
+nlohmann::json rangeChange(unsigned startLine, unsigned startCharacter, unsigned endLine, unsigned endCharacter, const char* text) {
+    return {{"range", {{"start", {{"line", startLine}, {"character", startCharacter}}}, {"end", {{"line", endLine}, {"character", endCharacter}}}}},
+            {"text", text}};
+}
+
+TEST(ContentChange, RangesAreReplacedInTheClientsColumns) {
+    struct Case {
+        const char* name;
+        nlohmann::json change;
+        PositionEncoding encoding;
+        std::string expected;
+    };
+    const std::string text = "a𝄞b\nsecond\n";
+    const Case cases[] = {
+        {"whole text", {{"text", "new"}}, PositionEncoding::utf16, "new"},
+        {"after a surrogate pair", rangeChange(0, 3, 0, 4, "B"), PositionEncoding::utf16, "a𝄞B\nsecond\n"},
+        {"the same place in bytes", rangeChange(0, 5, 0, 6, "B"), PositionEncoding::utf8, "a𝄞B\nsecond\n"},
+        {"across lines", rangeChange(0, 1, 1, 3, ""), PositionEncoding::utf16, "aond\n"},
+        {"insert at the end", rangeChange(2, 0, 2, 0, "third"), PositionEncoding::utf16, text + "third"},
+        {"end before start", rangeChange(1, 3, 0, 1, ""), PositionEncoding::utf16, "aond\n"},
+        {"past the end", rangeChange(9, 0, 9, 9, "!"), PositionEncoding::utf16, text + "!"},
+    };
+    for (const Case& c : cases) {
+        OpenDocument document = documentWith(text);
+        nlohmann::json change = c.change;
+        applyContentChange(document, change, c.encoding);
+        EXPECT_EQ(document.text, c.expected) << c.name;
+        EXPECT_EQ(document.lines.count(), TextLines(c.expected).count()) << c.name;
+    }
+}
+
+TEST(ContentChange, AMalformedChangeIsInvalidParamsAndChangesNothing) {
+    const nlohmann::json malformed[] = {
+        nlohmann::json("text"),
+        nlohmann::json{{"range", nullptr}},
+        nlohmann::json{{"text", 5}},
+        nlohmann::json{{"range", {{"start", {{"line", -1}, {"character", 0}}}, {"end", {{"line", 0}, {"character", 0}}}}}, {"text", ""}},
+        nlohmann::json{{"range", {{"start", {{"line", 0}}}}}, {"text", ""}},
+    };
+    for (const nlohmann::json& change : malformed) {
+        OpenDocument document = documentWith("keep");
+        nlohmann::json copy = change;
+        try {
+            applyContentChange(document, copy, PositionEncoding::utf16);
+            ADD_FAILURE() << "accepted " << change.dump();
+        } catch (const RequestError& error) {
+            EXPECT_EQ(error.code, ErrorCode::invalidParams) << change.dump();
+        }
+        EXPECT_EQ(document.text, "keep") << change.dump();
+    }
+}
+
+}  // namespace
+}  // namespace Varnix::LanguageServer

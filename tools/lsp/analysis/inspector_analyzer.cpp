@@ -1,0 +1,53 @@
+#include "inspector_analyzer.h"
+
+#include "core/inspection.h"
+
+namespace Varnix::LanguageServer {
+namespace {
+
+namespace Core = Varnix::Inspect;
+
+ByteRange rangeOf(const Core::TextRange& range) { return ByteRange{range.begin, range.end}; }
+
+Severity severityOf(Core::Severity severity) {
+    switch (severity) {
+    case Core::Severity::error: return Severity::error;
+    case Core::Severity::warning: return Severity::warning;
+    case Core::Severity::note: return Severity::note;
+    }
+    return Severity::warning;
+}
+
+Finding findingOf(Core::Finding& finding) {
+    std::optional<Fix> fix;
+    if (finding.fix) fix = Fix{rangeOf(finding.fix->range), std::move(finding.fix->replacement), std::move(finding.fix->title)};
+    return Finding{std::move(finding.check), severityOf(finding.severity), std::move(finding.message), rangeOf(finding.range),
+                   std::move(fix)};
+}
+
+// The core's inspection, moved into what the server answers from. Everything in
+// it, the findings first, comes from the library's own load of the text.
+Analysis analysisOf(Core::Inspection&& inspection) {
+    Analysis analysis;
+    analysis.text = std::move(inspection.text);
+    analysis.findings.reserve(inspection.findings.size());
+    for (Core::Finding& finding : inspection.findings) analysis.findings.push_back(findingOf(finding));
+    analysis.presets.reserve(inspection.presets.size());
+    for (Core::PresetOutline& preset : inspection.presets) {
+        analysis.presets.push_back(PresetOutline{std::move(preset.name), preset.index, rangeOf(preset.range), rangeOf(preset.nameRange)});
+    }
+    analysis.values.reserve(inspection.values.size());
+    for (Core::ValueSpan& value : inspection.values) analysis.values.push_back(HostValue{rangeOf(value.range), std::move(value.hostValue)});
+    return analysis;
+}
+
+class InspectorAnalyzer : public DocumentAnalyzer {
+public:
+    Analysis analyze(std::string_view text) const override { return analysisOf(Core::inspectDocument(text)); }
+};
+
+}  // namespace
+
+std::unique_ptr<DocumentAnalyzer> makeInspectorAnalyzer() { return std::make_unique<InspectorAnalyzer>(); }
+
+}  // namespace Varnix::LanguageServer

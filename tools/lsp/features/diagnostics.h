@@ -1,0 +1,19 @@
+// The findings of a checked document as the protocol's Diagnostic objects: the
+// same severities, check names (as codes) and messages as varnix-inspect --check.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "checked_document.h"
+
+namespace Varnix::LanguageServer {
+
+inline constexpr const char* kDiagnosticSource = "varnix";
+
+nlohmann::json diagnosticJson(const Finding& finding, const nlohmann::json& range);
+// Every finding, in document order, as the text of a JSON array. Each diagnostic
+// is built and written on its own: a collection with tens of thousands of
+// findings is never held as one large JSON tree.
+std::string diagnosticsText(const CheckedDocument& document, PositionEncoding encoding);
+
+}  // namespace Varnix::LanguageServer

@@ -1,0 +1,13 @@
+// What the host gets for the value, attribute or preset under the cursor.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "checked_document.h"
+
+namespace Varnix::LanguageServer {
+
+// Null when nothing the host gets is at `offset`.
+nlohmann::json hoverAt(const CheckedDocument& document, std::size_t offset, PositionEncoding encoding);
+
+}  // namespace Varnix::LanguageServer

@@ -1,0 +1,28 @@
+// Byte ranges as the protocol's Range objects.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "../analysis/analysis.h"
+#include "../documents/text_position.h"
+
+namespace Varnix::LanguageServer {
+
+inline nlohmann::json positionJson(Position position) {
+    return nlohmann::json{{"line", position.line}, {"character", position.character}};
+}
+
+inline nlohmann::json rangeJson(Position start, Position end) {
+    return nlohmann::json{{"start", positionJson(start)}, {"end", positionJson(end)}};
+}
+
+inline nlohmann::json rangeJson(const TextPositions& positions, ByteRange range) {
+    const std::vector<Position> ends = positions.positionsOf({range.begin, range.end});
+    return rangeJson(ends[0], ends[1]);
+}
+
+inline bool touches(ByteRange range, std::size_t begin, std::size_t end) {
+    return range.begin <= end && begin <= range.end;
+}
+
+}  // namespace Varnix::LanguageServer

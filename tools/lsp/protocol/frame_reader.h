@@ -1,0 +1,53 @@
+// Splits the incoming byte stream into message bodies. Each message is a block of
+// "Name: value" header lines, an empty line, then exactly Content-Length bytes.
+// Bytes may arrive in any pieces: a header cut anywhere, several messages in one
+// read, a body spread over many reads.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace Varnix::LanguageServer {
+
+struct Frame {
+    enum class Kind { message, error };
+    Kind kind = Kind::message;
+    std::string text;  // the body of a message, or what was wrong with the stream
+};
+
+class FrameReader {
+public:
+    // Bodies longer than maxBodyBytes are skipped without being kept in memory.
+    explicit FrameReader(std::size_t bodyLimit);
+
+    void feed(std::string_view bytes);
+    // The next complete message or stream error, in stream order; false when none is complete yet.
+    bool next(Frame& frame);
+
+    static constexpr std::size_t kMaxHeaderBytes = 8192;
+
+private:
+    enum class State { headers, body, skipping };
+
+    // Each reads what it can of `bytes` and returns the rest.
+    std::string_view feedHeaders(std::string_view bytes);
+    std::string_view feedBody(std::string_view bytes);
+    std::string_view feedSkipped(std::string_view bytes);
+    void startBody(std::size_t length);
+    void finishBody();
+    void discardUnreadableHeaders();
+    void reportError(std::string problem);
+
+    std::size_t maxBodyBytes;
+    State state = State::headers;
+    std::string pending;        // unread bytes while reading headers
+    std::string body;           // the body being filled
+    std::size_t bodyLength = 0;
+    std::size_t skipRemaining = 0;
+    bool inUnreadableRun = false;  // one error for a whole run of unreadable bytes
+    std::deque<Frame> ready;
+};
+
+}  // namespace Varnix::LanguageServer

@@ -1,0 +1,104 @@
+#include "json_rpc.h"
+
+namespace Varnix::LanguageServer {
+namespace {
+
+IncomingMessage invalid(ErrorCode code, std::string problem, Json id = nullptr) {
+    IncomingMessage message;
+    message.kind = IncomingMessage::Kind::invalid;
+    message.errorCode = code;
+    message.problem = std::move(problem);
+    message.id = std::move(id);
+    return message;
+}
+
+bool isValidId(const Json& id) { return id.is_string() || id.is_number_integer(); }
+
+std::string serialized(const Json& message) {
+    return message.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// Built by moving the parts in: a brace list would copy them, and a long
+// diagnostics list is worth not copying.
+Json envelope() {
+    Json message = Json::object();
+    message["jsonrpc"] = "2.0";
+    return message;
+}
+
+}  // namespace
+
+
+IncomingMessage readMessage(std::string_view body) {
+    Json parsed = Json::parse(body, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded()) return invalid(ErrorCode::parseError, "the message is not valid JSON");
+    if (!parsed.is_object()) return invalid(ErrorCode::invalidRequest, "a message must be a JSON object (batches are not used)");
+    const auto version = parsed.find("jsonrpc");
+    const auto id = parsed.find("id");
+    const bool hasId = id != parsed.end() && isValidId(*id);
+    Json replyId = hasId ? *id : Json(nullptr);
+    if (version == parsed.end() || *version != "2.0") {
+        return invalid(ErrorCode::invalidRequest, "the message has no \"jsonrpc\": \"2.0\"", replyId);
+    }
+    if (id != parsed.end() && !id->is_null() && !hasId) {
+        return invalid(ErrorCode::invalidRequest, "a message id must be an integer or a string");
+    }
+    const auto method = parsed.find("method");
+    if (method == parsed.end()) {
+        if (parsed.contains("result") || parsed.contains("error")) {
+            IncomingMessage response;
+            response.kind = IncomingMessage::Kind::response;
+            response.id = std::move(replyId);
+            return response;
+        }
+        return invalid(ErrorCode::invalidRequest, "the message has no \"method\"", replyId);
+    }
+    if (!method->is_string()) return invalid(ErrorCode::invalidRequest, "\"method\" must be a string", replyId);
+    IncomingMessage message;
+    message.kind = hasId ? IncomingMessage::Kind::request : IncomingMessage::Kind::notification;
+    message.id = std::move(replyId);
+    message.method = method->get<std::string>();
+    const auto params = parsed.find("params");
+    if (params != parsed.end()) {
+        if (!params->is_object() && !params->is_array() && !params->is_null()) {
+            return invalid(ErrorCode::invalidRequest, "\"params\" must be an object or an array", message.id);
+        }
+        message.params = std::move(*params);
+    }
+    return message;
+}
+
+std::string resultMessage(const Json& id, Json result) {
+    Json message = envelope();
+    message["id"] = id;
+    message["result"] = std::move(result);
+    return serialized(message);
+}
+
+std::string errorMessage(const Json& id, ErrorCode code, std::string_view text) {
+    Json error = {{"code", static_cast<int>(code)}, {"message", std::string(text)}};
+    Json message = envelope();
+    message["id"] = id;
+    message["error"] = std::move(error);
+    return serialized(message);
+}
+
+std::string jsonText(const Json& value) { return serialized(value); }
+
+std::string publishDiagnosticsMessage(const std::string& uri, std::int64_t version, const std::string& diagnosticsArray) {
+    std::string message = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
+    message += serialized(uri);
+    message += R"(,"version":)" + std::to_string(version) + R"(,"diagnostics":)";
+    message += diagnosticsArray;
+    message += "}}";
+    return message;
+}
+
+std::string notificationMessage(std::string_view method, Json params) {
+    Json message = envelope();
+    message["method"] = std::string(method);
+    message["params"] = std::move(params);
+    return serialized(message);
+}
+
+}  // namespace Varnix::LanguageServer

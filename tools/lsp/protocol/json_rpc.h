@@ -1,0 +1,55 @@
+// JSON-RPC 2.0 as the protocol uses it: one message per frame, no batches.
+// Incoming bodies are sorted into requests, notifications and responses; invalid
+// ones carry the error the server answers with.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace Varnix::LanguageServer {
+
+using Json = nlohmann::json;
+
+enum class ErrorCode : int {
+    parseError = -32700,
+    invalidRequest = -32600,
+    methodNotFound = -32601,
+    invalidParams = -32602,
+    internalError = -32603,
+    serverNotInitialized = -32002,
+    requestFailed = -32803,
+};
+
+// Thrown by a request's handler; answered as an error response.
+class RequestError : public std::runtime_error {
+public:
+    RequestError(ErrorCode errorCode, const std::string& message) : std::runtime_error(message), code(errorCode) {}
+    ErrorCode code;
+};
+
+struct IncomingMessage {
+    enum class Kind { request, notification, response, invalid };
+    Kind kind = Kind::invalid;
+    Json id;  // null for notifications and for messages whose id cannot be read
+    std::string method;
+    Json params;
+    ErrorCode errorCode = ErrorCode::invalidRequest;  // for invalid messages
+    std::string problem;                              // for invalid messages
+};
+
+IncomingMessage readMessage(std::string_view body);
+
+// Bodies of outgoing messages. Texts that are not valid UTF-8 are written with
+// replacement characters, so a message is always valid JSON.
+std::string resultMessage(const Json& id, Json result);
+std::string errorMessage(const Json& id, ErrorCode code, std::string_view message);
+std::string notificationMessage(std::string_view method, Json params);
+// A publishDiagnostics notification around diagnostics already written as a JSON array.
+std::string publishDiagnosticsMessage(const std::string& uri, std::int64_t version, const std::string& diagnosticsArray);
+// One value as JSON text, with the same replacement of invalid UTF-8.
+std::string jsonText(const Json& value);
+
+}  // namespace Varnix::LanguageServer

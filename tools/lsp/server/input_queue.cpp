@@ -1,0 +1,48 @@
+#include "input_queue.h"
+
+#include <algorithm>
+
+namespace Varnix::LanguageServer {
+
+void InputQueue::push(InputEvent event) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        events.push_back(std::move(event));
+    }
+    arrived.notify_one();
+}
+
+namespace {
+
+// The longest the server sleeps without looking at the queue itself. The 32-bit
+// Windows build's condition variable (winpthreads), under Wine, was seen to miss
+// a notification now and then, leaving a message unread until the next one came;
+// looking again at least this often turns such a miss into a short delay.
+constexpr auto kLookAgain = std::chrono::milliseconds(50);
+
+}  // namespace
+
+std::optional<InputEvent> InputQueue::waitUntil(std::optional<Clock::time_point> deadline) {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        if (!events.empty()) return popLocked();
+        const Clock::time_point now = Clock::now();
+        if (deadline && *deadline <= now) return std::nullopt;
+        const Clock::time_point wake = deadline ? std::min(*deadline, now + kLookAgain) : now + kLookAgain;
+        arrived.wait_until(lock, wake);
+    }
+}
+
+std::optional<InputEvent> InputQueue::tryPop() {
+    const std::lock_guard<std::mutex> lock(mutex);
+    return popLocked();
+}
+
+std::optional<InputEvent> InputQueue::popLocked() {
+    if (events.empty()) return std::nullopt;
+    InputEvent event = std::move(events.front());
+    events.pop_front();
+    return event;
+}
+
+}  // namespace Varnix::LanguageServer

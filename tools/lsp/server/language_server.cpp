@@ -1,0 +1,218 @@
+#include "language_server.h"
+
+#include <exception>
+#include <new>
+
+#include "../documents/content_change.h"
+#include "../features/code_actions.h"
+#include "../features/diagnostics.h"
+#include "../features/document_symbols.h"
+#include "../features/hover.h"
+#include "../protocol/params.h"
+#include "server_capabilities.h"
+
+namespace Varnix::LanguageServer {
+namespace {
+
+constexpr int kLogError = 1;
+constexpr int kLogWarning = 2;
+
+}  // namespace
+
+LanguageServer::LanguageServer(const DocumentAnalyzer& analyzer, MessageSink& output, ServerOptions serverOptions)
+    : options(serverOptions), documents(analyzer, options), sink(output) {}
+
+void LanguageServer::receive(std::string_view body, Clock::time_point now) {
+    try {
+        IncomingMessage message = readMessage(body);
+        switch (message.kind) {
+        case IncomingMessage::Kind::request: handleRequest(message); break;
+        case IncomingMessage::Kind::notification: handleNotification(message, now); break;
+        case IncomingMessage::Kind::response: break;  // the server sends no requests
+        case IncomingMessage::Kind::invalid: sink.send(errorMessage(message.id, message.errorCode, message.problem)); break;
+        }
+    } catch (const std::bad_alloc&) {
+        log(kLogError, "a message of " + std::to_string(body.size()) + " bytes was dropped: not enough memory to read it");
+    }
+}
+
+void LanguageServer::receiveStreamError(std::string_view problem) {
+    log(kLogError, "a message was lost: " + std::string(problem));
+}
+
+void LanguageServer::handleRequest(IncomingMessage& message) {
+    if (!initializeReceived && message.method != "initialize") {
+        sink.send(errorMessage(message.id, ErrorCode::serverNotInitialized, "the server is not initialized yet: send initialize first"));
+        return;
+    }
+    if (shutdownReceived) {
+        sink.send(errorMessage(message.id, ErrorCode::invalidRequest, "the server is shutting down: only exit is accepted"));
+        return;
+    }
+    const RequestHandler handler = requestHandler(message.method);
+    if (!handler) {
+        sink.send(errorMessage(message.id, ErrorCode::methodNotFound, "the server does not offer " + message.method));
+        return;
+    }
+    try {
+        sink.send(resultMessage(message.id, (this->*handler)(message.params)));
+    } catch (const RequestError& error) {
+        sink.send(errorMessage(message.id, error.code, error.what()));
+    } catch (const std::bad_alloc&) {
+        sink.send(errorMessage(message.id, ErrorCode::internalError, "not enough memory to answer " + message.method));
+    } catch (const std::exception& error) {
+        sink.send(errorMessage(message.id, ErrorCode::internalError, message.method + " failed: " + error.what()));
+    }
+}
+
+void LanguageServer::handleNotification(IncomingMessage& message, Clock::time_point now) {
+    if (message.method == "exit") {
+        exit(message.params, now);
+        return;
+    }
+    // Before initialize and after shutdown, notifications other than exit are dropped.
+    if (!initializeReceived || shutdownReceived) return;
+    const NotificationHandler handler = notificationHandler(message.method);
+    if (!handler) return;  // unknown notifications, "$/" ones included, are ignored
+    try {
+        (this->*handler)(message.params, now);
+    } catch (const RequestError& error) {
+        log(kLogError, message.method + ": " + error.what());
+    } catch (const std::bad_alloc&) {
+        log(kLogError, message.method + ": not enough memory");
+    } catch (const std::exception& error) {
+        log(kLogError, message.method + " failed: " + error.what());
+    }
+}
+
+LanguageServer::RequestHandler LanguageServer::requestHandler(const std::string& method) {
+    if (method == "initialize") return &LanguageServer::initialize;
+    if (method == "shutdown") return &LanguageServer::shutdown;
+    if (method == "textDocument/hover") return &LanguageServer::hover;
+    if (method == "textDocument/codeAction") return &LanguageServer::codeAction;
+    if (method == "textDocument/documentSymbol") return &LanguageServer::documentSymbol;
+    return nullptr;
+}
+
+LanguageServer::NotificationHandler LanguageServer::notificationHandler(const std::string& method) {
+    if (method == "initialized") return &LanguageServer::initialized;
+    if (method == "textDocument/didOpen") return &LanguageServer::didOpen;
+    if (method == "textDocument/didChange") return &LanguageServer::didChange;
+    if (method == "textDocument/didSave") return &LanguageServer::didSave;
+    if (method == "textDocument/didClose") return &LanguageServer::didClose;
+    return nullptr;
+}
+
+Json LanguageServer::initialize(Json& params) {
+    if (initializeReceived) throw RequestError(ErrorCode::invalidRequest, "initialize was already received");
+    const auto capabilities = params.is_object() ? params.find("capabilities") : params.end();
+    encoding = negotiatePositionEncoding(params.is_object() && capabilities != params.end() ? *capabilities : Json());
+    initializeReceived = true;
+    return initializeResult(encoding);
+}
+
+Json LanguageServer::shutdown(Json&) {
+    shutdownReceived = true;
+    return nullptr;
+}
+
+void LanguageServer::initialized(Json&, Clock::time_point) {}
+
+void LanguageServer::exit(Json&, Clock::time_point) { exited = true; }
+
+void LanguageServer::didOpen(Json& params, Clock::time_point now) {
+    Json& textDocument = requiredField(params, "textDocument");
+    std::string uri = requiredString(textDocument, "uri");
+    const std::int64_t version = requiredInteger(textDocument, "version");
+    documents.open(std::move(uri), version, takeString(textDocument, "text"), now);
+}
+
+void LanguageServer::didChange(Json& params, Clock::time_point now) {
+    Json& textDocument = requiredField(params, "textDocument");
+    const std::string& uri = requiredString(textDocument, "uri");
+    OpenDocument* document = documents.find(uri);
+    if (!document) {
+        log(kLogWarning, "a change for a document that is not open was ignored: " + uri +
+                             " (the client must send textDocument/didOpen first)");
+        return;
+    }
+    const std::int64_t version = requiredInteger(textDocument, "version");
+    Json& changes = requiredField(params, "contentChanges");
+    if (!changes.is_array()) throw RequestError(ErrorCode::invalidParams, "\"contentChanges\" must be an array");
+    try {
+        for (Json& change : changes) applyContentChange(*document, change, encoding);
+    } catch (...) {
+        // Whatever was applied stays applied: the text is checked again either way.
+        documents.changed(uri, version, now);
+        throw;
+    }
+    documents.changed(uri, version, now);
+}
+
+void LanguageServer::didSave(Json& params, Clock::time_point now) {
+    Json& textDocument = requiredField(params, "textDocument");
+    const std::string& uri = requiredString(textDocument, "uri");
+    OpenDocument* document = documents.find(uri);
+    const auto text = params.find("text");
+    if (!document || text == params.end() || !text->is_string()) return;  // the buffer was checked already
+    document->replaceText(takeString(params, "text"));
+    documents.changed(uri, document->version, now);
+}
+
+void LanguageServer::didClose(Json& params, Clock::time_point) {
+    const std::string uri = documentUri(params);
+    if (documents.close(uri)) publishEmpty(uri);
+}
+
+Json LanguageServer::hover(Json& params) {
+    const auto checked = checkedNow(documentUri(params));
+    const std::size_t offset = checked->positions(encoding).offsetOf(requiredPosition(params, "position"));
+    return hoverAt(*checked, offset, encoding);
+}
+
+Json LanguageServer::codeAction(Json& params) {
+    const auto checked = checkedNow(documentUri(params));
+    const Json& range = requiredField(params, "range");
+    const TextPositions positions = checked->positions(encoding);
+    const ByteRange requested{positions.offsetOf(requiredPosition(range, "start")), positions.offsetOf(requiredPosition(range, "end"))};
+    const auto context = params.find("context");
+    return codeActionsFor(*checked, requested, context != params.end() ? *context : Json(), encoding);
+}
+
+Json LanguageServer::documentSymbol(Json& params) { return documentSymbolsOf(*checkedNow(documentUri(params)), encoding); }
+
+std::shared_ptr<const CheckedDocument> LanguageServer::checkedNow(const std::string& uri) {
+    if (!documents.find(uri)) throw RequestError(ErrorCode::invalidParams, "the document is not open: " + uri);
+    if (auto current = documents.currentCheck(uri)) return current;
+    CheckedRevision checked = documents.check(uri);
+    if (documents.keep(uri, checked)) publish(*checked.document);
+    return checked.document;
+}
+
+void LanguageServer::runDueCheck(Clock::time_point now, const std::function<void()>& drainInput) {
+    const std::optional<std::string> uri = documents.dueAt(now);
+    if (!uri) return;
+    CheckedRevision checked;
+    try {
+        checked = documents.check(*uri);
+    } catch (const std::exception& error) {
+        log(kLogError, "checking " + *uri + " failed: " + error.what());
+        return;
+    }
+    drainInput();
+    if (documents.keep(*uri, checked)) publish(*checked.document);
+}
+
+void LanguageServer::publish(const CheckedDocument& document) {
+    sink.send(publishDiagnosticsMessage(document.uri, document.version, diagnosticsText(document, encoding)));
+}
+
+void LanguageServer::publishEmpty(const std::string& uri) {
+    sink.send(notificationMessage("textDocument/publishDiagnostics", Json{{"uri", uri}, {"diagnostics", Json::array()}}));
+}
+
+void LanguageServer::log(int type, const std::string& text) {
+    sink.send(notificationMessage("window/logMessage", Json{{"type", type}, {"message", text}}));
+}
+
+}  // namespace Varnix::LanguageServer
