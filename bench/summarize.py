@@ -2,7 +2,7 @@
 """Summarises a varnix_bench run: time per preset, the ratios of the loader to what a
 load cannot avoid, peak memory and thread throughput, each beside its target.
 
-  summarize.py [--cpu-time] BENCH_JSON [MEMORY_JSON_LINES]
+  summarize.py [--cpu-time] [--fastest] BENCH_JSON [MEMORY_JSON_LINES]
 
 BENCH_JSON is the output of varnix_bench --benchmark_out=FILE --benchmark_out_format=json
 (with --benchmark_repetitions the medians are used, and the spread of the loader is shown).
@@ -10,6 +10,8 @@ MEMORY_JSON_LINES holds the lines that varnix_bench_memory measure printed.
 --cpu-time uses the benchmark thread's CPU time instead of wall time: on a machine
 shared with other jobs it leaves out the time the thread waited for a CPU (page
 faults still count, as kernel time). The thread table always uses wall time.
+--fastest uses each benchmark's fastest repetition instead of the median: the one
+least disturbed by other jobs (with --benchmark_repetitions only).
 Prints Markdown. Reports targets as met or missed; it never fails on a measured value.
 """
 import json
@@ -26,6 +28,7 @@ def usage():
 
 
 TIME_FIELD = "real_time"
+FASTEST = False
 
 
 def read_runs(path):
@@ -51,7 +54,10 @@ def read_runs(path):
         else:
             singles[key].append(ns)
     for key, values in singles.items():
-        if "median" not in runs[key]:
+        if FASTEST:
+            runs[key]["median"] = min(values)
+            runs[key].pop("cv", None)
+        elif "median" not in runs[key]:
             values.sort()
             runs[key]["median"] = values[len(values) // 2]
     return runs, document.get("context", {})
@@ -143,10 +149,13 @@ def memory_table(path):
 
 
 def main():
-    global TIME_FIELD
+    global TIME_FIELD, FASTEST
     args = sys.argv[1:]
-    if args and args[0] == "--cpu-time":
-        TIME_FIELD = "cpu_time"
+    while args and args[0] in ("--cpu-time", "--fastest"):
+        if args[0] == "--cpu-time":
+            TIME_FIELD = "cpu_time"
+        else:
+            FASTEST = True
         args = args[1:]
     if len(args) not in (1, 2) or args[0] in ("-h", "--help"):
         usage()
@@ -158,6 +167,9 @@ def main():
     thread_table(runs)
     if TIME_FIELD == "cpu_time":
         print("Times are CPU time of the benchmark thread (user and kernel), not wall time.")
+        print()
+    if FASTEST:
+        print("Times are each benchmark's fastest repetition, not the median.")
         print()
     if len(args) == 2:
         memory_table(args[1])

@@ -8,10 +8,10 @@ their address, samples in a DLL as an offset into it. This reads `perf report`,
 names addresses of the program and of the DLLs beside it from their symbol tables
 (i686-w64-mingw32-nm) or, for images without one (the clang build keeps its symbols
 in PDB files), through llvm-symbolizer and the PDB, taking the function that the
-inlined code sits in; and those of Wine's own DLLs from their export tables
-(i686-w64-mingw32-objdump -p; a function that is not exported shows as the export
-before it, so read those names as places), and prints the TOP (default 40) functions
-by share of all samples, with the share of each shared object.
+inlined code sits in; and those of Wine's own DLLs from their symbol tables, or
+their export tables where they have none (then a function that is not exported
+shows as the export before it); and prints the TOP (default 40) functions by share
+of all samples, with the share of each shared object.
 """
 import bisect
 import collections
@@ -102,7 +102,10 @@ def main():
                 path = ours[dso]
                 tables[dso] = [(a - image_base(path), n) for a, n in symbols_of_image(path)]
             elif os.path.exists(os.path.join(WINE_DLLS, dso)):
-                tables[dso] = exports_of_dll(os.path.join(WINE_DLLS, dso))
+                # Wine's DLLs keep a symbol table with their static functions; exports otherwise.
+                path = os.path.join(WINE_DLLS, dso)
+                base = image_base(path)
+                tables[dso] = [(a - base, n) for a, n in symbols_of_image(path)] or exports_of_dll(path)
             else:
                 tables[dso] = None
         return tables[dso]

@@ -71,12 +71,23 @@ inspect_smoke_run "$native_build"
 build_bench windows "$windows_build" varnix_bench.exe varnix_bench
 WINEDEBUG=-all smoke_run windows "$windows_build"
 
-# The language server's benchmark (bench/lsp/), once at its small size.
+# The language server's benchmark (bench/lsp/), once at its small size; its
+# output only when it fails.
 language_server_smoke_run() {
-  "$@" --benchmark_filter='/1000$' --benchmark_min_time=0.01
+  local name=$1 log
+  shift
+  log=$(mktemp)
+  if ! "$@" --benchmark_filter='/1000$' --benchmark_min_time=0.01 >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "bench: the $name language server's smoke run failed (its output is above)" >&2
+    exit 1
+  fi
+  rm -f "$log"
+  echo "bench: $name language server: its benchmark ran (one tiny pass, nothing judged)"
 }
 build_bench native "$native_build" varnix_bench_language_server varnix_bench_language_server
-language_server_smoke_run "$native_build/bin/varnix_bench_language_server"
+language_server_smoke_run native "$native_build/bin/varnix_bench_language_server"
 build_bench windows "$windows_build" varnix_bench_language_server.exe varnix_bench_language_server
-WINEDEBUG=-all language_server_smoke_run wine "$windows_build/bin/varnix_bench_language_server.exe"
+WINEDEBUG=-all language_server_smoke_run windows wine "$windows_build/bin/varnix_bench_language_server.exe"
 echo "bench: to measure, run bench/measure.sh on a quiet machine (docs/performance.md)"

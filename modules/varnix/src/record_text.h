@@ -11,8 +11,8 @@
 namespace Varnix {
 
 // Zeros for the rest of a field. Copied rather than filled in: msvcrt as Wine has it
-// fills 4 bytes a step but copies with string instructions, several times faster for
-// a kilobyte. Not const, or the compiler turns the copy back into a fill; never written.
+// fills 4 bytes a step but copies 16 (SSE2), several times faster for a kilobyte.
+// Not const, or the compiler turns the copy back into a fill; never written.
 inline char zeroField[kTextFieldSize] = {};
 
 // The same bytes as strncpy(field, text, 1023) and a zero last byte: the text up to
