@@ -19,10 +19,25 @@ fi
 
 say() { printf '\n==> %s\n' "$*"; }
 
+# CMake keeps the compiler of an existing cache even when the preset or its
+# toolchain file now names another one; such a build folder is configured afresh.
+configure() {
+  local preset=$1 dir="$root/build/$1"
+  local stamp
+  stamp=$(cat CMakePresets.json cmake/toolchain-*.cmake | sha256sum | cut -d' ' -f1)
+  if [ -f "$dir/CMakeCache.txt" ] && [ "$(cat "$dir/.presets-stamp" 2>/dev/null)" != "$stamp" ]; then
+    echo "check.sh: build/$preset was configured from other presets or toolchain files: configuring it afresh"
+    cmake --fresh --preset "$preset"
+  else
+    cmake --preset "$preset"
+  fi
+  echo "$stamp" > "$dir/.presets-stamp"
+}
+
 build_and_test() {
   local preset=$1
   say "configure, build and test: $preset"
-  cmake --preset "$preset"
+  configure "$preset"
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 }
@@ -35,7 +50,7 @@ step_tsan() { build_and_test tsan; }
 # The integration tests under valgrind, on the native build.
 step_memcheck() {
   say "integration tests under valgrind"
-  cmake --preset native
+  configure native
   cmake --build --preset native -j "$jobs"
   ctest --preset memcheck
 }

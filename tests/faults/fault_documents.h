@@ -5,18 +5,53 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#if defined(_WIN32)
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 
 struct FaultDocument {
     const char* name;
     std::string path;
 };
 
+// A path in the temporary folder of this process alone: test binaries of several
+// builds (or several checkouts) may run at once and must not load each other's files.
+inline std::string faultDocumentPath(const std::string& fileName) {
+#if defined(_WIN32)
+    const int processId = _getpid();
+#else
+    const int processId = static_cast<int>(getpid());
+#endif
+    return ::testing::TempDir() + "varnix-" + fileName + "-" + std::to_string(processId) + ".xml";
+}
+
+// The files this process wrote, removed when it ends.
+class FaultDocumentFiles {
+public:
+    FaultDocumentFiles() = default;
+    FaultDocumentFiles(const FaultDocumentFiles&) = delete;
+    FaultDocumentFiles& operator=(const FaultDocumentFiles&) = delete;
+    ~FaultDocumentFiles() {
+        for (const std::string& path : paths) std::remove(path.c_str());
+    }
+    void add(const std::string& path) { paths.push_back(path); }
+
+private:
+    std::vector<std::string> paths;
+};
+
 inline std::string writeFaultDocument(const std::string& fileName, const std::string& content) {
-    const std::string path = ::testing::TempDir() + "varnix-" + fileName + ".xml";
+    static FaultDocumentFiles written;
+    const std::string path = faultDocumentPath(fileName);
     std::ofstream(path, std::ios::binary) << content;
+    written.add(path);
     return path;
 }
 
@@ -38,6 +73,6 @@ inline std::vector<FaultDocument> faultDocuments(const std::string& binary) {
   <P><Stream type="video"><Width>1280</Width><Bitrate>fast</Bitrate></Stream></P>
 </PresetCollection>)")},
         {"parse error", writeFaultDocument(binary + "-parse-error", "<PresetCollection><P></Stream></PresetCollection>")},
-        {"missing file", ::testing::TempDir() + "varnix-" + binary + "-no-such-file.xml"},
+        {"missing file", faultDocumentPath(binary + "-no-such-file")},
     };
 }

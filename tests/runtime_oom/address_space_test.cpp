@@ -13,6 +13,7 @@
 #endif
 
 #include "address_space_limit.h"
+#include "fault_documents.h"
 #include "host_calls.h"
 #include "host_under_test.h"
 
@@ -26,12 +27,10 @@ constexpr std::size_t kRoomLeft = std::size_t{160} << 20;
 constexpr int kPairs = 60000;  // "x<a/>": a text and an element, two presets of about 5 KB each
 
 std::string writeLargeCollection() {
-    const std::string path = ::testing::TempDir() + "varnix-runtime-oom-large.xml";
-    std::ofstream file(path, std::ios::binary);
-    file << "<PresetCollection>";
-    for (int i = 0; i < kPairs; ++i) file << "x<a/>";
-    file << "</PresetCollection>";
-    return path;
+    std::string content = "<PresetCollection>";
+    for (int i = 0; i < kPairs; ++i) content += "x<a/>";
+    content += "</PresetCollection>";
+    return writeFaultDocument("runtime-oom-large", content);
 }
 
 // The call on a thread of its own, as the host's worker threads make it.
