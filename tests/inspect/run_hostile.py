@@ -168,14 +168,14 @@ def json_documents(runner, label, data):
     return documents
 
 
-def prepare(runner, spec, folder):
+def prepare(runner, hostile, folder):
     """The FILE argument of a case, made in `folder`; None when the case does not apply here."""
-    kind = spec["kind"]
-    if spec["posix_only"] and (runner.windows or os.name != "posix"):
+    kind = hostile["kind"]
+    if hostile["posix_only"] and (runner.windows or os.name != "posix"):
         return None
     if kind == "file":
-        path = pathlib.Path(folder, spec["name"] + ".xml")
-        path.write_bytes(spec["data"])
+        path = pathlib.Path(folder, hostile["name"] + ".xml")
+        path.write_bytes(hostile["data"])
         return path.name
     if kind == "folder":
         pathlib.Path(folder, "a-folder.xml").mkdir(exist_ok=True)
@@ -197,20 +197,20 @@ def input_size(folder, name):
     return path.stat().st_size if path.is_file() else 0
 
 
-def check_case(runner, spec, folder, modes):
-    name = prepare(runner, spec, folder)
+def check_case(runner, hostile, folder, modes):
+    name = prepare(runner, hostile, folder)
     if name is None:
         return
     size = input_size(folder, name)
     findings = 0
     for mode, mode_arguments in modes.items():
         # The good file after the case shows that one failing FILE never stops the others.
-        arguments = spec["arguments"] + mode_arguments + [name, "good.xml"]
-        label = f"case {spec['name']}, {mode}"
+        arguments = hostile["arguments"] + mode_arguments + [name, "good.xml"]
+        label = f"case {hostile['name']}, {mode}"
         status, out, err = runner.run(runner.tool, arguments, folder)
         out, err = line_ends(out, runner.windows), line_ends(err, runner.windows)
-        if status != spec["status"]:
-            runner.fail(f"{label}: exit status {status}, expected {spec['status']}; stderr: {err[-400:]!r}")
+        if status != hostile["status"]:
+            runner.fail(f"{label}: exit status {status}, expected {hostile['status']}; stderr: {err[-400:]!r}")
         check_terminal_safe(runner, label + " (stderr)", err)
         if mode in ("text", "check"):
             check_terminal_safe(runner, label, out)
@@ -220,10 +220,10 @@ def check_case(runner, spec, folder, modes):
                 runner.fail(f"{label}: {len(documents)} documents, expected one for the case and one for good.xml")
             if documents:
                 findings = len(documents[0].get("findings", []))
-                check_findings(runner, spec, label, documents[0])
+                check_findings(runner, hostile, label, documents[0])
         if mode == "sarif":
             json_documents(runner, label, out)
-        wanted = spec["contains"].get(mode)
+        wanted = hostile["contains"].get(mode)
         if wanted and wanted.encode() not in out:
             runner.fail(f"{label}: output lacks {wanted!r}")
         if mode in ("text", "check") and b"good.xml" not in out:
@@ -233,22 +233,22 @@ def check_case(runner, spec, folder, modes):
             runner.fail(f"{label}: {len(out)} bytes of output for {size} bytes and {findings} findings (bound {bound})")
 
 
-def check_findings(runner, spec, label, document):
+def check_findings(runner, hostile, label, document):
     found = document.get("findings", [])
-    if spec["max_findings"] is not None and len(found) > spec["max_findings"]:
-        runner.fail(f"{label}: {len(found)} findings, expected at most {spec['max_findings']}")
-    if spec["finding_lines"] is not None:
+    if hostile["max_findings"] is not None and len(found) > hostile["max_findings"]:
+        runner.fail(f"{label}: {len(found)} findings, expected at most {hostile['max_findings']}")
+    if hostile["finding_lines"] is not None:
         lines = sorted({finding.get("line") for finding in found})
-        if lines != spec["finding_lines"]:
-            runner.fail(f"{label}: findings on lines {lines}, expected {spec['finding_lines']}: {found}")
+        if lines != hostile["finding_lines"]:
+            runner.fail(f"{label}: findings on lines {lines}, expected {hostile['finding_lines']}: {found}")
 
 
 def group_inputs(runner):
     with tempfile.TemporaryDirectory() as folder:
         pathlib.Path(folder, "good.xml").write_bytes(GOOD)
         modes = runner.modes(folder)
-        for spec in CASES:
-            check_case(runner, spec, folder, modes)
+        for hostile in CASES:
+            check_case(runner, hostile, folder, modes)
 
 
 def expect_write_error(runner, label, status, out, err, stream_name, reporter):
