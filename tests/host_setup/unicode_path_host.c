@@ -1,5 +1,5 @@
-/* Loads a collection whose file name is not in the ANSI code page (プリセット.xml)
- * in one of the two ways the host guide gives, and checks that the plain ANSI
+/* Loads a collection whose file name is not in the ANSI code page (プリセット-utf8.xml,
+ * プリセット-short.xml) in one of the two ways the host guide gives, and checks that the plain ANSI
  * conversion is what fails without them.
  *
  *   unicode_path_host utf8    built with the activeCodePage UTF-8 manifest: the
@@ -8,13 +8,21 @@
  *                             from GetShortPathNameW (ASCII) loads */
 #include <stdio.h>
 #include <string.h>
+#include <wchar.h>
 #include <windows.h>
 
 /* The export, declared in C (varnix/varnix.h is C++); a null out-pointer loads,
  * builds and releases the collection. */
 __declspec(dllimport) int __cdecl loadPresetCollection(const char* path, void** out);
 
-static const wchar_t kName[] = L"\u30d7\u30ea\u30bb\u30c3\u30c8.xml";
+/* Each variant has a file of its own: ctest runs the two at once in one folder. */
+static wchar_t kName[64];
+
+static void nameFile(const char* variant) {
+    wcscpy(kName, L"\u30d7\u30ea\u30bb\u30c3\u30c8-");
+    wcscat(kName, strcmp(variant, "utf8") == 0 ? L"utf8" : L"short");
+    wcscat(kName, L".xml");
+}
 static const char kCollection[] = "<PresetCollection version=\"1\"><Preset name=\"n\" id=\"i\"/></PresetCollection>";
 
 static int writeCollection(void) {
@@ -40,6 +48,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: unicode_path_host utf8|short\n");
         return 2;
     }
+    nameFile(argv[1]);
     if (!writeCollection()) {
         fprintf(stderr, "unicode_path_host: cannot write the collection file\n");
         return 2;
