@@ -1,6 +1,7 @@
 #include "heap_meter.h"
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -55,6 +56,12 @@ std::size_t heapBytesInUse() noexcept {
 
 std::size_t heapPeakBytes() noexcept {
     return peak.load();
+}
+
+long residentPeakKilobytes() noexcept {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 }  // namespace VarnixBench

@@ -15,4 +15,7 @@ void resetHeapPeak() noexcept;
 std::size_t heapBytesInUse() noexcept;
 std::size_t heapPeakBytes() noexcept;
 
+// The process's resident high-water mark, in kilobytes.
+long residentPeakKilobytes() noexcept;
+
 }  // namespace VarnixBench

@@ -4,7 +4,6 @@
 //   varnix_bench_inspect_memory write FOLDER N...             FOLDER/collection-N.xml
 //   varnix_bench_inspect_memory write-adversarial FOLDER F... FOLDER/<adversary>-F.xml
 //   varnix_bench_inspect_memory measure check|load FILE       one JSON line
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -31,12 +30,6 @@ int usage(FILE* to) {
                  "       varnix_bench_inspect_memory write-adversarial FOLDER F...\n"
                  "       varnix_bench_inspect_memory measure check|load FILE\n");
     return to == stdout ? 0 : 2;
-}
-
-long residentPeakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 bool checkFile(const char* path) {

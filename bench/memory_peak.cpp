@@ -12,7 +12,6 @@
 // Two measures: the exact high-water mark of heap bytes in use, counted in operator
 // new/delete and pugixml's memory hooks, and the growth of the resident set's
 // high-water mark (getrusage ru_maxrss) across the work.
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,12 +35,6 @@ int usage(FILE* to) {
                  "       varnix_bench_memory measure parse|records|load FILE N\n"
                  "Prints one JSON line per measure: peak heap bytes and resident high-water growth.\n");
     return to == stdout ? 0 : 2;
-}
-
-long residentPeakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 bool loadAndRelease(const char* path, std::size_t presets) {

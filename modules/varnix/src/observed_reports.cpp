@@ -117,16 +117,27 @@ void reportTopLevel(ObservedWalk& walk, const pugi::xml_document& document, cons
     }
 }
 
-void reportRecordText(ObservedWalk& walk, const char* key, RecordField field, const pugi::xml_node& owner,
-                      const pugi::xml_attribute& attribute, const char* storedField) {
-    if (!attribute) return;
+namespace {
+
+// What every value read from a record attribute starts with.
+ValueRead recordValue(const char* key, RecordField field, ValueKind kind, const pugi::xml_node& owner,
+                      const pugi::xml_attribute& attribute) {
     ValueRead value;
     value.key = key;
     value.field = field;
-    value.kind = ValueKind::RecordText;
+    value.kind = kind;
     value.node = owner;
     value.attribute = attribute;
     value.text = attribute.value();
+    return value;
+}
+
+}  // namespace
+
+void reportRecordText(ObservedWalk& walk, const char* key, RecordField field, const pugi::xml_node& owner,
+                      const pugi::xml_attribute& attribute, const char* storedField) {
+    if (!attribute) return;
+    ValueRead value = recordValue(key, field, ValueKind::RecordText, owner, attribute);
     value.storedText = storedField;
     value.stored = walk.storing();
     walk.observer.valueRead(value);
@@ -135,13 +146,7 @@ void reportRecordText(ObservedWalk& walk, const char* key, RecordField field, co
 void reportRecordNumber(ObservedWalk& walk, const char* key, RecordField field, const pugi::xml_node& owner,
                         const pugi::xml_attribute& attribute, const IntegerScan& scan, int base, int32_t stored) {
     if (!attribute) return;
-    ValueRead value;
-    value.key = key;
-    value.field = field;
-    value.kind = ValueKind::RecordNumber;
-    value.node = owner;
-    value.attribute = attribute;
-    value.text = attribute.value();
+    ValueRead value = recordValue(key, field, ValueKind::RecordNumber, owner, attribute);
     NumberPiece piece;
     piece.length = value.text.size();
     piece.base = base;
