@@ -77,9 +77,9 @@ CASES = [
          contains={"text": "\\x1b]0;owned\\x07"}),
     # C1 controls and bytes that are no UTF-8 in element and attribute names and values.
     case("names-and-values", collection(b'<Preset n\xc2\x9bame="x\xc2\x85y" colour\xff="1"><Strem\xc2\x9b/>'
-                                        b'<Stream type="audio"><Codec>\xe2\x80\xaeaac</Codec></Stream></Preset>')),
+                                        b'<Stream type="audio"><Codec>\xe2\x80\xaeaac</Codec></Stream></Preset>'), status=1),
     case("ill-formed-utf8", collection(b'<Preset name="\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xff\xc3" '
-                                       b'category="\xe0\x80\x80"/>')),
+                                       b'category="\xe0\x80\x80"/>'), status=1),
     # A long hostile value: shown shortened, the same way everywhere.
     case("long-value", audio(b"<Codec>" + b"\x1b[2J" * 40000 + b"</Codec>"), status=1),
     # A long element name with many attributes: every finding names the element, shortened.

@@ -21,12 +21,13 @@ import tempfile
 
 # Every fixture, in the order the tool is given them; missing.xml does not exist.
 FIXTURES = ["good.xml", "warnings.xml", "lost-values.xml", "instruction.xml", "no-collection.xml",
-            "utf16.xml", "malformed.xml", "unreadable.xml", "missing.xml"]
+            "utf16.xml", "author-mistakes.xml", "latin1-declared.xml", "not-utf8.xml", "malformed.xml",
+            "unreadable.xml", "missing.xml"]
 
-# The severity of every check: error when the load fails or the host gets
-# something plainly different from what is written, warning when something
-# written is passed over, note for style. Checks the command line adds itself,
-# which no fixture's JSON shows, with the reason.
+# The severity of every check, by the rule of docs/inspect.md: error when the host
+# loses a value or gets another one than the author wrote, warning when it gets
+# what was written but very likely not what was meant, note when it is harmless.
+# Checks the command line adds itself, which no fixture's JSON shows, with the reason.
 SEVERITIES = {
     "unreadable-file": "error", "malformed-xml": "error", "load-failed": "error",
     "unreadable-number": "error", "lost-value": "error", "pair-without-colon": "error",
@@ -34,10 +35,15 @@ SEVERITIES = {
     "unknown-name": "error", "ignored-parameter": "error", "stream-type": "error",
     "long-text": "error", "cut-utf8": "error", "empty-preset": "error",
     "no-collection": "error", "instruction-collection": "error",
+    "name-inside-word": "error", "misnamed-element": "error", "misnamed-attribute": "error",
+    "split-value": "error", "unexpanded-entity": "error", "utf8-declared-latin1": "error", "not-utf8": "error",
     "substring-name": "warning", "repeated-parameter": "warning", "ignored-element": "warning",
     "ignored-attribute": "warning", "ignored-container": "warning", "duplicate-id": "warning",
-    "default-preset": "warning",
-    "loose-stream-type": "note", "preset-element-name": "note",
+    "default-preset": "warning", "duplicate-name": "warning", "unlisted-category": "warning",
+    "category-case": "warning", "categories-separator": "warning", "extension-dot": "warning",
+    "bare-ampersand": "warning",
+    "loose-stream-type": "note", "preset-element-name": "note", "ignored-instruction": "note",
+    "invisible-space": "note",
 }
 NOT_IN_FIXTURES = {
     "unreadable-file": "a file that cannot be read has no JSON findings; --check shows it (exit-codes)",
@@ -131,6 +137,40 @@ CASES = [
      [("stream-type", 1, 35), ("partial-number", 2, 8)], [(0, "video", "Width", None)]),
     ("schema-link", '<PresetCollection xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" '
                     'xsi:noNamespaceSchemaLocation="preset-collection.xsd"><Preset/></PresetCollection>', [], []),
+    ("split-by-comment", '<PresetCollection><Preset><Stream type="audio">\n<Bitrate>128<!--k-->000</Bitrate></Stream>'
+                         '</Preset></PresetCollection>',
+     [("split-value", 2, 13)], [(0, "audio", "Bitrate", [128])]),
+    ("html-entity", '<PresetCollection><Preset name="Caf&eacute;" id="a"/></PresetCollection>',
+     [("unexpanded-entity", 1, 36)], []),
+    ("declared-entity", '<!DOCTYPE PresetCollection [<!ENTITY webaudio "aac">]>\n<PresetCollection><Preset>'
+                        '<Stream type="audio"><Codec>&webaudio;</Codec></Stream></Preset></PresetCollection>',
+     [("unknown-name", 2, 55), ("unexpanded-entity", 2, 55)], [(0, "audio", "Codec", [0])]),
+    ("bare-ampersand", '<PresetCollection><Preset name="A & B" id="a"/></PresetCollection>',
+     [("bare-ampersand", 1, 35)], []),
+    ("trailing-no-break-space", '<PresetCollection><Preset><Stream type="audio">\n<Bitrate>64000&#160;</Bitrate>'
+                                '</Stream></Preset></PresetCollection>',
+     [("invisible-space", 2, 10)], [(0, "audio", "Bitrate", [64000])]),
+    ("name-inside-word", '<PresetCollection><Preset><Container>\n<MediaFormat>dvd</MediaFormat></Container></Preset>'
+                         '</PresetCollection>',
+     [("name-inside-word", 2, 14)], [(0, "container", "MediaFormat", [22])]),
+    ("stream-in-lower-case", '<PresetCollection><Preset>\n<stream type="video"><Codec>h264</Codec></stream></Preset>'
+                             '</PresetCollection>',
+     [("misnamed-element", 2, 1)], [(0, "video", "Codec", None)]),
+    ("media-format-in-lower-case", '<PresetCollection><Preset><Container>\n<Mediaformat>mp4</Mediaformat></Container>'
+                                   '</Preset></PresetCollection>',
+     [("misnamed-element", 2, 1)], [(0, "container", "MediaFormat", None)]),
+    ("attribute-in-capitals", '<PresetCollection><Preset Name="Phone" id="a"/></PresetCollection>',
+     [("misnamed-attribute", 1, 27)], []),
+    ("editor-instruction", '<PresetCollection><Preset><Stream type="audio">\n<?editor fold?><Codec>aac</Codec>'
+                           '</Stream></Preset></PresetCollection>',
+     [("ignored-instruction", 2, 1)], [(0, "audio", "Codec", [65539])]),
+    ("same-name", '<PresetCollection><Preset name="A" id="a"/>\n<Preset name="A" id="b"/></PresetCollection>',
+     [("duplicate-name", 2, 15)], []),
+    ("categories", '<PresetCollection categories="Web|Audio" defaultCategory="web">\n'
+                   '<Preset category="Phones" extension=".flv"/></PresetCollection>',
+     [("category-case", 1, 59), ("unlisted-category", 2, 19), ("extension-dot", 2, 38)], []),
+    ("categories-separator", '<PresetCollection categories="Web, Audio"><Preset category="Web"/></PresetCollection>',
+     [("categories-separator", 1, 31)], []),
 ]
 
 
@@ -448,6 +488,11 @@ SCHEMA_DIFFERENCES = {
     "default-preset": "XML Schema cannot count the presets: a defaultPreset that is no index passes",
     "parameter-of-the-other-kind": "XML Schema 1.0 cannot tie a Stream's content to its type: Width passes in audio",
     "long-utf8-text": "XML Schema counts characters: 600 two-byte characters (1200 bytes) pass its 1023",
+    "split-by-comment": "XML Schema joins the text around a comment: 128<!--k-->000 passes as 128000",
+    "same-name": "XML Schema keeps ids unique, not names: two presets of one name pass",
+    "categories": "XML Schema cannot hold a category against the header's list, nor an extension's dot",
+    "categories-separator": "XML Schema does not split the categories list: any separator passes",
+    "latin1-declared.xml": "XML Schema sees characters, not bytes: UTF-8 bytes read as ISO-8859-1 are valid text",
 }
 
 

@@ -2,10 +2,14 @@
 
 #include <cstring>
 
+#include "encoding_checks.h"
+#include "entity_references.h"
 #include "name_suggestion.h"
 #include "quoted_text.h"
+#include "tag_scan.h"
 #include "utf8_copy.h"
 #include "value_checks.h"
+#include "value_text_checks.h"
 #include "varnix_model/load_model.h"
 
 namespace Varnix::Inspect {
@@ -121,11 +125,34 @@ void LoadChecks::documentParsed(const pugi::xml_document& document, const pugi::
     map = SourceMap(inspection.text);
     inspection.parsed = result.status == pugi::status_ok;
     documentElement = document.document_element();
-    if (inspection.parsed) return;
+    checkEncoding(bytes, result.encoding, inspection.text, findings);
+    if (!inspection.parsed) {
+        reportMalformed(result);
+        return;
+    }
+    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_doctype) declaredEntityNames = declaredEntities(node.value());
+    }
+}
+
+void LoadChecks::reportMalformed(const pugi::xml_parse_result& result) {
     inspection.parseFailure.description = result.description();
     inspection.parseFailure.offset = result.offset < 0 ? 0 : static_cast<std::size_t>(result.offset);
-    const std::size_t at = std::min(inspection.parseFailure.offset, inspection.text.size());
-    findings.add("malformed-xml", {at, at}, std::string("the document is not well-formed XML: ") + result.description());
+    std::size_t at = std::min(inspection.parseFailure.offset, inspection.text.size());
+    std::string message = std::string("the document is not well-formed XML: ") + result.description();
+    if (result.status == pugi::status_end_element_mismatch) {
+        if (const std::optional<TagMismatch> mismatch = firstTagMismatch(inspection.text)) {
+            at = mismatch->endOffset;
+            message = mismatch->startName.empty()
+                          ? "the document is not well-formed XML: the end tag </" + shownName(mismatch->endName) +
+                                "> closes no element"
+                          : "the document is not well-formed XML: the end tag </" + shownName(mismatch->endName) +
+                                "> does not match the start tag <" + shownName(mismatch->startName) + "> at " +
+                                where(mismatch->startOffset) + " (close <" + shownName(mismatch->startName) +
+                                "> first)";
+        }
+    }
+    findings.add("malformed-xml", {at, at}, std::move(message));
 }
 
 void LoadChecks::headerFound(const pugi::xml_node& found) {
@@ -167,10 +194,15 @@ void LoadChecks::containerFound(const pugi::xml_node& found, const pugi::xml_nod
     container = found;
     if (found.type() == pugi::node_pi) shadowingInstructions.insert(found.hash_value());
     if (format.type() == pugi::node_pi) shadowingInstructions.insert(format.hash_value());
-    if (found.type() == pugi::node_element && !format) {
-        findings.add("ignored-container", map.nodeRange(found),
-                     "<Container> holds no <MediaFormat>: the preset gets no container format");
-    }
+    // Told when the preset ends, unless a misnamed element inside explains it.
+    if (found.type() == pugi::node_element && !format) containerWithoutFormat = found;
+}
+
+void LoadChecks::presetFinished(int32_t) {
+    if (!containerWithoutFormat) return;
+    findings.add("ignored-container", map.nodeRange(containerWithoutFormat),
+                 "<Container> holds no <MediaFormat>: the preset gets no container format");
+    containerWithoutFormat = pugi::xml_node();
 }
 
 void LoadChecks::streamFound(const pugi::xml_node& found, const pugi::xml_attribute& type, StreamKind selected,
@@ -223,6 +255,9 @@ void LoadChecks::valueRead(const ValueRead& value) {
     site.exact = map.holdsExactly(site.range, value.text);
     site.streamSelected = value.stream == StreamKind::None || streamSelected;
     checkValue(value, site, findings);
+    checkEntityReferences(value, site.range, inspection.text, declaredEntityNames, findings);
+    checkSplitValue(value, map, inspection.text, findings);
+    collection.valueRead(value, site.range, site.exact, presetIndex, inspection, findings);
     if (keepValueSpans) addValueSpan(value, site.range);
     if (value.field == RecordField::Name && presetIndex >= 0 && !inspection.presets.empty()) {
         inspection.presets.back().name = std::string(value.storedText);
@@ -309,6 +344,10 @@ void LoadChecks::reportRepeated(const pugi::xml_node& node, const pugi::xml_node
 void LoadChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
     const pugi::xml_node parent = node.parent();
     const TextRange range = map.nodeRange(node);
+    if (node.type() == pugi::node_pi) {
+        findings.add("ignored-instruction", range, describe(node) + " inside " + describe(parent) + " is passed over");
+        return;
+    }
     if (node.type() != pugi::node_element) {
         findings.add("ignored-element", range, describe(node) + " inside " + describe(parent) + " is not read");
         return;
@@ -320,11 +359,14 @@ void LoadChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
                              " streams: it is ignored in this " + kindWord(streamKind) + " Stream");
             return;
         }
-        std::vector<std::string_view> every = parameterNames(StreamKind::Audio);
-        for (const std::string_view name : parameterNames(StreamKind::Video)) every.push_back(name);
+        const std::vector<std::string_view> own = parameterNames(streamKind);
         findings.add("ignored-parameter", range,
                      shownName(node.name()) + " is not a stream parameter: it is ignored" +
-                         didYouMean(closestName(node.name(), every)));
+                         nameChoices(node.name(), own, (std::string(kindWord(streamKind)) + " parameters").c_str()));
+        return;
+    }
+    if (const std::optional<std::string> meant = closestName(node.name(), namesOf(read))) {
+        reportMisnamed(node, *meant);
         return;
     }
     std::string reads;
@@ -334,6 +376,26 @@ void LoadChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
     const std::string what = parent == container ? "a Container reads only" : "a preset reads";
     findings.add("ignored-element", range,
                  describe(node) + " is not read: " + what + reads + didYouMean(closestName(node.name(), namesOf(read))));
+}
+
+void LoadChecks::reportMisnamed(const pugi::xml_node& node, const std::string& meant) {
+    if (node.parent() == containerWithoutFormat) containerWithoutFormat = pugi::xml_node();
+    const std::string_view name = node.name();
+    const std::size_t begin = map.nodeBegin(node);
+    std::optional<Fix> fix;
+    const std::string title = "rename to <" + meant + ">";
+    if (const std::optional<std::size_t> end = endTagOf(inspection.text, begin, name)) {
+        const std::size_t nameBegin = begin + 1, nameEnd = nameBegin + name.size();
+        const std::size_t closeName = *end + 2;
+        const std::string middle = inspection.text.substr(nameEnd, closeName - nameEnd);
+        fix = Fix{{nameBegin, closeName + name.size()}, meant + middle + meant, title};
+    } else if (!node.first_child()) {
+        fix = Fix{{begin + 1, begin + 1 + name.size()}, meant, title};
+    }
+    findings.add("misnamed-element", map.nodeRange(node),
+                 describe(node) + " is not read, and what it holds is lost" +
+                     (equalIgnoringCase(name, meant) ? ": element names are case-sensitive" : "") + didYouMean(meant),
+                 std::move(fix));
 }
 
 void LoadChecks::nodeSkipped(const pugi::xml_node& node, Skip why, const pugi::xml_node& first, NameList read) {
@@ -371,9 +433,19 @@ void LoadChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml_a
         return;
     }
     if (owner == header && isSchemaLink(name)) return;
+    const std::optional<std::string> meant = closestName(name, namesOf(read));
+    if (meant && !owner.attribute(meant->c_str())) {
+        findings.add("misnamed-attribute", range,
+                     "attribute " + shownName(name) + " of " + describe(owner) +
+                         " is not read, and its value is lost" +
+                         (equalIgnoringCase(name, *meant) ? ": attribute names are case-sensitive" : "") +
+                         didYouMean(meant),
+                     Fix{{range.begin, range.begin + name.size()}, *meant, "rename to " + *meant});
+        return;
+    }
     findings.add("ignored-attribute", range,
                  "attribute " + shownName(name) + " of " + describe(owner) + " is not read" +
-                     didYouMean(closestName(name, namesOf(read))));
+                     nameChoices(name, namesOf(read), "attributes read here"));
 }
 
 void LoadChecks::finishOutline() {
@@ -390,6 +462,7 @@ void LoadChecks::finishOutline() {
 void LoadChecks::loadEnded(int32_t, const char*) {
     if (!inspection.parsed) return;
     finishOutline();
+    collection.finish(findings);
     const long long count = static_cast<long long>(inspection.presets.size());
     if ((defaultPreset >= 0 && defaultPreset < count) || (!hasDefaultPreset && count == 0)) return;
     const std::string range = count == 0   ? "the collection has no presets"

@@ -49,6 +49,38 @@ std::optional<std::string> closestName(std::string_view written, const std::vect
     return best;
 }
 
+std::string nameChoices(std::string_view written, const std::vector<std::string_view>& names, const char* what) {
+    if (const std::optional<std::string> meant = closestName(written, names)) return didYouMean(meant);
+    if (names.empty()) return {};
+    constexpr std::size_t kAll = 8, kNearest = 5;
+    std::vector<std::string_view> shown = names;
+    const bool all = names.size() <= kAll;
+    if (!all) {
+        const std::string_view cut = written.substr(0, 64);
+        std::vector<std::pair<std::size_t, std::size_t>> byDistance;  // (distance, index)
+        for (std::size_t index = 0; index < names.size(); ++index) {
+            byDistance.emplace_back(editDistance(cut, names[index]), index);
+        }
+        std::stable_sort(byDistance.begin(), byDistance.end());
+        shown.clear();
+        for (std::size_t index = 0; index < kNearest; ++index) shown.push_back(names[byDistance[index].second]);
+    }
+    std::string out = std::string(" (") + (all ? "the " : "the nearest ") + what + " are ";
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        out += (index == 0 ? "" : index + 1 == shown.size() ? " and " : ", ") + std::string("\"") +
+               std::string(shown[index]) + "\"";
+    }
+    return out + ")";
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t at = 0; at < a.size(); ++at) {
+        if (lowerAscii(a[at]) != lowerAscii(b[at])) return false;
+    }
+    return true;
+}
+
 std::string didYouMean(const std::optional<std::string>& name) {
     return name ? " (did you mean \"" + *name + "\"?)" : std::string();
 }

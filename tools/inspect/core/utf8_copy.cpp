@@ -3,8 +3,6 @@
 #include <cstdint>
 
 namespace Varnix::Inspect {
-namespace {
-
 void appendUtf8(std::string& out, uint32_t code) {
     if (code < 0x80) {
         out += static_cast<char>(code);
@@ -23,6 +21,8 @@ void appendUtf8(std::string& out, uint32_t code) {
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
 }
+
+namespace {
 
 uint32_t unitAt(std::string_view bytes, std::size_t at, std::size_t width, bool bigEndian) {
     uint32_t unit = 0;
