@@ -72,6 +72,8 @@ EXIT_CASES = [
     (["--colour", "good.xml"], 2, "unknown option '--colour'"),
     (["--json", "--check", "good.xml"], 2, "exclude each other"),
     (["--format", "xml", "good.xml"], 2, "unknown format 'xml'"),
+    (["--diff", "good.xml"], 2, "give both (--fix --diff)"),
+    (["--fix", "-"], 2, "standard input is no file"),
 ]
 
 # Documents written to the fixtures' folder for the exit cases, given on standard
@@ -536,7 +538,47 @@ def group_schema(runner):
             runner.fail(f"{name}: a harmless form must be valid and give no finding, got {verdicts[name]}")
 
 
-GROUPS = {"schema": group_schema, "sarif": group_sarif, "severities": group_severities, "matcher": group_matcher, "text": group_text, "json": group_json, "check": group_check,
+def group_fix(runner):
+    """--fix --diff shows what --fix then writes; a second --fix finds nothing to fix; the
+    bytes outside the fixes are kept; a fix the self-check refuses is told on stderr."""
+    import shutil
+    with tempfile.TemporaryDirectory() as folder:
+        for name in ("author-mistakes.xml", "warnings.xml", "utf16.xml", "latin1-declared.xml", "not-utf8.xml"):
+            shutil.copy(runner.fixtures / name, folder)
+        original = (pathlib.Path(folder) / "author-mistakes.xml").read_bytes()
+        crlf = pathlib.Path(folder) / "crlf.xml"
+        crlf.write_bytes(b'<PresetCollection>\r\n<Preset Name="a" rank="0x10"/>\r\n</PresetCollection>\r\n')
+        names = sorted(path.name for path in pathlib.Path(folder).iterdir())
+        command = runner.command
+        run = lambda arguments: subprocess.run(command + arguments, cwd=folder, capture_output=True, timeout=120)
+        shown = run(["--fix", "--diff"] + names)
+        if (pathlib.Path(folder) / "author-mistakes.xml").read_bytes() != original:
+            runner.fail("--fix --diff wrote the file")
+        diff = shown.stdout.decode("utf-8", errors="replace")
+        if "+++ author-mistakes.xml" not in diff or '+    <Stream type="video">' not in diff:
+            runner.fail(f"--fix --diff shows no fix of author-mistakes.xml:\n{diff}")
+        native = len(runner.command) == 1  # under an emulator, standard output's line ends are its own
+        # The diff is of the text in UTF-8: git apply takes it for the files in UTF-8.
+        in_utf8 = [name for name in names if name not in ("utf16.xml", "latin1-declared.xml")]
+        patched = subprocess.run(["git", "apply", "--check", "-p0", "-"], cwd=folder, capture_output=True,
+                                 input=run(["--fix", "--diff"] + in_utf8).stdout)
+        if native and patched.returncode != 0:
+            runner.fail(f"git apply does not take the diff of --fix --diff: {patched.stdout!r} {patched.stderr!r}")
+        notices = shown.stderr.decode("utf-8", errors="replace")
+        if "author-mistakes.xml:6:5: fixed: rename to <Stream> [misnamed-element]" not in notices:
+            runner.fail(f"--fix --diff does not tell the fixes on stderr:\n{notices}")
+        first = run(["--fix", "--check"] + names)
+        if first.returncode != 1:
+            runner.fail(f"--fix --check: exit status {first.returncode}, expected 1 (findings without a fix remain)")
+        fixed = crlf.read_bytes()
+        if fixed != b'<PresetCollection>\r\n<Preset name="a" rank="16"/>\r\n</PresetCollection>\r\n':
+            runner.fail(f"--fix changed more than the fixed ranges of crlf.xml: {fixed!r}")
+        again = run(["--fix", "--diff"] + names)
+        if again.stdout:
+            runner.fail(f"a second --fix still changes:\n{again.stdout.decode('utf-8', errors='replace')}")
+
+
+GROUPS = {"fix": group_fix, "schema": group_schema, "sarif": group_sarif, "severities": group_severities, "matcher": group_matcher, "text": group_text, "json": group_json, "check": group_check,
           "exit-codes": group_exit_codes, "documented-checks": group_documented_checks, "cases": group_cases}
 
 

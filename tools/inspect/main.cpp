@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "file_fix.h"
 #include "file_inspection.h"
 #include "options.h"
 #include "output/report_streams.h"
@@ -47,6 +48,10 @@ private:
     void one(std::size_t index) {
         const std::string& path = options.files[index];
         try {
+            if (options.fix) {
+                fixOne(index);
+                return;
+            }
             const FileReport report = inspectOne(path, options);
             if (fails(report, options.strict)) status = 1;
             if (options.mode == OutputMode::Sarif) {
@@ -60,6 +65,32 @@ private:
             streams.message("varnix-inspect: " + Inspect::oneLineText(path) +
                             ": memory ran out while writing the report; the other files are inspected all the same\n");
         }
+    }
+
+    // --fix: the notices on standard error; --diff: the diff alone on standard output.
+    void fixOne(std::size_t index) {
+        const std::string& path = options.files[index];
+        Inspect::FileFix fixed = Inspect::fixFile(path, options);
+        streams.message(fixed.notices);
+        if (!fixed.writeProblem.empty()) {
+            streams.message("varnix-inspect: " + Inspect::oneLineText(fixed.writeProblem) + "\n");
+            status = 1;
+        }
+        if (options.diff) {
+            if (!fixed.report.readable()) {
+                streams.message("varnix-inspect: " + Inspect::oneLineText(fixed.report.openProblem) + "\n");
+                status = 1;
+            }
+            streams.report(fixed.diff);
+            return;
+        }
+        if (fails(fixed.report, options.strict)) status = 1;
+        if (options.mode == OutputMode::Sarif) {
+            sarif.add(fixed.report);
+            return;
+        }
+        if (options.mode == OutputMode::Text && index > 0) streams.report("\n");
+        streams.report(Inspect::renderReport(fixed.report, options.mode));
     }
 
     const Options& options;

@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/inspection.h"
@@ -51,6 +52,10 @@ ParsedOptions parseOptions(int argc, char** argv) {
             }
         } else if (argument == "--strict") {
             options.strict = true;
+        } else if (argument == "--fix") {
+            options.fix = true;
+        } else if (argument == "--diff") {
+            options.diff = true;
         } else if (argument == "--version") {
             options.version = true;
         } else {
@@ -58,7 +63,12 @@ ParsedOptions parseOptions(int argc, char** argv) {
             return parsed;
         }
     }
-    if (json + check + !format.empty() > 1) {
+    if (options.diff && !options.fix) {
+        parsed.error = "--diff shows what --fix would change: give both (--fix --diff)";
+    } else if (options.fix && !options.diff &&
+               std::find(options.files.begin(), options.files.end(), "-") != options.files.end()) {
+        parsed.error = "--fix writes the fixed FILE in place, and standard input is no file: add --diff to see the change";
+    } else if (json + check + !format.empty() > 1) {
         parsed.error = "--json, --check and --format exclude each other: choose one output format";
     } else if (options.files.empty() && !options.help && !options.version) {
         parsed.error = "no preset collection file given (write - to read one from standard input)";
@@ -102,7 +112,7 @@ std::string checkList() {
 }  // namespace
 
 std::string helpText() {
-    return R"(usage: varnix-inspect [--format text|json|check|sarif] [--strict] [--max-size SIZE] FILE...
+    return R"(usage: varnix-inspect [--format text|json|check|sarif] [--strict] [--fix [--diff]] [--max-size SIZE] FILE...
        (--json and --check are short for --format json and --format check)
 
 Loads each preset collection FILE with the Varnix library's own loader, exactly
@@ -132,6 +142,13 @@ Options:
                   FILE:LINE:COLUMN: SEVERITY: message [check]
   --format sarif  one SARIF 2.1.0 log for all FILEs, for code-scanning services
   --strict        a warning also makes the exit status 1
+  --fix           apply every fix whose intended value is clear, in place, and
+                  report the file as it is then; the bytes outside the fixed
+                  ranges (encoding, byte-order mark, line ends) are kept. The
+                  fixed file is inspected again: a fix that would add a finding
+                  or change another value the host gets is not applied, and a
+                  line on standard error says so
+  --diff          with --fix: write nothing, print the change as a unified diff
   --max-size SIZE read no FILE larger than SIZE bytes (K, M, G: binary multiples;
                   default 128M); a larger one, or one that is no regular file
                   (a pipe, a device, a folder), is reported and not read

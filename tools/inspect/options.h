@@ -13,6 +13,8 @@ enum class OutputMode { Text, Json, Check, Sarif };
 struct Options {
     OutputMode mode = OutputMode::Text;
     bool strict = false;
+    bool fix = false;   // --fix: apply the fixes in place
+    bool diff = false;  // --diff (with --fix): show them as a unified diff instead
     bool help = false;
     bool version = false;
     InputLimits limits;

@@ -19,6 +19,18 @@ constexpr std::uint32_t kWindows1252[32] = {
 
 bool isHigh(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
+std::string hexBytes(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += out.empty() ? "0x" : " 0x";
+        out += kDigits[byte >> 4];
+        out += kDigits[byte & 0xF];
+    }
+    return out;
+}
+
 // The value of the XML declaration's encoding attribute, between its quotes.
 std::optional<TextRange> declaredEncoding(std::string_view text) {
     std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -33,37 +45,8 @@ std::optional<TextRange> declaredEncoding(std::string_view text) {
     return TextRange{quote + 1, end};
 }
 
-std::string hexBytes(std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        out += out.empty() ? "0x" : " 0x";
-        out += kDigits[byte >> 4];
-        out += kDigits[byte & 0xF];
-    }
-    return out;
-}
-
-// Every high byte of `bytes` belongs to a UTF-8 character.
-bool allHighBytesAreUtf8(std::string_view bytes) {
-    for (std::size_t at = 0; at < bytes.size();) {
-        if (!isHigh(bytes[at])) {
-            ++at;
-            continue;
-        }
-        const ::Inspect::Utf8Character character = ::Inspect::utf8CharacterAt(bytes, at);
-        if (character.length == 0) return false;
-        at += character.length;
-    }
-    return true;
-}
-
 void checkUtf8InLatin1(std::string_view bytes, std::string_view text, FindingList& findings) {
-    const std::optional<TextRange> declaration = declaredEncoding(text);
-    const bool fixable = declaration && allHighBytesAreUtf8(bytes);
     std::size_t shift = 0;  // bytes the UTF-8 text has gained before `at`
-    bool first = true;
     for (std::size_t at = 0; at < bytes.size();) {
         if (!isHigh(bytes[at])) {
             ++at;
@@ -77,15 +60,15 @@ void checkUtf8InLatin1(std::string_view bytes, std::string_view text, FindingLis
         }
         const TextRange range{at + shift, at + shift + 2 * character.length};
         const std::string_view meant = bytes.substr(at, character.length);
+        // The character itself, which the file's encoding has when it is below U+0100.
         std::optional<Fix> fix;
-        if (fixable && first) fix = Fix{*declaration, "UTF-8", "declare encoding=\"UTF-8\""};
+        if (character.code <= 0xFF) fix = Fix{range, std::string(meant), "write " + quoted(meant) + " in ISO-8859-1"};
         findings.add("utf8-declared-latin1", range,
                      "the bytes " + hexBytes(meant) + " are the UTF-8 form of " + quoted(meant) +
                          ", but the file declares ISO-8859-1: each byte is read as a character of its own, and the "
                          "host gets " + quoted(text.substr(range.begin, range.end - range.begin)) +
-                         (fixable ? " (every such byte of the file is UTF-8: declare encoding=\"UTF-8\")" : ""),
+                         " (write the file in one encoding, and declare that one)",
                      std::move(fix));
-        first = false;
         shift += character.length;
         at += character.length;
     }

@@ -79,8 +79,12 @@ struct ParseFailure {
     std::size_t offset = 0;  // in Inspection::text
 };
 
+// The encoding the parser read the bytes in; Inspection::text is UTF-8 whatever it is.
+enum class TextEncoding { utf8, utf16le, utf16be, utf32le, utf32be, latin1 };
+
 struct Inspection {
     std::string text;     // the UTF-8 text the parser read, which positions refer to
+    TextEncoding encoding = TextEncoding::utf8;
     bool parsed = false;  // well-formed XML
     ParseFailure parseFailure;
     int32_t result = 0;   // what the load answered (Varnix::Result)

@@ -121,6 +121,7 @@ std::string LoadChecks::describe(const pugi::xml_node& node) const {
 void LoadChecks::documentParsed(const pugi::xml_document& document, const pugi::xml_parse_result& result) {
     // The parser's offsets count bytes of its UTF-8 text, converted when the bytes are not UTF-8.
     inspection.text = utf8Copy(bytes, result.encoding);
+    inspection.encoding = textEncoding(result.encoding);
     inspection.lines = LineIndex(inspection.text);
     map = SourceMap(inspection.text);
     inspection.parsed = result.status == pugi::status_ok;
@@ -440,7 +441,8 @@ void LoadChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml_a
                          " is not read, and its value is lost" +
                          (equalIgnoringCase(name, *meant) ? ": attribute names are case-sensitive" : "") +
                          didYouMean(meant),
-                     Fix{{range.begin, range.begin + name.size()}, *meant, "rename to " + *meant});
+                     Fix{range, *meant + inspection.text.substr(range.begin + name.size(), range.end - range.begin - name.size()),
+                         "rename to " + *meant});
         return;
     }
     findings.add("ignored-attribute", range,

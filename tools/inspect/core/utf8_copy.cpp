@@ -69,6 +69,17 @@ std::string fromLatin1(std::string_view bytes) {
 
 }  // namespace
 
+TextEncoding textEncoding(pugi::xml_encoding encoding) noexcept {
+    switch (encoding) {
+        case pugi::encoding_utf16_le: return TextEncoding::utf16le;
+        case pugi::encoding_utf16_be: return TextEncoding::utf16be;
+        case pugi::encoding_utf32_le: return TextEncoding::utf32le;
+        case pugi::encoding_utf32_be: return TextEncoding::utf32be;
+        case pugi::encoding_latin1: return TextEncoding::latin1;
+        default: return TextEncoding::utf8;
+    }
+}
+
 std::string utf8Copy(std::string_view bytes, pugi::xml_encoding encoding) {
     switch (encoding) {
         case pugi::encoding_utf16_le: return fromUtf16(bytes, false);

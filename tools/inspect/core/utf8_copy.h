@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "inspection.h"
+
 namespace Varnix::Inspect {
 
 // `bytes` converted from `encoding` (UTF-16, UTF-32 or Latin-1, as pugixml detected
@@ -15,6 +17,9 @@ namespace Varnix::Inspect {
 // dropped; UTF-32 units are written as they are, surrogates and values above
 // U+10FFFF included (the reports clean them where they show them). UTF-8 as is.
 std::string utf8Copy(std::string_view bytes, pugi::xml_encoding encoding);
+
+// The encoding of Inspection::encoding that pugixml's detected one is.
+TextEncoding textEncoding(pugi::xml_encoding encoding) noexcept;
 
 // `code` appended in UTF-8 the way the parser writes it (values above U+10FFFF included).
 void appendUtf8(std::string& out, uint32_t code);
