@@ -58,6 +58,18 @@ pugi::xml_node firstElementIn(const pugi::xml_node& node) {
     return {};
 }
 
+// `range` with the rest of its line when nothing else stands on it: removing the
+// range then leaves no empty line.
+TextRange withItsLine(std::string_view text, TextRange range) {
+    std::size_t begin = range.begin, end = range.end;
+    while (begin > 0 && (text[begin - 1] == ' ' || text[begin - 1] == '\t')) --begin;
+    while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+    if (begin > 0 && text[begin - 1] != '\n') return range;
+    if (end < text.size() && text[end] == '\r') ++end;
+    if (end < text.size() && text[end] == '\n') return {begin, end + 1};
+    return range;
+}
+
 // Declarations that link the schema to the document, the usual way editors find it.
 bool isSchemaLink(std::string_view name) {
     return name == "xmlns" || name.substr(0, 6) == "xmlns:" || name.substr(0, 4) == "xsi:";
@@ -181,9 +193,15 @@ void LoadChecks::presetStarted(int32_t index, const pugi::xml_node& node) {
     const TextRange range = map.nodeRange(node);
     inspection.presets.push_back({"", index, range, range});
     if (node.type() != pugi::node_element) {
+        // Removing it moves the later presets up by one: not when the default one is among them.
+        std::optional<Fix> fix;
+        if (node.type() == pugi::node_pcdata && (!hasDefaultPreset || defaultPreset < index)) {
+            fix = Fix{withItsLine(inspection.text, range), "", "remove the stray text"};
+        }
         findings.add("empty-preset", range,
                      describe(node) + " becomes preset " + std::to_string(index) +
-                         ", with empty texts, rank 0, no container format and no streams");
+                         ", with empty texts, rank 0, no container format and no streams",
+                     std::move(fix));
     } else if (std::string_view(node.name()) != "Preset") {
         findings.add("preset-element-name", range,
                      describe(node) + " is read as preset " + std::to_string(index) +

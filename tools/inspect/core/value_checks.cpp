@@ -78,8 +78,10 @@ void notePartialReading(const ValueRead& value, const NumberPiece& piece, const 
                         const ValueSite& site, bool suggest, FindingList& findings) {
     const TextRange range = pieceRange(site, piece);
     const std::string read = std::to_string(piece.scan.value);
-    const std::optional<std::string> suggestion =
-        suggest ? integerSuggestion(pieceText(value, piece)) : std::optional<std::string>();
+    const std::string_view text = pieceText(value, piece);
+    const std::optional<std::string> suggestion = !suggest                              ? std::nullopt
+                                                  : value.kind == ValueKind::IntegerList ? listSuggestion(text)
+                                                                                         : integerSuggestion(text);
     if (looksHexadecimal(value, piece)) {
         findings.add("hex-number", range,
                      subject + " is hexadecimal, but only decimal is read: the host sees " + read +
