@@ -3,8 +3,8 @@
 
     run_inspect.py --tool BIN --fixtures DIR --expected DIR --docs FILE [--emulator CMD] [--update] GROUP
 
-GROUP is one of: text, json, check, exit-codes, documented-checks, cases,
-severities, matcher, sarif, schema. --update
+GROUP is one of: text, json, check, fix, exit-codes, documented-checks, cases,
+severities, matcher, sarif, sarif-validator, schema. --update
 rewrites the expected files of the group from the tool's output instead of
 comparing (review the diff before committing it). The tool runs with the fixtures
 folder as its working folder and relative file names, so the output is the same
@@ -50,6 +50,9 @@ NOT_IN_FIXTURES = {
     "load-failed": "only a load failing without a finding to explain it, such as memory running out",
 }
 
+# The exit status when a FILE cannot be read, as missing.xml of the fixtures.
+UNREADABLE = 3
+
 # (arguments, exit status, text the output must contain)
 EXIT_CASES = [
     (["good.xml"], 0, "summary: 2 presets, 0 errors, 0 warnings, 0 notes"),
@@ -62,9 +65,15 @@ EXIT_CASES = [
     (["--check", "no-collection.xml"], 1, "no-collection"),
     (["malformed.xml"], 1, "parse error at line 6, column 7"),
     (["unreadable.xml"], 1, "invalid stoi argument"),
-    (["missing.xml"], 1, "there is no such file"),
-    (["--check", "missing.xml"], 1, "missing.xml:1:1: error: cannot open missing.xml"),
-    (["good.xml", "missing.xml"], 1, "file: missing.xml"),
+    (["missing.xml"], 3, "there is no such file"),
+    (["--check", "missing.xml"], 3, "missing.xml:1:1: error: cannot open missing.xml"),
+    (["good.xml", "missing.xml"], 3, "file: missing.xml"),
+    (["warnings.xml", "missing.xml"], 3, "file: missing.xml"),
+    (["--fail-on", "note", "--check", "noted.xml"], 1, "[preset-element-name]"),
+    (["--fail-on=warning", "--check", "ignored.xml"], 1, "[ignored-attribute]"),
+    (["--fail-on", "fatal", "good.xml"], 2, "unknown severity 'fatal'"),
+    (["--check", "folder"], 1, "folder/b/second.xml:1:"),
+    (["--check", "empty-folder"], 3, "holds no *.xml file"),
     (["--format", "check", "lost-values.xml"], 1, "[lost-value]"),
     (["--format=json", "warnings.xml"], 1, "\"severity\":\"error\""),
     (["--help"], 0, "usage: varnix-inspect"),
@@ -183,6 +192,7 @@ class Runner:
         self.expected = pathlib.Path(args.expected)
         self.docs = pathlib.Path(args.docs)
         self.update = args.update
+        self.validator = args.validator
         self.failures = []
 
     def run(self, arguments, stdin=b""):
@@ -220,7 +230,7 @@ def sections(text):
 
 def group_text(runner):
     status, out, err = runner.run(FIXTURES)
-    runner.expect_status(FIXTURES, status, 1)
+    runner.expect_status(FIXTURES, status, UNREADABLE)
     if err:
         runner.fail(f"unexpected output on stderr: {err}")
     by_file = sections(out)
@@ -246,7 +256,7 @@ def check_summary(runner, document):
 def group_json(runner):
     arguments = ["--json"] + FIXTURES
     status, out, err = runner.run(arguments)
-    runner.expect_status(arguments, status, 1)
+    runner.expect_status(arguments, status, UNREADABLE)
     lines = out.splitlines()
     if len(lines) != len(FIXTURES):
         runner.fail(f"{len(lines)} JSON documents for {len(FIXTURES)} files")
@@ -265,14 +275,27 @@ def group_json(runner):
 def group_check(runner):
     arguments = ["--check"] + FIXTURES
     status, out, _ = runner.run(arguments)
-    runner.expect_status(arguments, status, 1)
+    runner.expect_status(arguments, status, UNREADABLE)
     runner.compare_text("check.txt", out)
 
 
+# A folder of collections, read in sorted order: a.xml, b/second.xml, c.XML (not notes.txt).
+FOLDER = {"folder/b/second.xml": GENERATED["ignored.xml"].replace("colour", "rank=\"1x\" colour"),
+          "folder/a.xml": GENERATED["noted.xml"], "folder/c.XML": GENERATED["noted.xml"],
+          "folder/notes.txt": "not a collection"}
+
+
 def group_exit_codes(runner):
-    for name, xml in GENERATED.items():
+    import shutil
+    for name, xml in {**GENERATED, **FOLDER}.items():
+        (runner.fixtures / name).parent.mkdir(parents=True, exist_ok=True)
         (runner.fixtures / name).write_text(xml, encoding="utf-8")
+    (runner.fixtures / "empty-folder").mkdir(exist_ok=True)
     try:
+        _, out, _ = runner.run(["--check", "folder"])
+        named = [line.split(":", 1)[0] for line in out.splitlines()]
+        if named != ["folder/a.xml", "folder/b/second.xml", "folder/b/second.xml", "folder/c.XML"]:
+            runner.fail(f"varnix-inspect --check folder: files {named}, expected a.xml, b/second.xml, c.XML")
         for arguments, wanted, text in EXIT_CASES:
             status, out, err = runner.run(arguments)
             runner.expect_status(arguments, status, wanted)
@@ -286,6 +309,8 @@ def group_exit_codes(runner):
     finally:
         for name in GENERATED:
             (runner.fixtures / name).unlink()
+        shutil.rmtree(runner.fixtures / "folder")
+        (runner.fixtures / "empty-folder").rmdir()
 
 
 def host_value(document, preset, dictionary, key):
@@ -385,7 +410,7 @@ def group_sarif(runner):
     schema = json.loads((pathlib.Path(__file__).parent / "sarif" / "sarif-2.1.0.json").read_text(encoding="utf-8"))
     validator = jsonschema.Draft202012Validator(schema, format_checker=jsonschema.FormatChecker())
     status, out, _ = runner.run(["--format", "sarif"] + FIXTURES)
-    runner.expect_status(["--format", "sarif"], status, 1)
+    runner.expect_status(["--format", "sarif"], status, UNREADABLE)
     log = json.loads(out)
     errors = sorted(validator.iter_errors(log), key=lambda error: list(error.path))
     for error in errors[:10]:
@@ -435,6 +460,44 @@ def group_sarif(runner):
     unreadable = run["invocations"][0]["toolExecutionNotifications"]
     if [notice["locations"][0]["physicalLocation"]["artifactLocation"]["uri"] for notice in unreadable] != ["missing.xml"]:
         runner.fail(f"SARIF notifications {unreadable}: expected one for missing.xml")
+
+
+# The variables an Azure Pipelines build sets, which its code scanning wants in the log.
+AZURE_PIPELINE = {
+    "BUILD_BUILDID": "42", "SYSTEM_DEFINITIONID": "7", "SYSTEM_PHASEID": "5c9e1f0a-3b2d-4c6e-8f7a-1d2b3c4d5e6f",
+    "SYSTEM_COLLECTIONURI": "https://dev.azure.com/presets/", "SYSTEM_TEAMPROJECT": "varnix",
+    "BUILD_SOURCEBRANCH": "refs/heads/main", "BUILD_DEFINITIONNAME": "presets", "SYSTEM_PHASENAME": "Inspect",
+}
+
+
+def group_sarif_validator(runner):
+    """The published SARIF validator finds nothing under its default rules and those of
+    GitHub's and Azure DevOps' code scanning (the latter with a pipeline's variables)."""
+    import os
+    validator = runner.validator
+    if not validator or not pathlib.Path(validator).exists():
+        message = "the SARIF validator is not installed: run scripts/install-deps.sh"
+        if os.environ.get("CI") == "true":
+            runner.fail(message)
+            return
+        print(message, file=sys.stderr)
+        sys.exit(SKIPPED)
+    with tempfile.TemporaryDirectory() as folder:
+        for environment, kinds in (({}, [[], ["--rule-kind", "Gh"]]), (AZURE_PIPELINE, [["--rule-kind", "Ado"]])):
+            done = subprocess.run(runner.command + ["--format", "sarif"] + FIXTURES, cwd=runner.fixtures,
+                                  capture_output=True, timeout=120, env={**os.environ, **environment})
+            log = pathlib.Path(folder, "log.sarif")
+            log.write_bytes(done.stdout)
+            for kind in kinds:
+                checked = subprocess.run([validator, "validate", str(log), *kind, "--output",
+                                          str(pathlib.Path(folder, "validation.sarif")), "--log", "ForceOverwrite"],
+                                         capture_output=True, timeout=300,
+                                         env={**os.environ, "DOTNET_SYSTEM_GLOBALIZATION_INVARIANT": "1"})
+                output = checked.stdout.decode("utf-8", errors="replace")
+                problems = [line for line in output.splitlines() if re.search(r": (error|warning) ", line)]
+                if checked.returncode != 0 or problems:
+                    runner.fail(f"SARIF validator {' '.join(kind) or '(default rules)'}: exit status "
+                                f"{checked.returncode}:\n" + "\n".join(problems[:20] or [output[-2000:]]))
 
 
 # Documents in forms the library reads as written and docs/preset-format.md calls
@@ -578,7 +641,9 @@ def group_fix(runner):
             runner.fail(f"a second --fix still changes:\n{again.stdout.decode('utf-8', errors='replace')}")
 
 
-GROUPS = {"fix": group_fix, "schema": group_schema, "sarif": group_sarif, "severities": group_severities, "matcher": group_matcher, "text": group_text, "json": group_json, "check": group_check,
+SKIPPED = 77  # ctest's SKIP_RETURN_CODE for this runner
+
+GROUPS = {"sarif-validator": group_sarif_validator, "fix": group_fix, "schema": group_schema, "sarif": group_sarif, "severities": group_severities, "matcher": group_matcher, "text": group_text, "json": group_json, "check": group_check,
           "exit-codes": group_exit_codes, "documented-checks": group_documented_checks, "cases": group_cases}
 
 
@@ -590,6 +655,7 @@ def main():
     parser.add_argument("--expected", required=True)
     parser.add_argument("--docs", required=True)
     parser.add_argument("--update", action="store_true")
+    parser.add_argument("--validator", help="the SARIF validator (Sarif.Multitool), for the sarif-validator group")
     parser.add_argument("group", choices=sorted(GROUPS))
     args = parser.parse_args()
     runner = Runner(args)

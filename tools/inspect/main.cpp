@@ -7,6 +7,7 @@
 
 #include "file_fix.h"
 #include "file_inspection.h"
+#include "folder_inputs.h"
 #include "options.h"
 #include "output/report_streams.h"
 #include "output/terminal_text.h"
@@ -20,8 +21,14 @@ using Inspect::Options;
 using Inspect::OutputMode;
 using Varnix::Inspect::Severity;
 
-bool fails(const FileReport& report, bool strict) {
-    return !report.loaded() || report.count(Severity::error) > 0 || (strict && report.count(Severity::warning) > 0);
+// A readable file fails when it does not load or has a finding at or above the failing severity.
+bool fails(const FileReport& report, Severity failAt) {
+    if (!report.loaded()) return true;
+    for (const Severity severity : {Severity::error, Severity::warning, Severity::note}) {
+        if (report.count(severity) > 0) return true;
+        if (severity == failAt) break;
+    }
+    return false;
 }
 
 // One FILE's report; memory running out in one file is that file's failure,
@@ -36,67 +43,81 @@ FileReport inspectOne(const std::string& path, const Options& options) {
 
 class Run {
 public:
-    Run(const Options& given, Inspect::ReportStreams& output) : options(given), streams(output) {}
+    Run(const Options& given, Inspect::ReportStreams& output)
+        : options(given), streams(output), inputs(Inspect::expandFolders(given.files)) {}
 
     int all() {
-        for (std::size_t index = 0; index < options.files.size(); ++index) one(index);
+        for (std::size_t index = 0; index < inputs.size(); ++index) one(index);
         if (options.mode == OutputMode::Sarif) streams.report(sarif.text());
-        return status;
+        return unreadable ? Inspect::kUnreadableInput : failing ? Inspect::kFindings : 0;
     }
 
 private:
+    void count(const FileReport& report) {
+        if (!report.readable()) {
+            unreadable = true;
+        } else if (fails(report, options.failAt)) {
+            failing = true;
+        }
+    }
+
     void one(std::size_t index) {
-        const std::string& path = options.files[index];
+        const std::string& path = inputs[index].path;
         try {
+            if (!inputs[index].problem.empty()) {
+                FileReport report;
+                report.path = path;
+                report.openProblem = inputs[index].problem;
+                show(index, report);
+                return;
+            }
             if (options.fix) {
                 fixOne(index);
                 return;
             }
-            const FileReport report = inspectOne(path, options);
-            if (fails(report, options.strict)) status = 1;
-            if (options.mode == OutputMode::Sarif) {
-                sarif.add(report);
-                return;
-            }
-            if (options.mode == OutputMode::Text && index > 0) streams.report("\n");
-            streams.report(Inspect::renderReport(report, options.mode));
+            show(index, inspectOne(path, options));
         } catch (const std::bad_alloc&) {
-            status = 1;
+            failing = true;
             streams.message("varnix-inspect: " + Inspect::oneLineText(path) +
                             ": memory ran out while writing the report; the other files are inspected all the same\n");
         }
     }
 
-    // --fix: the notices on standard error; --diff: the diff alone on standard output.
-    void fixOne(std::size_t index) {
-        const std::string& path = options.files[index];
-        Inspect::FileFix fixed = Inspect::fixFile(path, options);
-        streams.message(fixed.notices);
-        if (!fixed.writeProblem.empty()) {
-            streams.message("varnix-inspect: " + Inspect::oneLineText(fixed.writeProblem) + "\n");
-            status = 1;
-        }
-        if (options.diff) {
-            if (!fixed.report.readable()) {
-                streams.message("varnix-inspect: " + Inspect::oneLineText(fixed.report.openProblem) + "\n");
-                status = 1;
-            }
-            streams.report(fixed.diff);
-            return;
-        }
-        if (fails(fixed.report, options.strict)) status = 1;
+    void show(std::size_t index, const FileReport& report) {
+        count(report);
         if (options.mode == OutputMode::Sarif) {
-            sarif.add(fixed.report);
+            sarif.add(report);
             return;
         }
         if (options.mode == OutputMode::Text && index > 0) streams.report("\n");
-        streams.report(Inspect::renderReport(fixed.report, options.mode));
+        streams.report(Inspect::renderReport(report, options.mode));
+    }
+
+    // --fix: the notices on standard error; --diff: the diff alone on standard output.
+    void fixOne(std::size_t index) {
+        Inspect::FileFix fixed = Inspect::fixFile(inputs[index].path, options);
+        streams.message(fixed.notices);
+        if (!fixed.writeProblem.empty()) {
+            streams.message("varnix-inspect: " + Inspect::oneLineText(fixed.writeProblem) + "\n");
+            unreadable = true;
+        }
+        if (!options.diff) {
+            show(index, fixed.report);
+            return;
+        }
+        if (!fixed.report.readable()) {
+            streams.message("varnix-inspect: " + Inspect::oneLineText(fixed.report.openProblem) + "\n");
+        }
+        count(fixed.report);
+        streams.report(fixed.diff);
     }
 
     const Options& options;
     Inspect::ReportStreams& streams;
+    const std::vector<Inspect::InputName> inputs;
     Inspect::SarifLog sarif;
-    int status = 0;
+    bool failing = false;     // a finding at or above the failing severity, or a load that failed
+    bool unreadable = false;  // an input that could not be read (or a fixed file not written)
 };
 
 int runCommandLine(int argc, char** argv, Inspect::ReportStreams& streams) {
@@ -128,6 +149,6 @@ int main(int argc, char** argv) {
         streams.message(std::string("varnix-inspect: ") + Inspect::terminalText(error.what()) + "\n");
     }
     // Output that did not arrive makes the run fail; a usage error keeps its own status.
-    if (!streams.finish() && status != Inspect::kUsageError) status = 1;
+    if (!streams.finish() && status != Inspect::kUsageError) status = Inspect::kOutputFailed;
     return status;
 }

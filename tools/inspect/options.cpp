@@ -51,7 +51,19 @@ ParsedOptions parseOptions(int argc, char** argv) {
                 return parsed;
             }
         } else if (argument == "--strict") {
-            options.strict = true;
+            options.failAt = Varnix::Inspect::Severity::warning;
+        } else if (argument == "--fail-on" || argument.rfind("--fail-on=", 0) == 0) {
+            if (argument == "--fail-on" && index + 1 >= argc) {
+                parsed.error = "--fail-on needs a severity: error, warning or note";
+                return parsed;
+            }
+            const std::string severity = argument == "--fail-on" ? argv[++index] : argument.substr(10);
+            const std::optional<Varnix::Inspect::Severity> failAt = Varnix::Inspect::severityNamed(severity);
+            if (!failAt) {
+                parsed.error = "unknown severity '" + shortenedLine(severity) + "': the severities are error, warning and note";
+                return parsed;
+            }
+            options.failAt = *failAt;
         } else if (argument == "--fix") {
             options.fix = true;
         } else if (argument == "--diff") {
@@ -112,7 +124,8 @@ std::string checkList() {
 }  // namespace
 
 std::string helpText() {
-    return R"(usage: varnix-inspect [--format text|json|check|sarif] [--strict] [--fix [--diff]] [--max-size SIZE] FILE...
+    return R"(usage: varnix-inspect [--format text|json|check|sarif] [--strict | --fail-on SEVERITY] [--fix [--diff]]
+                      [--max-size SIZE] FILE|FOLDER...
        (--json and --check are short for --format json and --format check)
 
 Loads each preset collection FILE with the Varnix library's own loader, exactly
@@ -141,7 +154,10 @@ Options:
   --format check  only the findings, one line each:
                   FILE:LINE:COLUMN: SEVERITY: message [check]
   --format sarif  one SARIF 2.1.0 log for all FILEs, for code-scanning services
-  --strict        a warning also makes the exit status 1
+  --strict        a warning also makes the exit status 1 (--fail-on warning)
+  --fail-on SEVERITY
+                  the lowest severity whose findings make the exit status 1:
+                  error (the default), warning or note
   --fix           apply every fix whose intended value is clear, in place, and
                   report the file as it is then; the bytes outside the fixed
                   ranges (encoding, byte-order mark, line ends) are kept. The
@@ -162,9 +178,12 @@ and check output (control characters as \x1b, C1 controls as \u009b, bytes
 that are no UTF-8 as \xNN); a long value shows its start, its end and its
 length; JSON and SARIF are strict UTF-8.
 
-Exit status: 0 every FILE loaded without an error finding; 1 a FILE failed to
-load, was not read or had an error finding (with --strict also a warning), or
-the output could not be written; 2 usage error.
+A FILE that is a folder stands for the *.xml files below it, in sorted order.
+
+Exit status: 0 every FILE loaded with no finding at or above the failing
+severity; 1 a FILE failed to load or had such a finding; 2 usage error; 3 a
+FILE could not be read (or, with --fix, not written); 4 the output could not be
+written.
 )";
 }
 

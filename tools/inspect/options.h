@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/inspection.h"
 #include "input/input_limits.h"
 
 namespace Inspect {
@@ -12,7 +13,8 @@ enum class OutputMode { Text, Json, Check, Sarif };
 
 struct Options {
     OutputMode mode = OutputMode::Text;
-    bool strict = false;
+    // --fail-on, --strict (warning): a finding of this severity or a higher one fails the run (exit status kFindings).
+    Varnix::Inspect::Severity failAt = Varnix::Inspect::Severity::error;
     bool fix = false;   // --fix: apply the fixes in place
     bool diff = false;  // --diff (with --fix): show them as a unified diff instead
     bool help = false;
@@ -21,8 +23,11 @@ struct Options {
     std::vector<std::string> files;  // "-" is standard input
 };
 
-// Exit status of a usage error; 0 and 1 belong to the loads.
-constexpr int kUsageError = 2;
+// The exit statuses: 0 every FILE is clean.
+constexpr int kFindings = 1;        // a finding at or above the failing severity, or a FILE that did not load
+constexpr int kUsageError = 2;      // the command line is wrong
+constexpr int kUnreadableInput = 3;  // a FILE could not be read (or, with --fix, written)
+constexpr int kOutputFailed = 4;    // the report could not be written
 
 struct ParsedOptions {
     Options options;

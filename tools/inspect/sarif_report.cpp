@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "automation_details.h"
+#include "docs_location.h"
 #include "output/json_text.h"
 
 namespace Inspect {
@@ -17,17 +19,36 @@ namespace {
 
 const char* kToolVersion = VARNIX_INSPECT_VERSION;
 
-json ruleOf(const CheckInfo& check) {
+// "split-value" -> "SplitValue", the form code-scanning services show as a rule's name.
+std::string ruleName(const char* check) {
+    std::string name;
+    bool upper = true;
+    for (const char* c = check; *c; ++c) {
+        if (*c == '-') {
+            upper = true;
+            continue;
+        }
+        name += upper && *c >= 'a' && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;
+        upper = false;
+    }
+    return name;
+}
+
+// `documentation`: the URI of docs/inspect.md, whose section of a check is headed by its name.
+json ruleOf(const CheckInfo& check, const std::string& documentation) {
     const std::string help = std::string(check.summary) + " See docs/inspect.md, section " + check.name + ".";
     return {{"id", check.name},
+            {"name", ruleName(check.name)},
             {"shortDescription", {{"text", check.summary}}},
+            {"fullDescription", {{"text", check.summary}}},
             {"help", {{"text", help}}},
+            {"helpUri", documentation + "#" + check.name},
             {"defaultConfiguration", {{"level", Varnix::Inspect::severityName(check.severity)}}}};
 }
 
-json rules() {
+json rules(const std::string& documentation) {
     json list = json::array();
-    for (const CheckInfo& check : Varnix::Inspect::checkCatalog()) list.push_back(ruleOf(check));
+    for (const CheckInfo& check : Varnix::Inspect::checkCatalog()) list.push_back(ruleOf(check, documentation));
     return list;
 }
 
@@ -119,13 +140,17 @@ void SarifLog::add(const FileReport& report) {
 }
 
 std::string SarifLog::text() const {
+    const std::string documentation = uriOf(documentationPath());
     const json driver = {{"name", "varnix-inspect"},
+                         {"fullName", std::string("varnix-inspect ") + kToolVersion},
                          {"version", kToolVersion},
                          {"semanticVersion", kToolVersion},
-                         {"rules", rules()}};
+                         {"informationUri", documentation},
+                         {"rules", rules(documentation)}};
     const json invocation = {{"executionSuccessful", results->notifications.empty()},
                              {"toolExecutionNotifications", results->notifications}};
     const json run = {{"tool", {{"driver", driver}}},
+                      {"automationDetails", automationDetails()},
                       {"invocations", json::array({invocation})},
                       {"columnKind", "unicodeCodePoints"},
                       {"results", results->results}};

@@ -15,6 +15,13 @@ const char* severityName(Severity severity) noexcept {
     return "note";
 }
 
+std::optional<Severity> severityNamed(std::string_view name) noexcept {
+    for (const Severity severity : {Severity::error, Severity::warning, Severity::note}) {
+        if (name == severityName(severity)) return severity;
+    }
+    return std::nullopt;
+}
+
 const std::vector<CheckInfo>& checkCatalog() {
     static const std::vector<CheckInfo> catalog = {
         {"unreadable-file", Severity::error, "The file cannot be read: missing, a folder, or no permission."},

@@ -23,6 +23,8 @@ struct TextRange {
 
 enum class Severity { error, warning, note };
 const char* severityName(Severity severity) noexcept;
+// "error", "warning", "note"; none for another word.
+std::optional<Severity> severityNamed(std::string_view name) noexcept;
 
 // A suggestion as a replacement of a range of the text.
 struct Fix {
