@@ -3,7 +3,7 @@
 
     run_inspect.py --tool BIN --fixtures DIR --expected DIR --docs FILE [--emulator CMD] [--update] GROUP
 
-GROUP is one of: text, json, check, fix, exit-codes, documented-checks, cases,
+GROUP is one of: text, json, check, fix, team, exit-codes, documented-checks, cases,
 severities, matcher, sarif, sarif-validator, schema. --update
 rewrites the expected files of the group from the tool's output instead of
 comparing (review the diff before committing it). The tool runs with the fixtures
@@ -641,9 +641,61 @@ def group_fix(runner):
             runner.fail(f"a second --fix still changes:\n{again.stdout.decode('utf-8', errors='replace')}")
 
 
+def group_team(runner):
+    """A team's settings: the configuration file found from the file's folder upward, the
+    suppression comment, and --baseline."""
+    with tempfile.TemporaryDirectory() as folder:
+        root = pathlib.Path(folder)
+        (root / "presets" / "web").mkdir(parents=True)
+        document = ('<PresetCollection>\n<Preset name="a" extension=".flv"/>\n'
+                    '<!-- varnix-inspect-ignore misnamed-attribute -->\n<Preset name="a" Rank="1"/>\n'
+                    '<Preset name="b" colour="red"/>\n</PresetCollection>\n')
+        (root / "presets" / "web" / "p.xml").write_text(document, encoding="utf-8")
+        run = lambda arguments, cwd=root: subprocess.run(runner.command + arguments, cwd=cwd, capture_output=True,
+                                                         timeout=120)
+        checks = lambda done: [line.rsplit("[", 1)[-1].rstrip("]") + ":" + line.split(": ")[1]
+                               for line in done.stdout.decode("utf-8").splitlines()]
+        plain = run(["--check", "presets/web/p.xml"])
+        if checks(plain) != ["extension-dot:warning", "duplicate-name:warning", "ignored-attribute:warning"] \
+                or plain.returncode != 0:
+            runner.fail(f"without a configuration: {checks(plain)}, exit status {plain.returncode} "
+                        "(the suppression comment silences misnamed-attribute on the next element)")
+        (root / ".varnix-inspect.json").write_text(
+            '{"checks": {"extension-dot": "off", "duplicate-name": "error"}, "failOn": "warning"}', encoding="utf-8")
+        configured = run(["--check", "p.xml"], cwd=root / "presets" / "web")
+        if checks(configured) != ["duplicate-name:error", "ignored-attribute:warning"] or configured.returncode != 1:
+            runner.fail(f"with the configuration two folders up: {checks(configured)}, exit status "
+                        f"{configured.returncode}")
+        overridden = run(["--check", "--fail-on", "error", "presets/web/p.xml"])
+        if overridden.returncode != 1 or checks(overridden) != checks(configured):
+            runner.fail(f"--fail-on error with the configuration's duplicate-name error: exit {overridden.returncode}")
+        (root / ".varnix-inspect.json").write_text('{"checks": {"no-such-check": "off"}, "failOn": "fatal"}',
+                                                    encoding="utf-8")
+        broken = run(["--check", "presets/web/p.xml"])
+        said = broken.stderr.decode("utf-8")
+        if broken.returncode != 2 or '"no-such-check" is no check' not in said or '"failOn" is "fatal"' not in said:
+            runner.fail(f"a broken configuration: exit status {broken.returncode}, stderr {said!r}")
+        (root / ".varnix-inspect.json").unlink()
+        saved = run(["--format", "sarif", "presets/web/p.xml"])
+        (root / "baseline.sarif").write_bytes(saved.stdout)
+        changed = '<!-- a line above moves every finding -->\n' + document.replace('</PresetCollection>',
+                                                                                   '<Preset name="c" size="2"/>\n</PresetCollection>')
+        (root / "presets" / "web" / "p.xml").write_text(changed, encoding="utf-8")
+        new = run(["--check", "--fail-on", "warning", "--baseline", "baseline.sarif", "presets/web/p.xml"])
+        if checks(new) != ["ignored-attribute:warning"] or b"size" not in new.stdout or new.returncode != 1:
+            runner.fail(f"--baseline: {new.stdout!r}, exit status {new.returncode}: expected only the new attribute")
+        states = json.loads(run(["--format", "sarif", "--baseline", "baseline.sarif", "presets/web/p.xml"]).stdout)
+        states = sorted(result["baselineState"] for result in states["runs"][0]["results"])
+        if states != ["new", "unchanged", "unchanged", "unchanged"]:
+            runner.fail(f"--baseline in SARIF: baselineState {states}")
+        missing = run(["--check", "--baseline", "nothing.sarif", "presets/web/p.xml"])
+        if missing.returncode != 3 or b"--baseline" not in missing.stderr:
+            runner.fail(f"--baseline of a missing file: exit status {missing.returncode}, {missing.stderr!r}")
+
+
 SKIPPED = 77  # ctest's SKIP_RETURN_CODE for this runner
 
-GROUPS = {"sarif-validator": group_sarif_validator, "fix": group_fix, "schema": group_schema, "sarif": group_sarif, "severities": group_severities, "matcher": group_matcher, "text": group_text, "json": group_json, "check": group_check,
+GROUPS = {"team": group_team, "sarif-validator": group_sarif_validator, "fix": group_fix, "schema": group_schema, "sarif": group_sarif, "severities": group_severities, "matcher": group_matcher, "text": group_text, "json": group_json, "check": group_check,
           "exit-codes": group_exit_codes, "documented-checks": group_documented_checks, "cases": group_cases}
 
 

@@ -37,7 +37,9 @@ FileFix fixFile(const std::string& path, const Options& options) {
         fix.report.openProblem = input.problem;
         return fix;
     }
+    fix.report.configuration = Varnix::Inspect::configurationFor(path);
     Varnix::Inspect::FixOptions fixOptions;
+    fixOptions.configuration = &fix.report.configuration;
     fixOptions.inspect.name = path;
     fixOptions.inspect.hostView = options.mode == OutputMode::Text || options.mode == OutputMode::Json;
     Varnix::Inspect::FixOutcome outcome = Varnix::Inspect::fixDocument(input.bytes, fixOptions);

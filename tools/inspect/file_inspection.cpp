@@ -20,6 +20,8 @@ FileReport inspectFile(const std::string& path, const InputLimits& limits, Outpu
     options.hostView = mode == OutputMode::Text || mode == OutputMode::Json;
     options.valueSpans = false;
     report.inspection = Varnix::Inspect::inspectDocument(input.bytes, options);
+    report.configuration = Varnix::Inspect::configurationFor(path);
+    Varnix::Inspect::applyConfiguration(report.configuration, report.inspection);
     return report;
 }
 

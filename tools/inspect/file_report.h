@@ -2,7 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "core/configuration.h"
 #include "core/inspection.h"
 
 namespace Inspect {
@@ -11,11 +13,20 @@ struct FileReport {
     std::string path;
     std::string openProblem;  // why the file cannot be read; empty when it can
     Varnix::Inspect::Inspection inspection;
+    Varnix::Inspect::Configuration configuration;  // the team's settings that applied to it
+    // With --baseline: for each finding, whether the baseline holds it; empty without one.
+    std::vector<bool> unchanged;
 
     bool readable() const { return openProblem.empty(); }
     bool loaded() const { return readable() && inspection.loaded(); }
+    // The findings of `severity` that are new (all of them without a baseline).
     std::size_t count(Varnix::Inspect::Severity severity) const {
-        return readable() ? inspection.count(severity) : 0;
+        if (!readable()) return 0;
+        std::size_t found = 0;
+        for (std::size_t index = 0; index < inspection.findings.size(); ++index) {
+            found += inspection.findings[index].severity == severity && !(index < unchanged.size() && unchanged[index]);
+        }
+        return found;
     }
 };
 

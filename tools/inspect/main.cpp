@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "baseline.h"
 #include "file_fix.h"
 #include "file_inspection.h"
 #include "folder_inputs.h"
@@ -47,18 +48,55 @@ public:
         : options(given), streams(output), inputs(Inspect::expandFolders(given.files)) {}
 
     int all() {
+        if (!options.baseline.empty()) {
+            const std::string problem = baseline.read(options.baseline);
+            if (!problem.empty()) {
+                streams.message("varnix-inspect: " + Inspect::oneLineText(problem) + "\n");
+                return Inspect::kUnreadableInput;
+            }
+        }
         for (std::size_t index = 0; index < inputs.size(); ++index) one(index);
         if (options.mode == OutputMode::Sarif) streams.report(sarif.text());
+        if (misconfigured) return Inspect::kUsageError;
         return unreadable ? Inspect::kUnreadableInput : failing ? Inspect::kFindings : 0;
     }
 
 private:
     void count(const FileReport& report) {
+        tellConfigurationProblems(report.configuration);
+        const Severity failAt =
+            options.failAt.value_or(report.configuration.failOn.value_or(Severity::error));
         if (!report.readable()) {
             unreadable = true;
-        } else if (fails(report, options.failAt)) {
+        } else if (fails(report, failAt)) {
             failing = true;
         }
+    }
+
+    // Findings the baseline holds: kept in SARIF, marked unchanged; left out elsewhere.
+    void compareWithBaseline(FileReport& report) const {
+        if (options.baseline.empty()) return;
+        baseline.mark(report);
+        if (options.mode == OutputMode::Sarif) return;
+        std::vector<Varnix::Inspect::Finding> fresh;
+        for (std::size_t index = 0; index < report.inspection.findings.size(); ++index) {
+            if (!report.unchanged[index]) fresh.push_back(std::move(report.inspection.findings[index]));
+        }
+        report.inspection.findings = std::move(fresh);
+        report.unchanged.clear();
+    }
+
+    // A broken configuration file is told once, and the run ends with a usage error.
+    void tellConfigurationProblems(const Varnix::Inspect::Configuration& configuration) {
+        if (configuration.usable() || configuration.path == toldConfiguration) return;
+        toldConfiguration = configuration.path;
+        misconfigured = true;
+        for (const std::string& problem : configuration.problems) {
+            streams.message("varnix-inspect: " + Inspect::oneLineText(configuration.path) + ": " +
+                            Inspect::oneLineText(problem) + "\n");
+        }
+        streams.message("varnix-inspect: nothing of " + Inspect::oneLineText(configuration.path) +
+                        " applies until it is corrected\n");
     }
 
     void one(std::size_t index) {
@@ -75,7 +113,9 @@ private:
                 fixOne(index);
                 return;
             }
-            show(index, inspectOne(path, options));
+            FileReport report = inspectOne(path, options);
+            compareWithBaseline(report);
+            show(index, report);
         } catch (const std::bad_alloc&) {
             failing = true;
             streams.message("varnix-inspect: " + Inspect::oneLineText(path) +
@@ -102,6 +142,7 @@ private:
             unreadable = true;
         }
         if (!options.diff) {
+            compareWithBaseline(fixed.report);
             show(index, fixed.report);
             return;
         }
@@ -116,8 +157,11 @@ private:
     Inspect::ReportStreams& streams;
     const std::vector<Inspect::InputName> inputs;
     Inspect::SarifLog sarif;
+    Inspect::Baseline baseline;
     bool failing = false;     // a finding at or above the failing severity, or a load that failed
     bool unreadable = false;  // an input that could not be read (or a fixed file not written)
+    bool misconfigured = false;
+    std::string toldConfiguration;
 };
 
 int runCommandLine(int argc, char** argv, Inspect::ReportStreams& streams) {

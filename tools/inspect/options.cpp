@@ -64,6 +64,12 @@ ParsedOptions parseOptions(int argc, char** argv) {
                 return parsed;
             }
             options.failAt = *failAt;
+        } else if (argument == "--baseline" || argument.rfind("--baseline=", 0) == 0) {
+            if (argument == "--baseline" && index + 1 >= argc) {
+                parsed.error = "--baseline needs a SARIF log saved with --format sarif";
+                return parsed;
+            }
+            options.baseline = argument == "--baseline" ? argv[++index] : argument.substr(11);
         } else if (argument == "--fix") {
             options.fix = true;
         } else if (argument == "--diff") {
@@ -124,7 +130,7 @@ std::string checkList() {
 }  // namespace
 
 std::string helpText() {
-    return R"(usage: varnix-inspect [--format text|json|check|sarif] [--strict | --fail-on SEVERITY] [--fix [--diff]]
+    return R"(usage: varnix-inspect [--format text|json|check|sarif] [--strict | --fail-on SEVERITY] [--baseline FILE] [--fix [--diff]]
                       [--max-size SIZE] FILE|FOLDER...
        (--json and --check are short for --format json and --format check)
 
@@ -158,6 +164,9 @@ Options:
   --fail-on SEVERITY
                   the lowest severity whose findings make the exit status 1:
                   error (the default), warning or note
+  --baseline FILE report only findings that FILE, a SARIF log saved earlier
+                  with --format sarif, does not hold; only they can fail the
+                  run (in SARIF every result gets its baselineState)
   --fix           apply every fix whose intended value is clear, in place, and
                   report the file as it is then; the bytes outside the fixed
                   ranges (encoding, byte-order mark, line ends) are kept. The

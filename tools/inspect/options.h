@@ -1,6 +1,7 @@
 // The command line of varnix-inspect.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,11 @@ enum class OutputMode { Text, Json, Check, Sarif };
 struct Options {
     OutputMode mode = OutputMode::Text;
     // --fail-on, --strict (warning): a finding of this severity or a higher one fails the run (exit status kFindings).
-    Varnix::Inspect::Severity failAt = Varnix::Inspect::Severity::error;
+    // None: the configuration file's failOn, else error.
+    std::optional<Varnix::Inspect::Severity> failAt;
     bool fix = false;   // --fix: apply the fixes in place
-    bool diff = false;  // --diff (with --fix): show them as a unified diff instead
+    bool diff = false;
+    std::string baseline;  // --baseline FILE: a SARIF log whose findings are not reported again  // --diff (with --fix): show them as a unified diff instead
     bool help = false;
     bool version = false;
     InputLimits limits;
@@ -25,7 +28,7 @@ struct Options {
 
 // The exit statuses: 0 every FILE is clean.
 constexpr int kFindings = 1;        // a finding at or above the failing severity, or a FILE that did not load
-constexpr int kUsageError = 2;      // the command line is wrong
+constexpr int kUsageError = 2;      // the command line, or a configuration file, is wrong
 constexpr int kUnreadableInput = 3;  // a FILE could not be read (or, with --fix, written)
 constexpr int kOutputFailed = 4;    // the report could not be written
 

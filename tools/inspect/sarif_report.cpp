@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "automation_details.h"
+#include "baseline.h"
+#include "core/finding_fingerprints.h"
 #include "docs_location.h"
 #include "output/json_text.h"
 
@@ -75,8 +77,10 @@ json locationOf(const std::string& uri, json region) {
     return {{"physicalLocation", physical}};
 }
 
-json resultOf(const std::string& uri, const Inspection& inspection, const Finding& finding) {
+json resultOf(const std::string& uri, const Inspection& inspection, const Finding& finding,
+             const std::string& fingerprint) {
     json result = {{"ruleId", finding.check},
+                   {"partialFingerprints", {{kFingerprintKey, fingerprint}}},
                    {"ruleIndex", ruleIndex(finding.check)},
                    {"level", Varnix::Inspect::severityName(finding.severity)},
                    {"message", {{"text", finding.message}}},
@@ -134,8 +138,11 @@ void SarifLog::add(const FileReport& report) {
                                           {"locations", json::array({locationOf(uri, nullptr)})}});
         return;
     }
-    for (const Finding& finding : report.inspection.findings) {
-        results->results.push_back(resultOf(uri, report.inspection, finding));
+    const std::vector<std::string> fingerprints = Varnix::Inspect::findingFingerprints(report.inspection);
+    for (std::size_t index = 0; index < report.inspection.findings.size(); ++index) {
+        json result = resultOf(uri, report.inspection, report.inspection.findings[index], fingerprints[index]);
+        if (!report.unchanged.empty()) result["baselineState"] = report.unchanged[index] ? "unchanged" : "new";
+        results->results.push_back(std::move(result));
     }
 }
 

@@ -73,8 +73,9 @@ struct Document {
     Inspection inspection;
 };
 
-Document inspected(std::string bytes, const InspectOptions& options) {
-    Inspection inspection = inspectDocument(bytes, options);
+Document inspected(std::string bytes, const FixOptions& options) {
+    Inspection inspection = inspectDocument(bytes, options.inspect);
+    if (options.configuration) applyConfiguration(*options.configuration, inspection);
     return {std::move(bytes), std::move(inspection)};
 }
 
@@ -108,7 +109,7 @@ std::vector<TextEdit> editsOf(const std::vector<const Finding*>& fixes) {
 
 // One pass: every fix at once when together they do no harm; else one by one,
 // from the end of the document, each checked on its own.
-bool fixPass(Document& document, const InspectOptions& options, const Inspection& original, bool firstPass,
+bool fixPass(Document& document, const FixOptions& options, const Inspection& original, bool firstPass,
              FixOutcome& outcome) {
     std::vector<const Finding*> fixes = nonOverlappingFixes(document.inspection);
     for (auto each = fixes.begin(); each != fixes.end();) {
@@ -194,8 +195,8 @@ std::string applyEdits(std::string_view text, const std::vector<TextEdit>& edits
 
 FixOutcome fixDocument(std::string_view bytes, const FixOptions& options) {
     FixOutcome outcome;
-    InspectOptions inspect = options.inspect;
-    inspect.valueSpans = true;
+    FixOptions inspect = options;
+    inspect.inspect.valueSpans = true;
     Document document = inspected(std::string(bytes), inspect);
     const Inspection original = document.inspection;
     outcome.textBefore = original.text;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "configuration.h"
 #include "inspection.h"
 
 namespace Varnix::Inspect {
@@ -37,6 +38,8 @@ struct FixOutcome {
 struct FixOptions {
     InspectOptions inspect;
     int passes = 4;  // a fix can uncover another (a renamed Stream's parameters): fix again, up to this often
+    // The team's settings: the fixes of a check that is off are not applied. Null: none.
+    const Configuration* configuration = nullptr;
 };
 
 // Never throws but std::bad_alloc.

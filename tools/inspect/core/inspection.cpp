@@ -6,6 +6,7 @@
 #include "varnix/kestrin/object_ptr.h"
 #include "finding_list.h"
 #include "load_checks.h"
+#include "suppressions.h"
 #include "varnix_model/load_model.h"
 
 namespace Varnix::Inspect {
@@ -42,6 +43,7 @@ Inspection inspectDocument(std::string_view bytes, const InspectOptions& options
     }
     if (options.hostView && inspection.loaded() && collection) readBack(*collection, inspection);
     if (!inspection.loaded() && inspection.parsed) explainFailure(inspection);
+    applySuppressions(inspection);
     std::stable_sort(inspection.findings.begin(), inspection.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.range.begin < b.range.begin; });
     std::stable_sort(inspection.values.begin(), inspection.values.end(),
