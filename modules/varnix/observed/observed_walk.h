@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kestrin/dictionary.h"
 #include "stream_vocabulary.h"
+#include "varnix/kestrin/dictionary.h"
 #include "varnix/records.h"
 #include "varnix_observed/load_observer.h"
 

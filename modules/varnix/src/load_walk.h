@@ -9,8 +9,8 @@
 #include <pugixml.hpp>
 #include <string_view>
 
-#include "kestrin/dictionary.h"
 #include "stream_vocabulary.h"
+#include "varnix/kestrin/dictionary.h"
 #include "varnix/records.h"
 
 namespace Varnix {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "kestrin/dictionary.h"
+#include "varnix/kestrin/dictionary.h"
 #include "varnix_observed/load_model.h"
 #include "varnix_text/terminal_text.h"
 #include "varnix/names.h"
