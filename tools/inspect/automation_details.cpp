@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace Inspect {
+namespace Varnix::Inspect {
 namespace {
 
 std::string environment(const char* name) {
@@ -36,4 +36,4 @@ nlohmann::json automationDetails() {
               {prefix + "phaseName", environment("SYSTEM_PHASENAME")}}}};
 }
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-namespace Inspect {
+namespace Varnix::Inspect {
 
 nlohmann::json automationDetails();
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

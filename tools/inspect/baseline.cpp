@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/finding_fingerprints.h"
+#include "varnix_inspection/finding_fingerprints.h"
 #include "input/read_input.h"
 #include "sarif_report.h"
 
-namespace Inspect {
+namespace Varnix::Inspect {
 namespace {
 
 // The member `key` of `value` when it is an object that has one; null otherwise.
@@ -46,9 +46,9 @@ std::string Baseline::read(const std::string& path) {
 void Baseline::mark(FileReport& report) const {
     if (!report.readable()) return;
     const std::string uri = uriOf(report.path);
-    const std::vector<std::string> fingerprints = Varnix::Inspect::findingFingerprints(report.inspection);
+    const std::vector<std::string> fingerprints = Varnix::Inspection::findingFingerprints(report.inspection);
     report.unchanged.clear();
     for (const std::string& fingerprint : fingerprints) report.unchanged.push_back(known.count({uri, fingerprint}) > 0);
 }
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

@@ -8,7 +8,7 @@
 
 #include "file_report.h"
 
-namespace Inspect {
+namespace Varnix::Inspect {
 
 class Baseline {
 public:
@@ -24,4 +24,4 @@ private:
 // The key under which a SARIF result carries its fingerprint (partialFingerprints).
 inline constexpr const char* kFingerprintKey = "varnixFinding/v1";
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

@@ -14,7 +14,7 @@
 #define VARNIX_INSPECT_DOCS_FROM_TOOL "../docs/inspect.md"
 #endif
 
-namespace Inspect {
+namespace Varnix::Inspect {
 namespace {
 
 std::string programPath() {
@@ -38,4 +38,4 @@ std::string documentationPath() {
     return (folder / VARNIX_INSPECT_DOCS_FROM_TOOL).lexically_normal().string();
 }
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

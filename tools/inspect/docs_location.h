@@ -4,10 +4,10 @@
 
 #include <string>
 
-namespace Inspect {
+namespace Varnix::Inspect {
 
 // The absolute path of docs/inspect.md of the installed layout, found from this
 // program's own location (it need not exist, as in a build folder).
 std::string documentationPath();
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

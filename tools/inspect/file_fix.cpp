@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "core/fix_engine.h"
+#include "varnix_inspection/fix_engine.h"
 #include "input/read_input.h"
-#include "output/terminal_text.h"
+#include "varnix_text/terminal_text.h"
 #include "unified_diff.h"
 
-namespace Inspect {
+namespace Varnix::Inspect {
 namespace {
 
 // The whole file replaced by `bytes`; the problem as an instruction, or empty.
@@ -20,11 +20,11 @@ std::string writeWhole(const std::string& path, const std::string& bytes) {
     return {};
 }
 
-std::string noticeLine(const std::string& path, const Varnix::Inspect::FixNotice& notice) {
-    const std::string where = oneLineText(path) + ":" + std::to_string(notice.at.line) + ":" +
+std::string noticeLine(const std::string& path, const Varnix::Inspection::FixNotice& notice) {
+    const std::string where = Text::oneLineText(path) + ":" + std::to_string(notice.at.line) + ":" +
                               std::to_string(notice.at.character) + ": ";
-    if (notice.reason.empty()) return where + "fixed: " + oneLineText(notice.title) + " [" + notice.check + "]\n";
-    return where + "not fixed: " + oneLineText(notice.title) + " [" + notice.check + "]: " + notice.reason + "\n";
+    if (notice.reason.empty()) return where + "fixed: " + Text::oneLineText(notice.title) + " [" + notice.check + "]\n";
+    return where + "not fixed: " + Text::oneLineText(notice.title) + " [" + notice.check + "]: " + notice.reason + "\n";
 }
 
 }  // namespace
@@ -37,12 +37,12 @@ FileFix fixFile(const std::string& path, const Options& options) {
         fix.report.openProblem = input.problem;
         return fix;
     }
-    fix.report.configuration = Varnix::Inspect::configurationFor(path);
-    Varnix::Inspect::FixOptions fixOptions;
+    fix.report.configuration = Varnix::Inspection::configurationFor(path);
+    Varnix::Inspection::FixOptions fixOptions;
     fixOptions.configuration = &fix.report.configuration;
     fixOptions.inspect.name = path;
     fixOptions.inspect.hostView = options.mode == OutputMode::Text || options.mode == OutputMode::Json;
-    Varnix::Inspect::FixOutcome outcome = Varnix::Inspect::fixDocument(input.bytes, fixOptions);
+    Varnix::Inspection::FixOutcome outcome = Varnix::Inspection::fixDocument(input.bytes, fixOptions);
     for (const auto& notice : outcome.applied) fix.notices += noticeLine(path, notice);
     for (const auto& notice : outcome.refused) fix.notices += noticeLine(path, notice);
     if (options.diff) {
@@ -54,4 +54,4 @@ FileFix fixFile(const std::string& path, const Options& options) {
     return fix;
 }
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

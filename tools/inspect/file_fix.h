@@ -7,7 +7,7 @@
 #include "file_report.h"
 #include "options.h"
 
-namespace Inspect {
+namespace Varnix::Inspect {
 
 struct FileFix {
     FileReport report;   // of the document after the fixes
@@ -19,4 +19,4 @@ struct FileFix {
 // Standard input ("-") is fixed only with --diff: there is no file to write.
 FileFix fixFile(const std::string& path, const Options& options);
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace Inspect {
+namespace Varnix::Inspect {
 namespace {
 
 bool isXmlName(const std::filesystem::path& path) {
@@ -52,4 +52,4 @@ std::vector<InputName> expandFolders(const std::vector<std::string>& arguments) 
     return names;
 }
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

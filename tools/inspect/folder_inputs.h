@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace Inspect {
+namespace Varnix::Inspect {
 
 struct InputName {
     std::string path;
@@ -16,4 +16,4 @@ struct InputName {
 // path, byte for byte); a folder without one stays, with its problem.
 std::vector<InputName> expandFolders(const std::vector<std::string>& arguments);
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

@@ -10,17 +10,17 @@
 #include "file_inspection.h"
 #include "folder_inputs.h"
 #include "options.h"
-#include "output/report_streams.h"
-#include "output/terminal_text.h"
+#include "varnix_output/report_streams.h"
+#include "varnix_text/terminal_text.h"
 #include "sarif_report.h"
 #include "version_text.h"
 
 namespace {
 
-using Inspect::FileReport;
-using Inspect::Options;
-using Inspect::OutputMode;
-using Varnix::Inspect::Severity;
+using Varnix::Inspect::FileReport;
+using Varnix::Inspect::Options;
+using Varnix::Inspect::OutputMode;
+using Varnix::Inspection::Severity;
 
 // A readable file fails when it does not load or has a finding at or above the failing severity.
 bool fails(const FileReport& report, Severity failAt) {
@@ -36,29 +36,29 @@ bool fails(const FileReport& report, Severity failAt) {
 // and the next file is inspected all the same.
 FileReport inspectOne(const std::string& path, const Options& options) {
     try {
-        return Inspect::inspectFile(path, options.limits, options.mode);
+        return Varnix::Inspect::inspectFile(path, options.limits, options.mode);
     } catch (const std::bad_alloc&) {
-        return Inspect::notInspected(path, "memory ran out");
+        return Varnix::Inspect::notInspected(path, "memory ran out");
     }
 }
 
 class Run {
 public:
-    Run(const Options& given, Inspect::ReportStreams& output)
-        : options(given), streams(output), inputs(Inspect::expandFolders(given.files)) {}
+    Run(const Options& given, Varnix::Output::ReportStreams& output)
+        : options(given), streams(output), inputs(Varnix::Inspect::expandFolders(given.files)) {}
 
     int all() {
         if (!options.baseline.empty()) {
             const std::string problem = baseline.read(options.baseline);
             if (!problem.empty()) {
-                streams.message("varnix-inspect: " + Inspect::oneLineText(problem) + "\n");
-                return Inspect::kUnreadableInput;
+                streams.message("varnix-inspect: " + Varnix::Text::oneLineText(problem) + "\n");
+                return Varnix::Inspect::kUnreadableInput;
             }
         }
         for (std::size_t index = 0; index < inputs.size(); ++index) one(index);
         if (options.mode == OutputMode::Sarif) streams.report(sarif.text());
-        if (misconfigured) return Inspect::kUsageError;
-        return unreadable ? Inspect::kUnreadableInput : failing ? Inspect::kFindings : 0;
+        if (misconfigured) return Varnix::Inspect::kUsageError;
+        return unreadable ? Varnix::Inspect::kUnreadableInput : failing ? Varnix::Inspect::kFindings : 0;
     }
 
 private:
@@ -78,7 +78,7 @@ private:
         if (options.baseline.empty()) return;
         baseline.mark(report);
         if (options.mode == OutputMode::Sarif) return;
-        std::vector<Varnix::Inspect::Finding> fresh;
+        std::vector<Varnix::Inspection::Finding> fresh;
         for (std::size_t index = 0; index < report.inspection.findings.size(); ++index) {
             if (!report.unchanged[index]) fresh.push_back(std::move(report.inspection.findings[index]));
         }
@@ -87,15 +87,15 @@ private:
     }
 
     // A broken configuration file is told once, and the run ends with a usage error.
-    void tellConfigurationProblems(const Varnix::Inspect::Configuration& configuration) {
+    void tellConfigurationProblems(const Varnix::Inspection::Configuration& configuration) {
         if (configuration.usable() || configuration.path == toldConfiguration) return;
         toldConfiguration = configuration.path;
         misconfigured = true;
         for (const std::string& problem : configuration.problems) {
-            streams.message("varnix-inspect: " + Inspect::oneLineText(configuration.path) + ": " +
-                            Inspect::oneLineText(problem) + "\n");
+            streams.message("varnix-inspect: " + Varnix::Text::oneLineText(configuration.path) + ": " +
+                            Varnix::Text::oneLineText(problem) + "\n");
         }
-        streams.message("varnix-inspect: nothing of " + Inspect::oneLineText(configuration.path) +
+        streams.message("varnix-inspect: nothing of " + Varnix::Text::oneLineText(configuration.path) +
                         " applies until it is corrected\n");
     }
 
@@ -118,7 +118,7 @@ private:
             show(index, report);
         } catch (const std::bad_alloc&) {
             failing = true;
-            streams.message("varnix-inspect: " + Inspect::oneLineText(path) +
+            streams.message("varnix-inspect: " + Varnix::Text::oneLineText(path) +
                             ": memory ran out while writing the report; the other files are inspected all the same\n");
         }
     }
@@ -130,15 +130,15 @@ private:
             return;
         }
         if (options.mode == OutputMode::Text && index > 0) streams.report("\n");
-        streams.report(Inspect::renderReport(report, options.mode));
+        streams.report(Varnix::Inspect::renderReport(report, options.mode));
     }
 
     // --fix: the notices on standard error; --diff: the diff alone on standard output.
     void fixOne(std::size_t index) {
-        Inspect::FileFix fixed = Inspect::fixFile(inputs[index].path, options);
+        Varnix::Inspect::FileFix fixed = Varnix::Inspect::fixFile(inputs[index].path, options);
         streams.message(fixed.notices);
         if (!fixed.writeProblem.empty()) {
-            streams.message("varnix-inspect: " + Inspect::oneLineText(fixed.writeProblem) + "\n");
+            streams.message("varnix-inspect: " + Varnix::Text::oneLineText(fixed.writeProblem) + "\n");
             unreadable = true;
         }
         if (!options.diff) {
@@ -147,36 +147,36 @@ private:
             return;
         }
         if (!fixed.report.readable()) {
-            streams.message("varnix-inspect: " + Inspect::oneLineText(fixed.report.openProblem) + "\n");
+            streams.message("varnix-inspect: " + Varnix::Text::oneLineText(fixed.report.openProblem) + "\n");
         }
         count(fixed.report);
         streams.report(fixed.diff);
     }
 
     const Options& options;
-    Inspect::ReportStreams& streams;
-    const std::vector<Inspect::InputName> inputs;
-    Inspect::SarifLog sarif;
-    Inspect::Baseline baseline;
+    Varnix::Output::ReportStreams& streams;
+    const std::vector<Varnix::Inspect::InputName> inputs;
+    Varnix::Inspect::SarifLog sarif;
+    Varnix::Inspect::Baseline baseline;
     bool failing = false;     // a finding at or above the failing severity, or a load that failed
     bool unreadable = false;  // an input that could not be read (or a fixed file not written)
     bool misconfigured = false;
     std::string toldConfiguration;
 };
 
-int runCommandLine(int argc, char** argv, Inspect::ReportStreams& streams) {
-    const Inspect::ParsedOptions parsed = Inspect::parseOptions(argc, argv);
+int runCommandLine(int argc, char** argv, Varnix::Output::ReportStreams& streams) {
+    const Varnix::Inspect::ParsedOptions parsed = Varnix::Inspect::parseOptions(argc, argv);
     if (!parsed.error.empty()) {
-        streams.message("varnix-inspect: " + Inspect::terminalText(parsed.error) +
+        streams.message("varnix-inspect: " + Varnix::Text::terminalText(parsed.error) +
                         "\nRun varnix-inspect --help for the usage.\n");
-        return Inspect::kUsageError;
+        return Varnix::Inspect::kUsageError;
     }
     if (parsed.options.help) {
-        streams.report(Inspect::helpText());
+        streams.report(Varnix::Inspect::helpText());
         return 0;
     }
     if (parsed.options.version) {
-        streams.report(Inspect::versionText());
+        streams.report(Varnix::Inspect::versionText());
         return 0;
     }
     return Run(parsed.options, streams).all();
@@ -185,14 +185,14 @@ int runCommandLine(int argc, char** argv, Inspect::ReportStreams& streams) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Inspect::ReportStreams streams("varnix-inspect", stdout, stderr);
+    Varnix::Output::ReportStreams streams("varnix-inspect", stdout, stderr);
     int status = 1;
     try {
         status = runCommandLine(argc, argv, streams);
     } catch (const std::exception& error) {
-        streams.message(std::string("varnix-inspect: ") + Inspect::terminalText(error.what()) + "\n");
+        streams.message(std::string("varnix-inspect: ") + Varnix::Text::terminalText(error.what()) + "\n");
     }
     // Output that did not arrive makes the run fail; a usage error keeps its own status.
-    if (!streams.finish() && status != Inspect::kUsageError) status = Inspect::kOutputFailed;
+    if (!streams.finish() && status != Varnix::Inspect::kUsageError) status = Varnix::Inspect::kOutputFailed;
     return status;
 }

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/inspection.h"
+#include "varnix_inspection/inspection.h"
 #include "input/input_limits.h"
 
-namespace Inspect {
+namespace Varnix::Inspect {
 
 enum class OutputMode { Text, Json, Check, Sarif };
 
@@ -16,7 +16,7 @@ struct Options {
     OutputMode mode = OutputMode::Text;
     // --fail-on, --strict (warning): a finding of this severity or a higher one fails the run (exit status kFindings).
     // None: the configuration file's failOn, else error.
-    std::optional<Varnix::Inspect::Severity> failAt;
+    std::optional<Varnix::Inspection::Severity> failAt;
     bool fix = false;   // --fix: apply the fixes in place
     bool diff = false;
     std::string baseline;  // --baseline FILE: a SARIF log whose findings are not reported again  // --diff (with --fix): show them as a unified diff instead
@@ -40,4 +40,4 @@ struct ParsedOptions {
 ParsedOptions parseOptions(int argc, char** argv);
 std::string helpText();
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

@@ -5,17 +5,17 @@
 
 #include "automation_details.h"
 #include "baseline.h"
-#include "core/finding_fingerprints.h"
+#include "varnix_inspection/finding_fingerprints.h"
 #include "docs_location.h"
-#include "output/json_text.h"
+#include "varnix_output/json_text.h"
 
-namespace Inspect {
+namespace Varnix::Inspect {
 
 using nlohmann::json;
-using Varnix::Inspect::CheckInfo;
-using Varnix::Inspect::Finding;
-using Varnix::Inspect::Inspection;
-using Varnix::Inspect::LineColumn;
+using Varnix::Inspection::CheckInfo;
+using Varnix::Inspection::Finding;
+using Varnix::Inspection::Inspection;
+using Varnix::Inspection::LineColumn;
 
 namespace {
 
@@ -45,24 +45,24 @@ json ruleOf(const CheckInfo& check, const std::string& documentation) {
             {"fullDescription", {{"text", check.summary}}},
             {"help", {{"text", help}}},
             {"helpUri", documentation + "#" + check.name},
-            {"defaultConfiguration", {{"level", Varnix::Inspect::severityName(check.severity)}}}};
+            {"defaultConfiguration", {{"level", Varnix::Inspection::severityName(check.severity)}}}};
 }
 
 json rules(const std::string& documentation) {
     json list = json::array();
-    for (const CheckInfo& check : Varnix::Inspect::checkCatalog()) list.push_back(ruleOf(check, documentation));
+    for (const CheckInfo& check : Varnix::Inspection::checkCatalog()) list.push_back(ruleOf(check, documentation));
     return list;
 }
 
 std::size_t ruleIndex(const std::string& check) {
-    const auto& catalog = Varnix::Inspect::checkCatalog();
+    const auto& catalog = Varnix::Inspection::checkCatalog();
     for (std::size_t index = 0; index < catalog.size(); ++index) {
         if (check == catalog[index].name) return index;
     }
     return 0;
 }
 
-json regionOf(const Inspection& inspection, Varnix::Inspect::TextRange range) {
+json regionOf(const Inspection& inspection, Varnix::Inspection::TextRange range) {
     const LineColumn start = inspection.position(range.begin);
     const LineColumn end = inspection.position(std::max(range.end, range.begin));
     return {{"startLine", start.line},
@@ -82,7 +82,7 @@ json resultOf(const std::string& uri, const Inspection& inspection, const Findin
     json result = {{"ruleId", finding.check},
                    {"partialFingerprints", {{kFingerprintKey, fingerprint}}},
                    {"ruleIndex", ruleIndex(finding.check)},
-                   {"level", Varnix::Inspect::severityName(finding.severity)},
+                   {"level", Varnix::Inspection::severityName(finding.severity)},
                    {"message", {{"text", finding.message}}},
                    {"locations", json::array({locationOf(uri, regionOf(inspection, finding.range))})}};
     if (finding.fix) {
@@ -138,7 +138,7 @@ void SarifLog::add(const FileReport& report) {
                                           {"locations", json::array({locationOf(uri, nullptr)})}});
         return;
     }
-    const std::vector<std::string> fingerprints = Varnix::Inspect::findingFingerprints(report.inspection);
+    const std::vector<std::string> fingerprints = Varnix::Inspection::findingFingerprints(report.inspection);
     for (std::size_t index = 0; index < report.inspection.findings.size(); ++index) {
         json result = resultOf(uri, report.inspection, report.inspection.findings[index], fingerprints[index]);
         if (!report.unchanged.empty()) result["baselineState"] = report.unchanged[index] ? "unchanged" : "new";
@@ -164,7 +164,7 @@ std::string SarifLog::text() const {
     const json log = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
                       {"version", "2.1.0"},
                       {"runs", json::array({run})}};
-    return jsonText(log) + "\n";
+    return Output::jsonText(log) + "\n";
 }
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

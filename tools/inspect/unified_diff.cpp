@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace Inspect {
+namespace Varnix::Inspect {
 namespace {
 
 constexpr std::size_t kContext = 3;
@@ -140,4 +140,4 @@ std::string unifiedDiff(std::string_view before, std::string_view after, const s
     return out;
 }
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

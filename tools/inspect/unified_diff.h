@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace Inspect {
+namespace Varnix::Inspect {
 
 // Empty when the texts are equal. `name`: the file's name in the "---" and "+++" lines.
 std::string unifiedDiff(std::string_view before, std::string_view after, const std::string& name);
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect
