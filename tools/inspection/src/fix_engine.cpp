@@ -14,20 +14,16 @@ bool overlaps(TextRange a, TextRange b) {
     return a.begin < b.end && b.begin < a.end;
 }
 
-// A value in or right beside an edited range is the one the edit is about (the
-// "128" before a comment that cuts it).
-bool touchesAny(TextRange range, const std::vector<TextRange>& ranges) {
-    for (const TextRange& each : ranges) {
-        if (range.begin <= each.end && each.begin <= range.end) return true;
-    }
-    return false;
-}
-
-// The host values outside the edited ranges, in document order.
-std::vector<std::string_view> valuesOutside(const Inspection& inspection, const std::vector<TextRange>& edited) {
-    std::vector<std::string_view> values;
+// The host values outside the edited ranges, in document order. A value in or
+// right beside an edited range is the one the edit is about (the "128" before a
+// comment that cuts it). Both lists are in text order: one sweep.
+std::vector<std::uint64_t> valuesOutside(const Inspection& inspection, const std::vector<TextRange>& edited) {
+    std::vector<std::uint64_t> values;
+    std::size_t next = 0;
     for (const ValueSpan& span : inspection.values) {
-        if (!touchesAny(span.range, edited)) values.push_back(span.hostValue);
+        while (next < edited.size() && edited[next].end < span.range.begin) ++next;
+        const bool touched = next < edited.size() && edited[next].begin <= span.range.end;
+        if (!touched) values.push_back(span.digest);
     }
     return values;
 }
@@ -109,22 +105,21 @@ std::vector<TextEdit> editsOf(const std::vector<const Finding*>& fixes) {
 
 // One pass: every fix at once when together they do no harm; else one by one,
 // from the end of the document, each checked on its own.
-bool fixPass(Document& document, const FixOptions& options, const Inspection& original, bool firstPass,
-             FixOutcome& outcome) {
-    std::vector<const Finding*> fixes = nonOverlappingFixes(document.inspection);
-    for (auto each = fixes.begin(); each != fixes.end();) {
-        const Finding* unwritable = nullptr;
-        if (!writtenBytes(document, {*each}, &unwritable)) {
-            outcome.refused.push_back(noticeOf(document.inspection, **each, "its text cannot be written in the file's encoding"));
-            each = fixes.erase(each);
+bool fixPass(Document& document, const FixOptions& options, FixOutcome& outcome) {
+    std::vector<const Finding*> fixes;
+    const SourceBytes source(document.bytes, document.inspection);
+    for (const Finding* finding : nonOverlappingFixes(document.inspection)) {
+        if (source.encoded(finding->fix->replacement)) {
+            fixes.push_back(finding);
         } else {
-            ++each;
+            outcome.refused.push_back(
+                noticeOf(document.inspection, *finding, "its text cannot be written in the file's encoding"));
         }
     }
     if (fixes.empty()) return false;
+    // Positions are told in the document as the pass found it: the given one in the first pass.
     const auto notice = [&](const Finding& finding, std::string reason = {}) {
-        // Positions are told in the document as it was given; a later pass's fix is told where it is then.
-        return noticeOf(firstPass ? original : document.inspection, finding, std::move(reason));
+        return noticeOf(document.inspection, finding, std::move(reason));
     };
     const Finding* unwritable = nullptr;
     Document all = inspected(*writtenBytes(document, fixes, &unwritable), options);
@@ -197,11 +192,11 @@ FixOutcome fixDocument(std::string_view bytes, const FixOptions& options) {
     FixOutcome outcome;
     FixOptions inspect = options;
     inspect.inspect.valueSpans = true;
+    inspect.inspect.valueTexts = false;  // the self-check compares digests
     Document document = inspected(std::string(bytes), inspect);
-    const Inspection original = document.inspection;
-    outcome.textBefore = original.text;
+    outcome.textBefore = document.inspection.text;
     for (int pass = 0; pass < options.passes; ++pass) {
-        if (!fixPass(document, inspect, original, pass == 0, outcome)) break;
+        if (!fixPass(document, inspect, outcome)) break;
     }
     // A fix refused in one pass is tried again in the next, and refused again.
     std::vector<FixNotice> refused;

@@ -38,7 +38,7 @@ Inspection inspectDocument(std::string_view bytes, const InspectOptions& options
     Kestrin::CObjectPtr<IPresetCollection> collection;
     {
         LogCapture capture(inspection.log);
-        LoadChecks checks(bytes, inspection, options.valueSpans);
+        LoadChecks checks(bytes, inspection, options.valueSpans, options.valueTexts);
         inspection.result = loadObserved(bytes, options.name.c_str(), collection.put(), checks);
     }
     if (options.hostView && inspection.loaded() && collection) readBack(*collection, inspection);

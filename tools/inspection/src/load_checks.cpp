@@ -103,10 +103,31 @@ std::string hostValueOf(const ValueRead& value) {
     return key;
 }
 
+void mixInto(std::uint64_t& hash, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t at = 0; at < size; ++at) {
+        hash ^= bytes[at];
+        hash *= 0x100000001B3ull;  // FNV-1a, 64 bits
+    }
+}
+
+// What the host gets for a value, as a number: its key, whether it is stored,
+// the integers and the text stored.
+std::uint64_t digestOf(const ValueRead& value, bool streamSelected) {
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    mixInto(hash, value.key, std::strlen(value.key) + 1);
+    const unsigned char state[] = {static_cast<unsigned char>(value.stored), static_cast<unsigned char>(streamSelected)};
+    mixInto(hash, state, sizeof state);
+    if (value.values) mixInto(hash, value.values, value.valueCount * sizeof *value.values);
+    mixInto(hash, value.storedText.data(), value.storedText.size());
+    return hash;
+}
+
 }  // namespace
 
-LoadChecks::LoadChecks(std::string_view documentBytes, Inspection& result, bool valueSpans)
-    : bytes(documentBytes), inspection(result), keepValueSpans(valueSpans), findings(result.findings),
+LoadChecks::LoadChecks(std::string_view documentBytes, Inspection& result, bool valueSpans, bool valueTexts)
+    : bytes(documentBytes), inspection(result), keepValueSpans(valueSpans), keepValueTexts(valueTexts),
+      findings(result.findings),
       map(result.text) {}
 
 std::string LoadChecks::where(std::size_t offset) const {
@@ -293,11 +314,16 @@ void LoadChecks::valueRead(const ValueRead& value) {
 
 void LoadChecks::addValueSpan(const ValueRead& value, TextRange range) {
     const bool inHeader = value.field >= RecordField::Version && value.field <= RecordField::DefaultCategory;
+    const std::uint64_t digest = digestOf(value, streamSelected);
+    if (!keepValueTexts) {
+        inspection.values.push_back({range, {}, inHeader ? -1 : presetIndex, digest});
+        return;
+    }
     std::string shown = value.stored ? hostValueOf(value)
                         : !streamSelected && value.stream != StreamKind::None
                             ? std::string(value.key) + ": not stored, its Stream selects no kind"
                             : std::string(value.key) + ": not stored, the load fails";
-    inspection.values.push_back({range, std::move(shown), inHeader ? -1 : presetIndex});
+    inspection.values.push_back({range, std::move(shown), inHeader ? -1 : presetIndex, digest});
 }
 
 void LoadChecks::checkRepeatedAcrossStreams(const ValueRead& value, TextRange range) {

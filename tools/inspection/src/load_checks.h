@@ -23,7 +23,8 @@ public:
     // `bytes`: the document as given; `inspection` receives the text, findings,
     // outline and values, and must outlive the load.
     // `valueSpans`: whether to fill Inspection::values.
-    LoadChecks(std::string_view bytes, Inspection& inspection, bool valueSpans);
+    // `valueTexts`: with the hostValue texts, not only their digests.
+    LoadChecks(std::string_view bytes, Inspection& inspection, bool valueSpans, bool valueTexts = true);
 
     void documentParsed(const pugi::xml_document& document, const pugi::xml_parse_result& result) override;
     void headerFound(const pugi::xml_node& header) override;
@@ -59,6 +60,7 @@ private:
     std::string_view bytes;
     Inspection& inspection;
     bool keepValueSpans;
+    bool keepValueTexts;
     FindingList findings;
     SourceMap map;
     pugi::xml_node documentElement, header, list, preset, container, stream;

@@ -44,8 +44,9 @@ struct Finding {
 // What the host gets for the value written at `range` (hover).
 struct ValueSpan {
     TextRange range;
-    std::string hostValue;  // "Codec 65540 (ac3)", "FrameRate 29:29", "rank 16"
+    std::string hostValue;  // "Codec 65540 (ac3)", "FrameRate 29:29", "rank 16"; empty without valueTexts
     int presetIndex = -1;   // -1: the collection's header
+    std::uint64_t digest = 0;  // of what the host gets: equal values, equal digests
 };
 
 struct PresetOutline {
@@ -111,6 +112,7 @@ struct InspectOptions {
     std::string name = "-";  // the name the library's records give the document
     bool hostView = true;    // read back header and hostPresets after the load
     bool valueSpans = true;  // fill Inspection::values
+    bool valueTexts = true;  // with their hostValue texts; false: digests only (the fix engine compares them)
 };
 
 // Any bytes are accepted; only memory running out throws (std::bad_alloc). Not
