@@ -429,12 +429,15 @@ void LoadChecks::reportMisnamed(const pugi::xml_node& node, const std::string& m
     const std::size_t begin = map.nodeBegin(node);
     std::optional<Fix> fix;
     const std::string title = "rename to <" + meant + ">";
-    if (const std::optional<std::size_t> end = endTagOf(inspection.text, begin, name)) {
-        const std::size_t nameBegin = begin + 1, nameEnd = nameBegin + name.size();
-        const std::size_t closeName = *end + 2;
-        const std::string middle = inspection.text.substr(nameEnd, closeName - nameEnd);
-        fix = Fix{{nameBegin, closeName + name.size()}, meant + middle + meant, title};
-    } else if (!node.first_child()) {
+    // Both tags renamed: from the start tag's name to the end tag's. None when the
+    // tag is not where the parser's offset says.
+    const bool named = begin < inspection.text.size() && inspection.text.compare(begin + 1, name.size(), name) == 0;
+    const std::optional<std::size_t> end = named ? endTagOf(inspection.text, begin, name) : std::nullopt;
+    if (end) {
+        const std::size_t nameEnd = begin + 1 + name.size(), closeName = *end + 2;
+        fix = Fix{{begin + 1, closeName + name.size()},
+                  meant + inspection.text.substr(nameEnd, closeName - nameEnd) + meant, title};
+    } else if (named && !node.first_child()) {
         fix = Fix{{begin + 1, begin + 1 + name.size()}, meant, title};
     }
     findings.add("misnamed-element", map.nodeRange(node),
@@ -480,13 +483,19 @@ void LoadChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml_a
     if (owner == header && isSchemaLink(name)) return;
     const std::optional<std::string> meant = closestName(name, namesOf(read));
     if (meant && !owner.attribute(meant->c_str())) {
+        // The fix renames the attribute and keeps its value as written, when the range is the attribute's.
+        std::optional<Fix> fix;
+        if (inspection.text.compare(range.begin, name.size(), name) == 0) {
+            fix = Fix{range,
+                      *meant + inspection.text.substr(range.begin + name.size(), range.end - range.begin - name.size()),
+                      "rename to " + *meant};
+        }
         findings.add("misnamed-attribute", range,
                      "attribute " + Text::shortenedLine(name) + " of " + describe(owner) +
                          " is not read, and its value is lost" +
                          (equalIgnoringCase(name, *meant) ? ": attribute names are case-sensitive" : "") +
                          didYouMean(meant),
-                     Fix{range, *meant + inspection.text.substr(range.begin + name.size(), range.end - range.begin - name.size()),
-                         "rename to " + *meant});
+                     std::move(fix));
         return;
     }
     findings.add("ignored-attribute", range,

@@ -31,7 +31,7 @@ struct FixOutcome {
     std::string bytes;                 // the fixed document; the given bytes when no fix applied
     std::string textBefore, textAfter;  // the UTF-8 texts before and after, for showing the change
     std::vector<FixNotice> applied, refused;
-    Inspection after;                  // of `bytes`
+    Inspection after;                  // of `bytes`; its values carry digests, not hostValue texts
     bool changed() const noexcept { return !applied.empty(); }
 };
 
