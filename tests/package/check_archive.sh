@@ -4,8 +4,9 @@
 # note); varnix.dll exports exactly its three functions and imports nothing but
 # Windows' own DLLs and kestrin.dll's two services, and both import libraries
 # resolve those names; the notices name what the binaries contain; every link
-# of the shipped documents works from where the document lies; and symbols/
-# holds the PDB matched to varnix.dll, which resolves an address inside
+# of the shipped documents works from where the document lies; and symbols/ is
+# a symbol store (<name>.pdb/<GUID><age>/<name>.pdb) holding the PDB of each
+# binary, one per name, and varnix.dll's resolves an address inside
 # loadPresetCollection to its function, file and line.
 #
 #   check_archive.sh [--inspect] ARCHIVE.zip
@@ -41,7 +42,6 @@ required=(
   README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md
   bin/varnix.dll
   tools/kestrin.dll tools/README.txt
-  symbols/varnix.pdb symbols/kestrin.pdb
   cmake/toolchain-mingw-i686.cmake
   lib/varnix.def lib/libvarnix.dll.a lib/varnix.lib
   lib/kestrin.def lib/libkestrin.dll.a lib/kestrin.lib
@@ -55,10 +55,25 @@ required=(
   examples/msvc-host/main.cpp examples/msvc-host/README.md
   docs/host-guide.md docs/preset-format.md docs/preset-collection.xsd docs/inspect.md
 )
-[ "$expect_inspect" = 1 ] && required+=(tools/varnix-inspect.exe symbols/varnix-inspect.pdb)
+[ "$expect_inspect" = 1 ] && required+=(tools/varnix-inspect.exe tools/varnix-language-server.exe)
 for file in "${required[@]}"; do
   [ -s "$top/$file" ] || fail "missing from the archive: $file"
 done
+
+# The symbol store: each binary's PDB where a debugger looks it up by the
+# binary's identity, and nothing else.
+pdb_identity=${VARNIX_SOURCE_DIR:-$(dirname "${BASH_SOURCE[0]}")/../..}/cmake/tools/pdb_identity.py
+expected_symbols=
+for binary in bin/varnix.dll tools/kestrin.dll tools/varnix-inspect.exe tools/varnix-language-server.exe; do
+  [ -f "$top/$binary" ] || continue
+  name=$(basename "${binary%.*}").pdb
+  entry="symbols/$name/$(python3 "$pdb_identity" show "$top/$binary")/$name"
+  [ -s "$top/$entry" ] || fail "the symbol store lacks $entry, the PDB of $binary"
+  expected_symbols+="$entry "
+done
+stored=$(cd "$top" && find symbols -type f | sort | tr '\n' ' ')
+[ "$stored" = "$(echo "$expected_symbols" | tr ' ' '\n' | sed '/^$/d' | sort | tr '\n' ' ')" ] ||
+  fail "symbols/ should hold $expected_symbols; it holds: $stored"
 
 # What a host copies into its own folders: bin/ is varnix.dll and nothing else.
 bin_files=$(cd "$top/bin" && find . -mindepth 1 | sed 's|^\./||' | sort | tr '\n' ' ')
@@ -150,11 +165,12 @@ for lib in libvarnix.dll.a varnix.lib; do
   done
 done
 
-# symbols/varnix.pdb belongs to bin/varnix.dll (the GUID and age of the DLL's
+# varnix.dll's PDB in the store belongs to it (the GUID and age of the DLL's
 # CodeView record) and resolves an address inside loadPresetCollection.
-if [ -f "$dll" ] && [ -f "$top/symbols/varnix.pdb" ]; then
-  bash "$(dirname "${BASH_SOURCE[0]}")/check_symbols.sh" "$dll" "$top/symbols/varnix.pdb" ${VARNIX_SOURCE_DIR:+"$VARNIX_SOURCE_DIR"} ||
-    fail "symbols/varnix.pdb does not symbolise varnix.dll (above)"
+varnix_pdb=$(find "$top/symbols/varnix.pdb" -name varnix.pdb -type f 2>/dev/null | head -n 1)
+if [ -f "$dll" ] && [ -n "$varnix_pdb" ]; then
+  bash "$(dirname "${BASH_SOURCE[0]}")/check_symbols.sh" "$dll" "$varnix_pdb" ${VARNIX_SOURCE_DIR:+"$VARNIX_SOURCE_DIR"} ||
+    fail "symbols/varnix.pdb/ does not symbolise varnix.dll (above)"
 fi
 
 if [ "$failures" -gt 0 ]; then
