@@ -112,6 +112,7 @@ install(FILES
   "${PROJECT_SOURCE_DIR}/docs/preset-format.md"
   "${PROJECT_SOURCE_DIR}/docs/preset-collection.xsd"
   "${PROJECT_SOURCE_DIR}/docs/inspect.md"
+  "${PROJECT_SOURCE_DIR}/docs/editors.md"
   DESTINATION "${VARNIX_DOC_DIR}")
 if(WIN32)
   set(VARNIX_NOTICES_DIR .)

@@ -53,7 +53,7 @@ required=(
   include/kestrin_standin/standin.h
   examples/presets.xml examples/host/CMakeLists.txt examples/host/main.cpp
   examples/msvc-host/main.cpp examples/msvc-host/README.md
-  docs/host-guide.md docs/preset-format.md docs/preset-collection.xsd docs/inspect.md
+  docs/host-guide.md docs/preset-format.md docs/preset-collection.xsd docs/inspect.md docs/editors.md
 )
 [ "$expect_inspect" = 1 ] && required+=(tools/varnix-inspect.exe tools/varnix-language-server.exe)
 for file in "${required[@]}"; do
@@ -89,9 +89,21 @@ fi
 if [ -f "$top/THIRD-PARTY-NOTICES.txt" ]; then
   notices="$top/THIRD-PARTY-NOTICES.txt"
   ! grep -q "UNDETERMINED" "$notices" || fail "THIRD-PARTY-NOTICES.txt has undetermined entries: $(grep -m 3 UNDETERMINED "$notices")"
-  for part in "pugixml" "GCC RUNTIME LIBRARY EXCEPTION" "GNU GENERAL PUBLIC LICENSE" "winpthreads"; do
+  for part in "pugixml" "GCC RUNTIME LIBRARY EXCEPTION" "GNU GENERAL PUBLIC LICENSE" "crtbegin.o and crtend.o" \
+              "Hewlett-Packard Company" "Silicon Graphics Computer Systems" "ZPL-2.1" "nlohmann-json"; do
     grep -q "$part" "$notices" || fail "THIRD-PARTY-NOTICES.txt does not cover $part"
   done
+  # Every binary of the archive is named where the notices list what they contain.
+  for binary in $(cd "$top" && find bin tools -name '*.dll' -o -name '*.exe' | xargs -n 1 basename | sort); do
+    grep -q "$binary" "$notices" || fail "THIRD-PARTY-NOTICES.txt does not name $binary"
+  done
+  # libgcc is GCC's C compiler's, not g++'s, package; the package's tools and
+  # headers of other APIs are not linked, and their licences do not apply.
+  grep -qE "libgcc, libgcc_eh and the start-up objects crtbegin.o and crtend.o$" "$notices" &&
+    grep -A1 "crtbegin.o and crtend.o$" "$notices" | grep -q "(Debian package gcc-" ||
+    fail "THIRD-PARTY-NOTICES.txt does not credit libgcc to its gcc-mingw-w64 package"
+  ! grep -qE "^Files: (mingw-w64-tools|mingw-w64-headers/include|debian)/" "$notices" ||
+    fail "THIRD-PARTY-NOTICES.txt quotes copyright paragraphs of what is not linked (the package's tools or headers)"
   if [ -n "${PUGIXML_HEADER:-}" ]; then
     number=$(sed -nE 's/^#[[:space:]]*define PUGIXML_VERSION ([0-9]+).*/\1/p' "$PUGIXML_HEADER")
     version="$((number / 1000)).$(((number % 1000) / 10))"
