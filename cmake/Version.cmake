@@ -29,12 +29,17 @@ function(varnix_source_commit out)
       file(REAL_PATH "${PROJECT_SOURCE_DIR}" source)
       if(top STREQUAL source)
         list(GET lines 1 commit)
-        # A new commit configures again (check.sh configures every time anyway).
-        execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${PROJECT_SOURCE_DIR}" rev-parse --absolute-git-dir
-                        OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-        foreach(ref IN ITEMS HEAD packed-refs)
-          if(EXISTS "${git_dir}/${ref}")
-            set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${git_dir}/${ref}")
+        # A new commit configures again: HEAD, the branch it names and the packed
+        # refs, wherever git keeps them (a worktree keeps its branches in the
+        # main checkout's folder).
+        execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${PROJECT_SOURCE_DIR}" symbolic-ref -q HEAD
+                        OUTPUT_VARIABLE branch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        foreach(ref IN ITEMS HEAD packed-refs ${branch})
+          execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${PROJECT_SOURCE_DIR}" rev-parse --path-format=absolute
+                                  --git-path "${ref}"
+                          OUTPUT_VARIABLE ref_file OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+          if(ref_file AND EXISTS "${ref_file}")
+            set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ref_file}")
           endif()
         endforeach()
       endif()
