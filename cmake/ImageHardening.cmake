@@ -8,7 +8,9 @@
 # - on Windows the NO_SEH flag: the images register no structured exception
 #   handler (DWARF unwinding, no fs:0 frames), so none may be dispatched to them.
 # Shipped binaries are finished by varnix_finish_binary (cmake/FinishBinary.cmake).
-if(MSVC)
+# The Windows parts rely on clang and lld (the project's Windows toolchain); a
+# build with another compiler for Windows keeps its own defaults.
+if(MSVC OR (WIN32 AND NOT CMAKE_C_COMPILER_ID STREQUAL "Clang"))
   return()
 endif()
 add_compile_options(-fstack-protector-strong)
