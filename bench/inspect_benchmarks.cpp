@@ -96,9 +96,11 @@ void fix(benchmark::State& state, const std::string* path, std::size_t presets) 
     perPreset(state, presets);
 }
 
-void fixAdversary(benchmark::State& state, const std::string* path, std::size_t findings) {
+// `run` (checkFile or fixFile) on a document of `findings` findings, timed per finding.
+void perFinding(benchmark::State& state, std::size_t (*run)(const std::string&), const std::string* path,
+                std::size_t findings) {
     std::size_t bytes = 0;
-    for (auto _ : state) bytes = fixFile(*path);
+    for (auto _ : state) bytes = run(*path);
     benchmark::DoNotOptimize(bytes);
     state.counters["findings"] = static_cast<double>(findings);
     state.counters["per_finding"] = benchmark::Counter(static_cast<double>(findings),
@@ -107,13 +109,11 @@ void fixAdversary(benchmark::State& state, const std::string* path, std::size_t 
 }
 
 void checkAdversary(benchmark::State& state, const std::string* path, std::size_t findings) {
-    std::size_t lines = 0;
-    for (auto _ : state) lines = checkFile(*path);
-    benchmark::DoNotOptimize(lines);
-    state.counters["findings"] = static_cast<double>(findings);
-    state.counters["per_finding"] = benchmark::Counter(static_cast<double>(findings),
-                                                       benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    perFinding(state, checkFile, path, findings);
+}
+
+void fixAdversary(benchmark::State& state, const std::string* path, std::size_t findings) {
+    perFinding(state, fixFile, path, findings);
 }
 
 void checkLongPiece(benchmark::State& state, const std::string* path, std::size_t items) {
