@@ -130,7 +130,8 @@ std::string checkList() {
 }  // namespace
 
 std::string helpText() {
-    return R"(usage: varnix-inspect [--format text|json|check|sarif] [--strict | --fail-on SEVERITY] [--baseline FILE] [--fix [--diff]]
+    return R"(usage: varnix-inspect [--format text|json|check|sarif] [--strict]
+                      [--fail-on SEVERITY] [--baseline FILE] [--fix [--diff]]
                       [--max-size SIZE] FILE|FOLDER...
        (--json and --check are short for --format json and --format check)
 
@@ -188,6 +189,12 @@ that are no UTF-8 as \xNN); a long value shows its start, its end and its
 length; JSON and SARIF are strict UTF-8.
 
 A FILE that is a folder stands for the *.xml files below it, in sorted order.
+
+Team settings (docs/inspect.md): a .varnix-inspect.json in the FILE's folder or
+the nearest one above turns checks off, changes their severity and sets the
+failing severity, {"checks": {"substring-name": "off"}, "failOn": "warning"};
+a comment <!-- varnix-inspect-ignore CHECK... --> silences those checks on the
+next element.
 
 Exit status: 0 every FILE loaded with no finding at or above the failing
 severity; 1 a FILE failed to load or had such a finding; 2 usage error; 3 a
