@@ -91,11 +91,11 @@ bool install(const std::string& libraryPath, std::string& error) {
         return false;
     }
     ImportTable::Replacement replacements[] = {
-        {"malloc", reinterpret_cast<void*>(&failingMalloc), reinterpret_cast<void**>(&realMalloc)},
-        {"calloc", reinterpret_cast<void*>(&failingCalloc), reinterpret_cast<void**>(&realCalloc)},
-        {"realloc", reinterpret_cast<void*>(&failingRealloc), reinterpret_cast<void**>(&realRealloc)},
-        {"_strdup", reinterpret_cast<void*>(&failingStrdup), reinterpret_cast<void**>(&realStrdup)},
-        {"free", reinterpret_cast<void*>(&countingFree), reinterpret_cast<void**>(&realFree)},
+        {"malloc", reinterpret_cast<void*>(&failingMalloc), reinterpret_cast<void**>(&realMalloc), true},
+        {"calloc", reinterpret_cast<void*>(&failingCalloc), reinterpret_cast<void**>(&realCalloc), false},
+        {"realloc", reinterpret_cast<void*>(&failingRealloc), reinterpret_cast<void**>(&realRealloc), false},
+        {"_strdup", reinterpret_cast<void*>(&failingStrdup), reinterpret_cast<void**>(&realStrdup), false},
+        {"free", reinterpret_cast<void*>(&countingFree), reinterpret_cast<void**>(&realFree), true},
     };
     return ImportTable::replaceRuntimeImports(module, replacements, error);
 }
