@@ -9,15 +9,17 @@
 // storage that the loader allocates with the thread. Neither needs memory when
 // something is thrown.
 //
-// What this relies on: cxxabi.h declares __cxa_get_globals `const`, so a runtime
-// function may read the answer once and keep using it. The answer changes only
+// What this relies on: cxxabi.h declares __cxa_get_globals `const`, so a function
+// that calls it may read the answer once and keep using it (clang does so in our
+// own code, across a call's scope). Only the runtime's functions call it. The answer changes only
 // where the outermost exported call of a thread begins and ends. Every runtime
 // function that runs in between was called from inside that call and returns
 // before it does (nothing thrown leaves an export), and a host service that
 // calls the library again from inside it (a log sink, while a load fails) is
 // a nested call, which keeps the outer call's block. So no runtime function is
 // ever running across a change of the answer. tests/runtime_oom/reentry_test.cpp
-// holds the nested case, exception_globals_test.cpp the layout and the blocks.
+// holds the nested case on the DLL, tests/windows_runtime/exception_state_test.cpp
+// the layout, the call's block and each thread's own.
 #include <cxxabi.h>
 
 #include "windows_runtime/exception_state.h"

@@ -13,7 +13,7 @@ namespace Varnix {
 
 // The state the C++ runtime keeps per thread: the exceptions being handled and
 // the number thrown and not yet caught. Its layout is the runtime's own
-// (__cxa_eh_globals); tests/runtime_oom/exception_globals_test.cpp reads it back
+// (__cxa_eh_globals); tests/windows_runtime/exception_state_test.cpp reads it back
 // through the runtime (std::uncaught_exceptions, std::current_exception).
 struct ExceptionStateBlock {
     void* caughtExceptions = nullptr;
