@@ -11,8 +11,9 @@
 //
 // What this relies on: cxxabi.h declares __cxa_get_globals `const`, so a function
 // that calls it may read the answer once and keep using it (clang does so in our
-// own code, across a call's scope). Only the runtime's functions call it. The answer changes only
-// where the outermost exported call of a thread begins and ends. Every runtime
+// own code, across a call's scope). Only the runtime's functions call it, and the
+// answer changes only where the outermost exported call of a thread begins and
+// ends. Every runtime
 // function that runs in between was called from inside that call and returns
 // before it does (nothing thrown leaves an export), and a host service that
 // calls the library again from inside it (a log sink, while a load fails) is
