@@ -138,7 +138,9 @@ protected:
         ASSERT_TRUE(armed.result == OK || armed.result == FAILED) << "result " << armed.result;
         EXPECT_EQ(armed.hostObjectsLeft, 0) << "host objects left alive";
         EXPECT_EQ(armed.window.netBlocks, 0) << "blocks of the host left allocated";
-        if (armed.result == FAILED) EXPECT_TRUE(armed.pointerUntouched) << "FAILED wrote the caller's pointer";
+        if (armed.result == FAILED) {
+            EXPECT_TRUE(armed.pointerUntouched) << "FAILED wrote the caller's pointer";
+        }
     }
 
     static bool isOutOfMemoryRecord(const Record& record, const std::string& path) {
