@@ -6,11 +6,13 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "debug_output.h"
@@ -183,6 +185,35 @@ TEST(Unload, UnloadWithLiveObjectsIsReported) {
         }
     }
     EXPECT_TRUE(named) << "no debug-output line names the " << objects << " live objects";
+}
+
+// The runtime's thread functions (once-routines, the unwinder's and the function-
+// local statics' locks) set up for the first time by many threads at once: each
+// cycle starts from a fresh load, and every thread throws inside the library
+// (a failing load) from its first call on.
+TEST(Unload, AFreshLoadUsedByManyThreadsAtOnce) {
+    constexpr int kThreads = 8;
+    constexpr int kCallsPerThread = 20;
+    badNumberDocument();  // written before the threads start
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        LoadedLibrary library;
+        ASSERT_TRUE(library.loaded());
+        std::atomic<bool> go{false};
+        std::atomic<int> wrong{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&] {
+                while (!go.load()) std::this_thread::yield();
+                for (int call = 0; call < kCallsPerThread; ++call) {
+                    if (library.loadAndRelease(badNumberDocument()) != -1) ++wrong;
+                    if (library.loadAndRelease(goodDocument()) != 15) ++wrong;
+                }
+            });
+        }
+        go.store(true);
+        for (std::thread& thread : threads) thread.join();
+        EXPECT_EQ(wrong.load(), 0) << "cycle " << cycle;
+    }
 }
 
 // Released first, nothing is reported.
