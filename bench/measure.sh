@@ -54,6 +54,7 @@ if [ -f "$build/bin/varnix_bench.exe" ]; then
       echo
       echo '```'
       (cd "$build/bin" && wine ./varnix_bench_library_load.exe --benchmark_repetitions="$repetitions" \
+        --benchmark_min_time="$min_time" \
         --benchmark_report_aggregates_only=true 2>/dev/null)
       echo '```'
     fi
