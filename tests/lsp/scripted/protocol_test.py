@@ -190,6 +190,50 @@ class MalformedInput(ServerTest):
         self.assertEqual(server.stop(), 0)
 
 
+def request_body(request_id, method="textDocument/documentSymbol", uri="file:///a.xml"):
+    return encoded({"jsonrpc": "2.0", "id": request_id, "method": method, "params": {"textDocument": {"uri": uri}}})
+
+
+def with_length(length, body):
+    return b"Content-Length: " + length + b"\r\n\r\n" + body
+
+
+# Frames whose header is wrong, each followed by requests that must all be answered.
+BAD_FRAMES = [
+    ("length 10 too large", lambda body: with_length(b"%d" % (len(body) + 10), body)),
+    ("length 5 too small", lambda body: with_length(b"%d" % (len(body) - 5), body)),
+    ("negative length", lambda body: with_length(b"-5", body)),
+    ("letters", lambda body: with_length(b"abc", body)),
+    ("hexadecimal", lambda body: with_length(b"0x20", body)),
+    ("a plus sign", lambda body: with_length(b"+48", body)),
+    ("19 digits", lambda body: with_length(b"1" * 19, body)),
+    ("two different lengths", lambda body: b"Content-Length: %d\r\nContent-Length: %d\r\n\r\n" % (len(body), len(body) + 1) + body),
+    ("no empty line", lambda body: b"Content-Length: %d\r\n" % len(body) + body),
+    ("a line of junk", lambda body: b"this is no header at all\r\n"),
+]
+
+
+class Resynchronization(ServerTest):
+    def test_after_any_bad_frame_every_later_request_is_answered(self):
+        server = self.started()
+        server.open("file:///a.xml", COLLECTION)
+        server.diagnostics_for("file:///a.xml")
+        for name, bad_frame in BAD_FRAMES:
+            with self.subTest(name):
+                first = server.next_id
+                server.next_id += 201
+                following = list(range(first + 1, first + 201))
+                data = bad_frame(request_body(first)) + b"".join(frame(request_body(i)) for i in following)
+                server.send_bytes(data)
+                answered = set()
+                while not set(following) <= answered:
+                    message = server.receive()
+                    if "method" not in message and message.get("id") in following:
+                        self.assertEqual([s["name"] for s in message["result"]], ["one", "two"], message)
+                        answered.add(message["id"])
+        self.assertEqual(server.stop(), 0)
+
+
 class DocumentSync(ServerTest):
     def test_full_and_incremental_changes(self):
         server = self.started("--debounce-ms", "0")

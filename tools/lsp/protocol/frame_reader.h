@@ -1,7 +1,8 @@
 // Splits the incoming byte stream into message bodies. Each message is a block of
 // "Name: value" header lines, an empty line, then exactly Content-Length bytes.
 // Bytes may arrive in any pieces: a header cut anywhere, several messages in one
-// read, a body spread over many reads.
+// read, a body spread over many reads. After a bad header, or a length that
+// was wrong, reading goes on at the next well-formed header.
 #pragma once
 
 #include <cstddef>
@@ -47,6 +48,8 @@ private:
     std::size_t bodyLength = 0;
     std::size_t skipRemaining = 0;
     bool inUnreadableRun = false;  // one error for a whole run of unreadable bytes
+    std::string overrun;           // the next message's start, found at the end of a body
+    bool replaying = false;
     std::deque<Frame> ready;
 };
 
