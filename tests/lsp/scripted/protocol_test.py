@@ -278,6 +278,22 @@ class DocumentSync(ServerTest):
                 })
                 self.assertEqual(symbol_names(server, uri), ["é𝄞ONE", "two"])
 
+    def test_a_lone_surrogate_is_one_replacement_character(self):
+        # JavaScript's JSON.stringify writes half a UTF-16 pair as a lone escape.
+        server = self.started("--debounce-ms", "0")
+        uri = "file:///surrogate.xml"
+        text = COLLECTION.replace('"one"', '"\ud800one"')
+        server.send_bytes(frame(json.dumps({"jsonrpc": "2.0", "method": "textDocument/didOpen", "params": {
+            "textDocument": {"uri": uri, "languageId": "xml", "version": 1, "text": text}}}).encode("ascii")))
+        server.diagnostics_for(uri, 1)
+        column = text.splitlines()[2].index("one")  # in UTF-16 units: the lone half is one
+        server.notify("textDocument/didChange", {
+            "textDocument": {"uri": uri, "version": 2},
+            "contentChanges": [{"range": {"start": {"line": 2, "character": column}, "end": {"line": 2, "character": column + 3}}, "text": "ONE"}],
+        })
+        self.assertEqual(symbol_names(server, uri), ["\ufffdONE", "two"])
+        self.assertEqual(server.stop(), 0)
+
     def test_positions_name_the_same_bytes_in_either_encoding(self):
         # A mistake after non-ASCII text on the same line.
         text = '<PresetCollection>\n  <Preset name="é€𝄞 x" id="1"></Bad>\n</PresetCollection>\n'

@@ -1,5 +1,7 @@
 #include "json_rpc.h"
 
+#include "surrogate_escapes.h"
+
 namespace Varnix::LanguageServer {
 namespace {
 
@@ -30,6 +32,8 @@ Json envelope() {
 
 
 IncomingMessage readMessage(std::string_view body) {
+    std::string repaired;
+    if (replaceLoneSurrogateEscapes(body, repaired)) body = repaired;
     Json parsed = Json::parse(body, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded()) return invalid(ErrorCode::parseError, "the message is not valid JSON");
     if (!parsed.is_object()) return invalid(ErrorCode::invalidRequest, "a message must be a JSON object (batches are not used)");
