@@ -341,6 +341,30 @@ class DocumentSync(ServerTest):
         self.assertEqual(server.stop(), 0)
 
 
+class DocumentLimits(ServerTest):
+    def test_a_document_over_the_limit_is_said_and_its_changes_still_handled(self):
+        # 1 MiB documents; the message limit follows (5 MiB).
+        server = self.started("--max-document-mib", "1", "--debounce-ms", "0")
+        padded = lambda size: COLLECTION.replace("</PresetCollection>", "<!--" + "x" * size + "--></PresetCollection>")
+        for name, size in [("read, over the document limit", 2 << 20), ("over the message limit", 6 << 20)]:
+            with self.subTest(name):
+                uri = "file:///large-%d.xml" % size
+                server.open(uri, padded(size))
+                published = server.diagnostics_for(uri, 1)
+                self.assertEqual([d["code"] for d in published["diagnostics"]], ["document-too-large"], published)
+                server.notify("textDocument/didChange", {
+                    "textDocument": {"uri": uri, "version": 2},
+                    "contentChanges": [{"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 0}}, "text": " "}],
+                })
+                self.assertEqual([d["code"] for d in server.diagnostics_for(uri, 2)["diagnostics"]], ["document-too-large"])
+                server.notify("textDocument/didChange", {"textDocument": {"uri": uri, "version": 3}, "contentChanges": [{"text": COLLECTION}]})
+                self.assertEqual(server.diagnostics_for(uri, 3)["diagnostics"], [])
+                self.assertEqual(symbol_names(server, uri), ["one", "two"])
+        logs = [m["params"]["message"] for m in server.seen if m.get("method") == "window/logMessage"]
+        self.assertFalse([text for text in logs if "not open" in text], logs)
+        self.assertEqual(server.stop(), 0)
+
+
 class StaleVersions(ServerTest):
     def published_versions(self, messages, uri):
         return [m["params"]["version"] for m in messages

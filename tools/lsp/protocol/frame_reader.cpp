@@ -202,10 +202,8 @@ std::string_view FrameReader::feedHeaders(std::string_view bytes) {
 
 void FrameReader::startBody(std::size_t length) {
     if (length > maxBodyBytes) {
-        reportError("a message of " + std::to_string(length) + " bytes was skipped: the server reads messages of up to " +
-                    std::to_string(maxBodyBytes) + " bytes");
-        skipRemaining = length;
-        state = length == 0 ? State::headers : State::skipping;
+        startSkipping(length, "a message of " + std::to_string(length) + " bytes was skipped: the server reads messages of up to " +
+                                  std::to_string(maxBodyBytes) + " bytes");
         return;
     }
     try {
@@ -213,9 +211,7 @@ void FrameReader::startBody(std::size_t length) {
         body.reserve(length);
     } catch (const std::bad_alloc&) {
         body = std::string();
-        reportError("a message of " + std::to_string(length) + " bytes was skipped: not enough memory to read it");
-        skipRemaining = length;
-        state = length == 0 ? State::headers : State::skipping;
+        startSkipping(length, "a message of " + std::to_string(length) + " bytes was skipped: not enough memory to read it");
         return;
     }
     bodyLength = length;
@@ -235,15 +231,27 @@ void FrameReader::finishBody() {
         overrun.assign(body, *start, std::string::npos);
         body.resize(*start);
     }
-    ready.push_back(Frame{Frame::Kind::message, std::move(body)});
+    ready.push_back(Frame{Frame::Kind::message, std::move(body), {}, 0});
     body = std::string();
     state = State::headers;
 }
 
+void FrameReader::startSkipping(std::size_t length, std::string problem) {
+    skipped = Frame{Frame::Kind::skipped, std::move(problem), {}, length};
+    skipRemaining = length;
+    state = State::skipping;
+}
+
 std::string_view FrameReader::feedSkipped(std::string_view bytes) {
     const std::size_t taken = std::min(bytes.size(), skipRemaining);
+    const std::size_t kept = std::min(taken, kKeptHeadBytes - std::min(kKeptHeadBytes, skipped.head.size()));
+    skipped.head.append(bytes.substr(0, kept));
     skipRemaining -= taken;
-    if (skipRemaining == 0) state = State::headers;
+    if (skipRemaining == 0) {
+        ready.push_back(std::move(skipped));
+        skipped = Frame{};
+        state = State::headers;
+    }
     return bytes.substr(taken);
 }
 
@@ -263,6 +271,6 @@ void FrameReader::discardUnreadableHeaders() {
     }
 }
 
-void FrameReader::reportError(std::string problem) { ready.push_back(Frame{Frame::Kind::error, std::move(problem)}); }
+void FrameReader::reportError(std::string problem) { ready.push_back(Frame{Frame::Kind::error, std::move(problem), {}, 0}); }
 
 }  // namespace Varnix::LanguageServer

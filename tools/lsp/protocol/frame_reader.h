@@ -13,14 +13,18 @@
 namespace Varnix::LanguageServer {
 
 struct Frame {
-    enum class Kind { message, error };
+    // skipped: a message too large to read, whose start is kept in `head`
+    enum class Kind { message, error, skipped };
     Kind kind = Kind::message;
     std::string text;  // the body of a message, or what was wrong with the stream
+    std::string head;  // the first bytes of a skipped message
+    std::size_t length = 0;  // of a skipped message
 };
 
 class FrameReader {
 public:
-    // Bodies longer than maxBodyBytes are skipped without being kept in memory.
+    // Bodies longer than maxBodyBytes are skipped without being kept in memory,
+    // all but their first kKeptHeadBytes, which say what the message was.
     explicit FrameReader(std::size_t bodyLimit);
 
     void feed(std::string_view bytes);
@@ -28,6 +32,7 @@ public:
     bool next(Frame& frame);
 
     static constexpr std::size_t kMaxHeaderBytes = 8192;
+    static constexpr std::size_t kKeptHeadBytes = 4096;
 
 private:
     enum class State { headers, body, skipping };
@@ -37,6 +42,7 @@ private:
     std::string_view feedBody(std::string_view bytes);
     std::string_view feedSkipped(std::string_view bytes);
     void startBody(std::size_t length);
+    void startSkipping(std::size_t length, std::string problem);
     void finishBody();
     void discardUnreadableHeaders();
     void reportError(std::string problem);
@@ -47,6 +53,7 @@ private:
     std::string body;           // the body being filled
     std::size_t bodyLength = 0;
     std::size_t skipRemaining = 0;
+    Frame skipped;              // the skipped message, told when its last byte has passed
     bool inUnreadableRun = false;  // one error for a whole run of unreadable bytes
     std::string overrun;           // the next message's start, found at the end of a body
     bool replaying = false;

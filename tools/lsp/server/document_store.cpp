@@ -29,6 +29,15 @@ void DocumentStore::open(std::string uri, std::int64_t version, std::string text
     state.due = now;
 }
 
+void DocumentStore::unread(const std::string& uri, std::int64_t version, std::size_t messageBytes, Clock::time_point now) {
+    if (!find(uri)) open(uri, version, std::string(), now);
+    State& state = documents.at(uri);
+    state.document.loseText(messageBytes);
+    state.document.version = version;
+    state.revision = ++lastRevision;
+    state.due = now;
+}
+
 OpenDocument* DocumentStore::find(const std::string& uri) {
     const auto found = documents.find(uri);
     return found == documents.end() ? nullptr : &found->second.document;
@@ -63,7 +72,7 @@ std::optional<std::string> DocumentStore::dueAt(Clock::time_point now) const {
 CheckedRevision DocumentStore::check(const std::string& uri) {
     State& state = documents.at(uri);
     state.due.reset();
-    auto checked = std::make_shared<const CheckedDocument>(uri, state.document.version, analyzeSafely(state.document.text));
+    auto checked = std::make_shared<const CheckedDocument>(uri, state.document.version, analyzeSafely(state.document));
     return CheckedRevision{state.revision, std::move(checked)};
 }
 
@@ -82,7 +91,14 @@ bool DocumentStore::keep(const std::string& uri, const CheckedRevision& checked)
     return true;
 }
 
-Analysis DocumentStore::analyzeSafely(const std::string& text) const {
+Analysis DocumentStore::analyzeSafely(const OpenDocument& document) const {
+    if (document.unreadBytes > 0) {
+        return oneFinding("document-too-large", Severity::warning,
+                          "the editor sent this document in a message of " + mebibytes(document.unreadBytes) +
+                              ", too large for the language server, which checks documents of up to " +
+                              mebibytes(options.maxDocumentBytes) + ": check the file with varnix-inspect --check, or raise --max-document-mib");
+    }
+    const std::string& text = document.text;
     if (text.size() > options.maxDocumentBytes) {
         return oneFinding("document-too-large", Severity::warning,
                           "this document is " + mebibytes(text.size()) + "; the language server checks documents of up to " +

@@ -28,6 +28,9 @@ public:
 
     // Opening a document checks it at once; a change waits for the debounce time.
     void open(std::string uri, std::int64_t version, std::string text, Clock::time_point now);
+    // A didOpen or didChange whose message was too large to read: the document is
+    // open, its text unknown until a full text comes.
+    void unread(const std::string& uri, std::int64_t version, std::size_t messageBytes, Clock::time_point now);
     OpenDocument* find(const std::string& uri);
     void changed(const std::string& uri, std::int64_t version, Clock::time_point now);
     bool close(const std::string& uri);
@@ -52,7 +55,7 @@ private:
         CheckedRevision checked;
     };
 
-    Analysis analyzeSafely(const std::string& text) const;
+    Analysis analyzeSafely(const OpenDocument& document) const;
 
     const DocumentAnalyzer& analyzer;
     const ServerOptions& options;

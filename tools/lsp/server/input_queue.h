@@ -15,9 +15,12 @@
 namespace Varnix::LanguageServer {
 
 struct InputEvent {
-    enum class Kind { message, streamError, end };
+    // skipped: a message too large to read; `text` says why, `head` is its start
+    enum class Kind { message, streamError, skipped, end };
     Kind kind = Kind::end;
     std::string text;
+    std::string head;
+    std::size_t length = 0;
 };
 
 class InputQueue {

@@ -8,6 +8,7 @@
 #include "../features/diagnostics.h"
 #include "../features/document_symbols.h"
 #include "../features/hover.h"
+#include "../protocol/message_head.h"
 #include "../protocol/params.h"
 #include "server_capabilities.h"
 
@@ -38,6 +39,21 @@ void LanguageServer::receive(std::string_view body, Clock::time_point now) {
 
 void LanguageServer::receiveStreamError(std::string_view problem) {
     log(kLogError, "a message was lost: " + std::string(problem));
+}
+
+void LanguageServer::receiveSkipped(std::string_view problem, std::string_view head, std::size_t length, Clock::time_point now) {
+    try {
+        log(kLogError, std::string(problem));
+        const MessageHead message = readMessageHead(head);
+        if (!initializeReceived || shutdownReceived || message.uri.empty()) return;
+        const bool opens = message.method == "textDocument/didOpen";
+        if (opens || (message.method == "textDocument/didChange" && documents.find(message.uri))) {
+            const OpenDocument* open = documents.find(message.uri);
+            documents.unread(message.uri, message.version.value_or(open ? open->version : 0), length, now);
+        }
+    } catch (const std::bad_alloc&) {
+        // The log line was the most that could be done.
+    }
 }
 
 void LanguageServer::handleRequest(IncomingMessage& message) {

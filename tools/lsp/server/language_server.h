@@ -25,6 +25,9 @@ public:
     void receive(std::string_view body, Clock::time_point now = Clock::now());
     // The input stream was broken: the message is lost, the server goes on.
     void receiveStreamError(std::string_view problem);
+    // A message too large to read: said, and a document it opens or changes is
+    // known not to be held.
+    void receiveSkipped(std::string_view problem, std::string_view head, std::size_t length, Clock::time_point now = Clock::now());
 
     std::optional<Clock::time_point> nextCheckDue() const { return documents.nextDue(); }
     // Checks the document due first, lets `drainInput` handle the messages that

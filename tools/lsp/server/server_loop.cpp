@@ -23,10 +23,16 @@ private:
     bool broken = false;  // the client has gone; what is left to say is dropped
 };
 
-InputEvent eventOf(Frame& frame) {
-    const auto kind = frame.kind == Frame::Kind::message ? InputEvent::Kind::message : InputEvent::Kind::streamError;
-    return InputEvent{kind, std::move(frame.text)};
+InputEvent::Kind eventKind(Frame::Kind kind) {
+    switch (kind) {
+    case Frame::Kind::message: return InputEvent::Kind::message;
+    case Frame::Kind::error: return InputEvent::Kind::streamError;
+    case Frame::Kind::skipped: return InputEvent::Kind::skipped;
+    }
+    return InputEvent::Kind::streamError;
 }
+
+InputEvent eventOf(Frame& frame) { return InputEvent{eventKind(frame.kind), std::move(frame.text), std::move(frame.head), frame.length}; }
 
 void readStandardInputInto(InputQueue& queue, std::size_t maxMessageBytes) {
     FrameReader reader(maxMessageBytes);
@@ -39,11 +45,11 @@ void readStandardInputInto(InputQueue& queue, std::size_t maxMessageBytes) {
             if (read > 0) reader.feed(std::string_view(buffer.data(), read));
             while (reader.next(frame)) queue.push(eventOf(frame));
         } catch (const std::exception&) {
-            queue.push(InputEvent{InputEvent::Kind::streamError, "not enough memory to read a message"});
+            queue.push(InputEvent{InputEvent::Kind::streamError, "not enough memory to read a message", {}, 0});
         }
         if (read == 0) break;
     }
-    queue.push(InputEvent{InputEvent::Kind::end, {}});
+    queue.push(InputEvent{InputEvent::Kind::end, {}, {}, 0});
 }
 
 class Loop {
@@ -76,6 +82,7 @@ private:
         switch (event.kind) {
         case InputEvent::Kind::message: server.receive(event.text); break;
         case InputEvent::Kind::streamError: server.receiveStreamError(event.text); break;
+        case InputEvent::Kind::skipped: server.receiveSkipped(event.text, event.head, event.length); break;
         case InputEvent::Kind::end: inputEnded = true; break;
         }
     }
@@ -92,7 +99,7 @@ int serveStandardStreams(const DocumentAnalyzer& analyzer, const ServerOptions& 
     auto input = std::make_shared<InputQueue>();
     // The reader may still be blocked in a read when the server exits; it owns a
     // share of the queue, and the process ends without waiting for it.
-    std::thread([input, limit = options.maxMessageBytes] { readStandardInputInto(*input, limit); }).detach();
+    std::thread([input, limit = options.maxMessageBytes()] { readStandardInputInto(*input, limit); }).detach();
     StandardOutputSink sink;
     LanguageServer server(analyzer, sink, options);
     Loop(server, *input).run();
