@@ -278,6 +278,35 @@ class DocumentSync(ServerTest):
                 })
                 self.assertEqual(symbol_names(server, uri), ["é𝄞ONE", "two"])
 
+    def test_the_buffer_is_checked_as_the_text_it_is_whatever_its_declaration(self):
+        # The editor's buffer is Unicode; what the host gets is what it reads from
+        # the file saved in the declared encoding (windows-1252 is read as UTF-8).
+        cases = [("ISO-8859-1", 'name "Café"'), ("windows-1252", 'name "Caf\\xe9"'), ("UTF-16", 'name "Café"')]
+        for declared, host_name in cases:
+            with self.subTest(declared):
+                server = self.started()
+                uri = "file:///declared.xml"
+                text = ('<?xml version="1.0" encoding="%s"?>\n<PresetCollection version="1">\n'
+                        '  <Preset name="Café" category="Vidéo" id="c"><Stream type="audio"><Codec>aac</Codec>'
+                        '<Bitrate>128k</Bitrate></Stream></Preset>\n</PresetCollection>\n' % declared)
+                server.open(uri, text)
+                diagnostics = server.diagnostics_for(uri)["diagnostics"]
+                partial = [d for d in diagnostics if d["code"] == "partial-number"]
+                self.assertEqual(len(partial), 1, diagnostics)
+                start, end = (byte_offset(text, partial[0]["range"][side], "utf-16") for side in ("start", "end"))
+                self.assertEqual(text.encode("utf-8")[start:end], b"128k")
+                actions = server.request("textDocument/codeAction", {
+                    "textDocument": {"uri": uri}, "range": partial[0]["range"], "context": {"diagnostics": partial}})["result"]
+                edit = actions[0]["edit"]["changes"][uri][0]
+                edit_start, edit_end = (byte_offset(text, edit["range"][side], "utf-16") for side in ("start", "end"))
+                encoded_text = text.encode("utf-8")
+                fixed = encoded_text[:edit_start] + edit["newText"].encode("utf-8") + encoded_text[edit_end:]
+                self.assertIn(b"<Bitrate>128000</Bitrate>", fixed)
+                line = text.splitlines()[2]
+                column = len(line[: line.index("Café") + 1].encode("utf-16-le")) // 2
+                hover = server.request("textDocument/hover", {"textDocument": {"uri": uri}, "position": {"line": 2, "character": column}})
+                self.assertEqual(hover["result"]["contents"]["value"], host_name)
+
     def test_a_lone_surrogate_is_one_replacement_character(self):
         # JavaScript's JSON.stringify writes half a UTF-16 pair as a lone escape.
         server = self.started("--debounce-ms", "0")

@@ -105,6 +105,9 @@ struct InspectOptions {
     std::string name = "-";  // the name the library's records give the document
     bool hostView = true;    // read back header and hostPresets after the load
     bool valueSpans = true;  // fill Inspection::values
+    // The bytes are UTF-8 text whatever their declaration says (an editor's
+    // buffer), not a file's bytes read as the host reads them.
+    bool unicodeText = false;
 };
 
 // Any bytes are accepted; only memory running out throws (std::bad_alloc). Not
