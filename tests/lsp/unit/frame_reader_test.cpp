@@ -11,11 +11,16 @@
 namespace Varnix::LanguageServer {
 namespace {
 
-// "m:" + body for a message, "e" for a stream error.
+// "m:" + body for a message, "e" for a stream error, "s:" + the kept start of a
+// skipped message.
 std::vector<std::string> drain(FrameReader& reader) {
     std::vector<std::string> frames;
     Frame frame;
-    while (reader.next(frame)) frames.push_back(frame.kind == Frame::Kind::message ? "m:" + frame.text : "e");
+    while (reader.next(frame)) {
+        if (frame.kind == Frame::Kind::message) frames.push_back("m:" + frame.text);
+        if (frame.kind == Frame::Kind::error) frames.push_back("e");
+        if (frame.kind == Frame::Kind::skipped) frames.push_back("s:" + frame.head);
+    }
     return frames;
 }
 
@@ -140,10 +145,12 @@ TEST(FrameReader, ALengthTooLargeGivesBackTheMessagesItTookIn) {
     }
 }
 
-TEST(FrameReader, AMessageOverTheLimitIsSkippedUnread) {
-    const std::string stream = framed(std::string(5000, 'x')) + framed("{}");
+TEST(FrameReader, AMessageOverTheLimitIsSkippedUnreadButItsStart) {
+    const std::string start = R"({"method":"textDocument/didOpen")";
+    const std::string stream = framed(start + std::string(5000, 'x')) + framed("{}");
+    const std::string head = (start + std::string(5000, 'x')).substr(0, FrameReader::kKeptHeadBytes);
     for (std::size_t piece : {std::size_t{1}, std::size_t{100}, stream.size()}) {
-        EXPECT_EQ(readInPieces(stream, piece, 1000), (std::vector<std::string>{"e", "m:{}"})) << "pieces of " << piece;
+        EXPECT_EQ(readInPieces(stream, piece, 1000), (std::vector<std::string>{"e", "s:" + head, "m:{}"})) << "pieces of " << piece;
     }
 }
 

@@ -12,20 +12,30 @@ namespace Varnix::LanguageServer {
 struct OpenDocument {
     std::string uri;
     std::int64_t version = 0;
+    std::uint64_t revision = 0;  // new for every change, unique across the server's life
     std::string text;
     TextLines lines;
-    // Not zero when the server does not hold the text: a message of that many
-    // bytes carried it and was too large to read. A full text ends that.
+    // When the server does not hold the editor's text, and why: a message of
+    // `unreadBytes` bytes carried it and was too large to read, or memory ran out
+    // while a change was applied. A full text ends that.
     std::size_t unreadBytes = 0;
+    bool outOfSync = false;
 
+    bool textKnown() const { return unreadBytes == 0 && !outOfSync; }
     void replaceText(std::string newText) {
         text = std::move(newText);
         lines = TextLines(text);
         unreadBytes = 0;
+        outOfSync = false;
     }
     void loseText(std::size_t messageBytes) {
         replaceText(std::string());
         unreadBytes = messageBytes;
+    }
+    void loseSync() {
+        text = std::string();
+        lines = TextLines();
+        outOfSync = true;
     }
 };
 

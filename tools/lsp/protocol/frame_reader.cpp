@@ -237,23 +237,24 @@ void FrameReader::finishBody() {
 }
 
 void FrameReader::startSkipping(std::size_t length, std::string problem) {
-    skipped = Frame{Frame::Kind::skipped, std::move(problem), {}, length};
+    reportError(std::move(problem));
+    skipped = Frame{Frame::Kind::skipped, {}, {}, length};
     skipRemaining = length;
     state = State::skipping;
+    if (length == 0) tellSkipped();
 }
 
 std::string_view FrameReader::feedSkipped(std::string_view bytes) {
     const std::size_t taken = std::min(bytes.size(), skipRemaining);
-    const std::size_t kept = std::min(taken, kKeptHeadBytes - std::min(kKeptHeadBytes, skipped.head.size()));
-    skipped.head.append(bytes.substr(0, kept));
+    const bool told = skipped.head.size() >= kKeptHeadBytes;
+    skipped.head.append(bytes.substr(0, std::min(taken, kKeptHeadBytes - std::min(kKeptHeadBytes, skipped.head.size()))));
     skipRemaining -= taken;
-    if (skipRemaining == 0) {
-        ready.push_back(std::move(skipped));
-        skipped = Frame{};
-        state = State::headers;
-    }
+    if (!told && (skipped.head.size() >= kKeptHeadBytes || skipRemaining == 0)) tellSkipped();
+    if (skipRemaining == 0) state = State::headers;
     return bytes.substr(taken);
 }
+
+void FrameReader::tellSkipped() { ready.push_back(skipped); }
 
 // Bytes that never become a header block: drop them, but keep a Content-Length
 // that starts among them, where the next message most likely begins.

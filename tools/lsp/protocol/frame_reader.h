@@ -13,7 +13,8 @@
 namespace Varnix::LanguageServer {
 
 struct Frame {
-    // skipped: a message too large to read, whose start is kept in `head`
+    // skipped: a message too large to read (after its error), told as soon as
+    // its start, kept in `head`, has come
     enum class Kind { message, error, skipped };
     Kind kind = Kind::message;
     std::string text;  // the body of a message, or what was wrong with the stream
@@ -43,6 +44,7 @@ private:
     std::string_view feedSkipped(std::string_view bytes);
     void startBody(std::size_t length);
     void startSkipping(std::size_t length, std::string problem);
+    void tellSkipped();
     void finishBody();
     void discardUnreadableHeaders();
     void reportError(std::string problem);
@@ -53,7 +55,7 @@ private:
     std::string body;           // the body being filled
     std::size_t bodyLength = 0;
     std::size_t skipRemaining = 0;
-    Frame skipped;              // the skipped message, told when its last byte has passed
+    Frame skipped;              // the message being skipped
     bool inUnreadableRun = false;  // one error for a whole run of unreadable bytes
     std::string overrun;           // the next message's start, found at the end of a body
     bool replaying = false;
