@@ -394,6 +394,37 @@ class DocumentLimits(ServerTest):
         self.assertEqual(server.stop(), 0)
 
 
+class SlowClient(ServerTest):
+    def test_a_client_that_stops_reading_costs_no_memory_per_change_and_loses_none(self):
+        server = self.started("--debounce-ms", "0")
+        uri = "file:///slow.xml"
+        presets = "".join('  <Preset name="p%d" category="Audio" id="i%d"/>\n' % (i, i) for i in range(6000))
+        text = lambda version: '<PresetCollection version="1">\n  <Preset name="v%d"/>\n%s</PresetCollection>\n' % (version, presets)
+        server.open(uri, text(1))
+        server.diagnostics_for(uri, 1)
+        before = server.peak_memory()
+        # The answers fill the pipe while nobody reads them; then the changes come.
+        server.reading.clear()
+        for _ in range(20):
+            server.send_request("textDocument/documentSymbol", {"textDocument": {"uri": uri}})
+        changes = 400
+        sent = 0
+        for version in range(2, changes + 2):
+            change = {"jsonrpc": "2.0", "method": "textDocument/didChange", "params": {
+                "textDocument": {"uri": uri, "version": version}, "contentChanges": [{"text": text(version)}]}}
+            server.send(change)
+            sent += len(text(version))
+        peak = server.peak_memory()
+        server.reading.set()
+        last = changes + 1
+        server.diagnostics_for(uri, last, timeout=300)
+        self.assertEqual(symbol_names(server, uri)[0], "v%d" % last)
+        if before is not None and peak is not None:
+            # Queued, the changes would take all they were sent.
+            self.assertLess(peak - before, sent // 4, "peak %d MB, %d MB sent" % (peak >> 20, sent >> 20))
+        self.assertEqual(server.stop(), 0)
+
+
 class StaleVersions(ServerTest):
     def published_versions(self, messages, uri):
         return [m["params"]["version"] for m in messages
