@@ -1,12 +1,12 @@
 #include "inspector_analyzer.h"
 
-#include "core/inspection.h"
 #include "saved_file.h"
+#include "varnix_inspection/inspection.h"
 
 namespace Varnix::LanguageServer {
 namespace {
 
-namespace Core = Varnix::Inspect;
+namespace Core = Varnix::Inspection;
 
 ByteRange rangeOf(const Core::TextRange& range) { return ByteRange{range.begin, range.end}; }
 
