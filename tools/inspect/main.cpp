@@ -9,6 +9,7 @@
 #include "options.h"
 #include "varnix_output/report_streams.h"
 #include "varnix_text/terminal_text.h"
+#include "report_output.h"
 #include "sarif_report.h"
 #include "version_text.h"
 
@@ -35,11 +36,12 @@ FileReport inspectOne(const std::string& path, const Options& options) {
 
 class Run {
 public:
-    Run(const Options& given, Varnix::Output::ReportStreams& output) : options(given), streams(output) {}
+    Run(const Options& given, Varnix::Output::ReportStreams& output)
+        : options(given), streams(output), sarif([this](std::string_view piece) { streams.report(piece); }) {}
 
     int all() {
         for (std::size_t index = 0; index < options.files.size(); ++index) one(index);
-        if (options.mode == OutputMode::Sarif) streams.report(sarif.text());
+        if (options.mode == OutputMode::Sarif) sarif.finish();
         return status;
     }
 
@@ -49,17 +51,28 @@ private:
         try {
             const FileReport report = inspectOne(path, options);
             if (fails(report, options.strict)) status = 1;
-            if (options.mode == OutputMode::Sarif) {
-                sarif.add(report);
-                return;
-            }
-            if (options.mode == OutputMode::Text && index > 0) streams.report("\n");
-            streams.report(Varnix::Inspect::renderReport(report, options.mode));
+            if (!written(report, index)) reportIncomplete(path);
         } catch (const std::bad_alloc&) {
-            status = 1;
-            streams.message("varnix-inspect: " + Varnix::Text::oneLineText(path) +
-                            ": memory ran out while writing the report; the other files are inspected all the same\n");
+            if (options.mode == OutputMode::Sarif) sarif.addProblem(path, "memory ran out while writing the report of this file");
+            reportIncomplete(path);
         }
+    }
+
+    // False when memory ran out part of the way (the JSON and SARIF output stay whole).
+    bool written(const FileReport& report, std::size_t index) {
+        if (options.mode == OutputMode::Sarif) return sarif.add(report);
+        if (options.mode == OutputMode::Json) {
+            return Varnix::Inspect::writeJsonReport(report, [this](std::string_view piece) { streams.report(piece); });
+        }
+        if (options.mode == OutputMode::Text && index > 0) streams.report("\n");
+        streams.report(Varnix::Inspect::renderReport(report, options.mode));
+        return true;
+    }
+
+    void reportIncomplete(const std::string& path) {
+        status = 1;
+        streams.message("varnix-inspect: " + Varnix::Text::oneLineText(path) +
+                        ": memory ran out while writing the report; the other files are inspected all the same\n");
     }
 
     const Options& options;

@@ -1,6 +1,8 @@
 #include "sarif_report.h"
 
 #include <cstdio>
+#include <new>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "varnix_output/json_text.h"
@@ -73,13 +75,7 @@ json resultOf(const std::string& uri, const Inspection& inspection, const Findin
 
 }  // namespace
 
-struct SarifLog::Results {
-    json results = json::array();
-    json notifications = json::array();
-};
-
-SarifLog::SarifLog() : results(std::make_unique<Results>()) {}
-SarifLog::~SarifLog() = default;
+SarifLog::SarifLog(ReportWriter writer) : write(std::move(writer)) {}
 
 std::string uriOf(const std::string& path) {
     const bool drive = path.size() >= 2 && path[1] == ':' &&
@@ -105,34 +101,56 @@ std::string uriOf(const std::string& path) {
     return uri;
 }
 
-void SarifLog::add(const FileReport& report) {
-    const std::string uri = uriOf(report.path);
-    if (!report.readable()) {
-        results->notifications.push_back({{"level", "error"},
-                                          {"message", {{"text", report.openProblem}}},
-                                          {"locations", json::array({locationOf(uri, nullptr)})}});
-        return;
-    }
-    for (const Finding& finding : report.inspection.findings) {
-        results->results.push_back(resultOf(uri, report.inspection, finding));
-    }
-}
-
-std::string SarifLog::text() const {
+void SarifLog::start() {
+    if (started) return;
     const json driver = {{"name", "varnix-inspect"},
                          {"version", kToolVersion},
                          {"semanticVersion", kToolVersion},
                          {"rules", rules()}};
-    const json invocation = {{"executionSuccessful", results->notifications.empty()},
-                             {"toolExecutionNotifications", results->notifications}};
-    const json run = {{"tool", {{"driver", driver}}},
-                      {"invocations", json::array({invocation})},
-                      {"columnKind", "unicodeCodePoints"},
-                      {"results", results->results}};
-    const json log = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
-                      {"version", "2.1.0"},
-                      {"runs", json::array({run})}};
-    return Output::jsonText(log) + "\n";
+    write("{\"$schema\":\"https://json.schemastore.org/sarif-2.1.0.json\",\"runs\":[{\"columnKind\":\"unicodeCodePoints\",\"tool\":");
+    write(Output::jsonText(json{{"driver", driver}}));
+    write(",\"results\":[");
+    started = true;
+}
+
+bool SarifLog::add(const FileReport& report) {
+    start();
+    if (!report.readable()) {
+        addProblem(report.path, report.openProblem);
+        return true;
+    }
+    const std::string uri = uriOf(report.path);
+    try {
+        for (const Finding& finding : report.inspection.findings) {
+            const std::string result = Output::jsonText(resultOf(uri, report.inspection, finding));
+            write(firstResult ? "" : ",");
+            write(result);
+            firstResult = false;
+        }
+    } catch (const std::bad_alloc&) {
+        addProblem(report.path, "memory ran out while writing the results of this file: only the first ones are in the log");
+        return false;
+    }
+    return true;
+}
+
+void SarifLog::addProblem(const std::string& path, const std::string& problem) {
+    start();
+    notifications.push_back(Output::jsonText({{"level", "error"},
+                                              {"message", {{"text", problem}}},
+                                              {"locations", json::array({locationOf(uriOf(path), nullptr)})}}));
+}
+
+void SarifLog::finish() {
+    start();
+    write("],\"invocations\":[{\"executionSuccessful\":");
+    write(notifications.empty() ? "true" : "false");
+    write(",\"toolExecutionNotifications\":[");
+    for (std::size_t index = 0; index < notifications.size(); ++index) {
+        write(index == 0 ? "" : ",");
+        write(notifications[index]);
+    }
+    write("]}]}],\"version\":\"2.1.0\"}\n");
 }
 
 }  // namespace Varnix::Inspect
