@@ -1,5 +1,10 @@
 // varnix-inspect: shows what a host gets from a preset collection file, and
 // what in the file the library ignores or reads differently from how it is written.
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -37,7 +42,7 @@ FileReport inspectOne(const std::string& path, const Options& options) {
 class Run {
 public:
     Run(const Options& given, Varnix::Output::ReportStreams& output)
-        : options(given), streams(output), sarif([this](std::string_view piece) { streams.report(piece); }) {}
+        : options(given), streams(output), sarif([this](std::string_view piece) { streams.reportPiece(piece); }) {}
 
     int all() {
         for (std::size_t index = 0; index < options.files.size(); ++index) one(index);
@@ -62,7 +67,7 @@ private:
     bool written(const FileReport& report, std::size_t index) {
         if (options.mode == OutputMode::Sarif) return sarif.add(report);
         if (options.mode == OutputMode::Json) {
-            return Varnix::Inspect::writeJsonReport(report, [this](std::string_view piece) { streams.report(piece); });
+            return Varnix::Inspect::writeJsonReport(report, [this](std::string_view piece) { streams.reportPiece(piece); });
         }
         if (options.mode == OutputMode::Text && index > 0) streams.report("\n");
         streams.report(Varnix::Inspect::renderReport(report, options.mode));
@@ -102,6 +107,11 @@ int runCommandLine(int argc, char** argv, Varnix::Output::ReportStreams& streams
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The reports' bytes as they are, line feeds included, on every target.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     Varnix::Output::ReportStreams streams("varnix-inspect", stdout, stderr);
     int status = 1;
     try {

@@ -27,6 +27,8 @@ void ReportStreams::report(std::string_view text) {
     flush(out);
 }
 
+void ReportStreams::reportPiece(std::string_view text) { write(out, text); }
+
 void ReportStreams::message(std::string_view text) {
     write(err, text);
     flush(err);

@@ -16,8 +16,11 @@ void appendHex(std::string& out, const char* prefix, unsigned value, int digits)
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 0xFu];
 }
 
+// The C1 controls, the line and paragraph separators (which end a line for
+// some terminals and editors) and the bidirectional overrides.
 bool isShownAsEscape(std::uint32_t code) {
-    return (code >= 0x80 && code <= 0x9F) || (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+    return (code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029 || (code >= 0x202A && code <= 0x202E) ||
+           (code >= 0x2066 && code <= 0x2069);
 }
 
 // The escape of an ASCII character, or nullptr when it is shown as it is.

@@ -30,6 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"c1_csi", "x\xC2\x9B" "2J", "x\\u009b2J", "\"x\\u009b2J\""},
         EscapeCase{"c1_range_ends", "\xC2\x80\xC2\x9F\xC2\xA0", "\\u0080\\u009f\xC2\xA0", "\"\\u0080\\u009f\xC2\xA0\""},
         EscapeCase{"bidi_override", "abc\xE2\x80\xAE" "def", "abc\\u202edef", "\"abc\\u202edef\""},
+        EscapeCase{"line_separator", "abc\xE2\x80\xA8" "def", "abc\\u2028def", "\"abc\\u2028def\""},
         EscapeCase{"bidi_isolate", "\xE2\x81\xA6", "\\u2066", "\"\\u2066\""},
         EscapeCase{"kept_unicode", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAC", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAC",
                    "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAC\""},

@@ -76,7 +76,7 @@ template <class Subject>
 void checkStreamPiece(const ValueRead& value, const NumberPiece& piece, const Subject& subject,
                       const ValueSite& site, FindingList& findings) {
     if (piece.failure) {
-        const char* problem = !piece.scan.anyDigit ? " holds no digits: " : " lies outside the 32-bit range: ";
+        const char* problem = !piece.scan.anyDigit ? " does not start with a number: " : " lies outside the 32-bit range: ";
         findings.add("unreadable-number", pieceRange(site, piece),
                      subject() + problem + failureConsequence(piece, site));
         return;
@@ -88,7 +88,7 @@ void checkRecordNumber(const ValueRead& value, const ValueSite& site, FindingLis
     if (value.text.empty() || value.pieceCount != 1) return;
     const NumberPiece& piece = value.pieces[0];
     if (!piece.scan.anyDigit) {
-        findings.add("partial-number", site.range, subjectOf(value) + " holds no digits: the host sees 0");
+        findings.add("partial-number", site.range, subjectOf(value) + " does not start with a number: the host sees 0");
     } else if (piece.scan.outOfRange) {
         findings.add("number-out-of-range", site.range,
                      subjectOf(value) + " lies outside the 32-bit range: the host sees " +

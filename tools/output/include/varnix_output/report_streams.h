@@ -14,6 +14,7 @@ public:
     ReportStreams(const char* program, std::FILE* out, std::FILE* err);
 
     void report(std::string_view text);   // standard output
+    void reportPiece(std::string_view text);  // the same, left in the buffer: a part of a report
     void message(std::string_view text);  // standard error
     // Flushes both; when one failed, says so on the other. False when one failed.
     bool finish();
