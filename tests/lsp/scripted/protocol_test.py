@@ -307,6 +307,15 @@ class DocumentSync(ServerTest):
                 hover = server.request("textDocument/hover", {"textDocument": {"uri": uri}, "position": {"line": 2, "character": column}})
                 self.assertEqual(hover["result"]["contents"]["value"], host_name)
 
+    def test_versions_are_published_as_the_client_wrote_them(self):
+        server = self.started("--debounce-ms", "0")
+        for version in [18446744073709551615, -9223372036854775808, 0]:
+            with self.subTest(version):
+                uri = "file:///version-%d.xml" % version
+                server.open(uri, COLLECTION, version=version)
+                self.assertEqual(server.diagnostics_for(uri)["version"], version)
+        self.assertEqual(server.stop(), 0)
+
     def test_a_lone_surrogate_is_one_replacement_character(self):
         # JavaScript's JSON.stringify writes half a UTF-16 pair as a lone escape.
         server = self.started("--debounce-ms", "0")

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "text_lines.h"
@@ -11,7 +12,7 @@ namespace Varnix::LanguageServer {
 
 struct OpenDocument {
     std::string uri;
-    std::int64_t version = 0;
+    nlohmann::json version = 0;  // the client's number as it sent it, any integer
     std::uint64_t revision = 0;  // new for every change, unique across the server's life
     std::string text;
     TextLines lines;

@@ -89,10 +89,10 @@ std::string errorMessage(const Json& id, ErrorCode code, std::string_view text) 
 
 std::string jsonText(const Json& value) { return serialized(value); }
 
-std::string publishDiagnosticsMessage(const std::string& uri, std::int64_t version, const std::string& diagnosticsArray) {
+std::string publishDiagnosticsMessage(const std::string& uri, const Json& version, const std::string& diagnosticsArray) {
     std::string message = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
     message += serialized(uri);
-    message += R"(,"version":)" + std::to_string(version) + R"(,"diagnostics":)";
+    message += R"(,"version":)" + serialized(version) + R"(,"diagnostics":)";
     message += diagnosticsArray;
     message += "}}";
     return message;

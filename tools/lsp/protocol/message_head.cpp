@@ -20,9 +20,7 @@ public:
         return value();
     }
     bool number_unsigned(number_unsigned_t number) override {
-        if (at({"params", "textDocument", "version"}) && number <= static_cast<number_unsigned_t>(INT64_MAX)) {
-            head.version = static_cast<std::int64_t>(number);
-        }
+        if (at({"params", "textDocument", "version"})) head.version = number;
         return value();
     }
     bool number_float(number_float_t, const string_t&) override { return value(); }

@@ -2,8 +2,7 @@
 // the document it is about, so that such a document is still known to the server.
 #pragma once
 
-#include <cstdint>
-#include <optional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -12,7 +11,7 @@ namespace Varnix::LanguageServer {
 struct MessageHead {
     std::string method;
     std::string uri;                     // params.textDocument.uri
-    std::optional<std::int64_t> version;  // params.textDocument.version
+    nlohmann::json version;  // params.textDocument.version; null when it is not there
 };
 
 // Reads the fields that come before the cut; any bytes are accepted.

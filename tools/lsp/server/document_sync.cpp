@@ -47,7 +47,7 @@ std::optional<DocumentEvent> DocumentSync::take(IncomingMessage& message) {
 DocumentEvent DocumentSync::open(Json& params) {
     Json& textDocument = requiredField(params, "textDocument");
     std::string uri = requiredString(textDocument, "uri");
-    const std::int64_t version = requiredInteger(textDocument, "version");
+    const Json version = requiredWholeNumber(textDocument, "version");
     auto document = std::make_shared<OpenDocument>();
     document->uri = uri;
     document->replaceText(takeString(textDocument, "text"));
@@ -63,7 +63,7 @@ DocumentEvent DocumentSync::change(Json& params) {
         return problem("a change for a document that is not open was ignored: " + uri +
                        " (the client must send textDocument/didOpen first)");
     }
-    const std::int64_t version = requiredInteger(textDocument, "version");
+    const Json version = requiredWholeNumber(textDocument, "version");
     Json& changes = requiredField(params, "contentChanges");
     if (!changes.is_array()) throw RequestError(ErrorCode::invalidParams, "\"contentChanges\" must be an array");
     OpenDocument* document = nullptr;
@@ -96,7 +96,7 @@ DocumentEvent DocumentSync::save(Json& params) {
     if (!documents.count(uri) || text == params.end() || !text->is_string()) return DocumentEvent{};  // the buffer was checked already
     OpenDocument& document = replaced(uri);
     document.replaceText(takeString(params, "text"));
-    changed(document, document.version);
+    changed(document, Json(document.version));
     return DocumentEvent{DocumentEvent::Kind::changed, uri, {}};
 }
 
@@ -125,14 +125,14 @@ std::optional<DocumentEvent> DocumentSync::takeUnreadable(std::string_view body)
     if (!initialized || shutDown || message.method != "textDocument/didChange" || !documents.count(message.uri)) return std::nullopt;
     OpenDocument* document = outOfSync(message.uri);
     if (!document) return std::nullopt;
-    changed(*document, message.version.value_or(document->version));
+    changed(*document, message.version.is_null() ? document->version : message.version);
     return DocumentEvent{DocumentEvent::Kind::changed, message.uri, {}};
 }
 
-std::optional<DocumentEvent> DocumentSync::loseText(const std::string& uri, std::optional<std::int64_t> version, std::size_t messageBytes) {
+std::optional<DocumentEvent> DocumentSync::loseText(const std::string& uri, const Json& version, std::size_t messageBytes) {
     OpenDocument& document = replaced(uri);
     document.loseText(messageBytes);
-    changed(document, version.value_or(document.version));
+    changed(document, version.is_null() ? document.version : version);
     return DocumentEvent{DocumentEvent::Kind::opened, uri, {}};
 }
 
@@ -163,7 +163,7 @@ OpenDocument* DocumentSync::writable(const std::string& uri) {
     return document.get();
 }
 
-void DocumentSync::changed(OpenDocument& document, std::int64_t version) {
+void DocumentSync::changed(OpenDocument& document, const Json& version) {
     document.version = version;
     document.revision = ++lastRevision;
 }

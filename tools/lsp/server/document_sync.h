@@ -56,8 +56,8 @@ private:
     OpenDocument& replaced(const std::string& uri);
     // Marks the document out of sync, if even that memory is there.
     OpenDocument* outOfSync(const std::string& uri);
-    void changed(OpenDocument& document, std::int64_t version);
-    std::optional<DocumentEvent> loseText(const std::string& uri, std::optional<std::int64_t> version, std::size_t messageBytes);
+    void changed(OpenDocument& document, const Json& version);
+    std::optional<DocumentEvent> loseText(const std::string& uri, const Json& version, std::size_t messageBytes);
 
     mutable std::mutex mutex;
     std::map<std::string, Document> documents;
