@@ -53,8 +53,9 @@ Analysis analysisOf(Core::Inspection&& inspection) {
 // and only a hover needs them, so a check after a change leaves them out.
 // The buffer is Unicode text, already decoded by the editor: it is read as
 // UTF-8 whatever its declaration says, so that every range is one of its own.
-Core::InspectOptions serverOptions(bool valueSpans, bool unicodeText = true) {
+Core::InspectOptions serverOptions(bool valueSpans, bool unicodeText = true, const std::string& name = "-") {
     Core::InspectOptions options;
+    options.name = name;
     options.hostView = false;
     options.valueSpans = valueSpans;
     options.unicodeText = unicodeText;
@@ -65,6 +66,9 @@ class InspectorAnalyzer : public DocumentAnalyzer {
 public:
     Analysis analyze(std::string_view text) const override {
         return analysisOf(Core::inspectDocument(text, serverOptions(false)));
+    }
+    Analysis analyzeNamed(std::string_view text, const std::string& name) const override {
+        return analysisOf(Core::inspectDocument(text, serverOptions(false, true, name)));
     }
     // Placed in the buffer, but what the host gets from the file the editor
     // saves. Both loads walk the same elements, so their values pair up in order.

@@ -110,7 +110,7 @@ Analysis DocumentStore::analyzeSafely(const OpenDocument& document) const {
                               mebibytes(options.maxDocumentBytes) + ": check the file with varnix-inspect --check");
     }
     try {
-        return analyzer.analyze(text);
+        return analyzer.analyzeNamed(text, document.uri);
     } catch (const std::bad_alloc&) {
         return oneFinding("server-error", Severity::error, "not enough memory to check this document");
     } catch (const std::exception& error) {
