@@ -263,8 +263,25 @@ def closed_stdout():
     os.close(1)
 
 
+def reader_gone(runner, folder, arguments):
+    """Standard output a pipe whose reader has closed it: the run ends quietly."""
+    read_end, write_end = os.pipe()
+    os.close(read_end)
+    try:
+        status, out, err = runner.run(runner.tool, arguments, folder, stdout=write_end)
+    finally:
+        os.close(write_end)
+    # Ended by SIGPIPE natively (as the shell's 141), status 1 on Windows; no message either way.
+    if status not in (-13, 1):
+        runner.fail(f"varnix-inspect | (closed): exit status {status}, expected SIGPIPE or 1")
+    if b"cannot write" in err:
+        runner.fail(f"varnix-inspect | (closed): a message although the reader has gone: {err[-300:]!r}")
+
+
 def group_write_errors(runner):
     with tempfile.TemporaryDirectory() as folder:
+        pathlib.Path(folder, "good.xml").write_bytes(GOOD)
+        reader_gone(runner, folder, ["good.xml"])
         pathlib.Path(folder, "good.xml").write_bytes(GOOD)
         # A codec the tables lack: the host's base library logs a warning on standard error.
         pathlib.Path(folder, "warning.xml").write_bytes(GOOD.replace(b"aac", b"x264"))

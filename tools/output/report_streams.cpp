@@ -3,23 +3,45 @@
 #include <cerrno>
 #include <cstring>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace Varnix::Output {
 
 ReportStreams::ReportStreams(const char* programName, std::FILE* outFile, std::FILE* errFile)
     : program(programName), out{outFile, "standard output"}, err{errFile, "standard error"} {}
+
+namespace {
+
+// Whether the last write failed because the pipe's reader has closed it.
+bool pipeReaderGone(int error) {
+#ifdef _WIN32
+    const DWORD last = GetLastError();
+    return last == ERROR_NO_DATA || last == ERROR_BROKEN_PIPE;
+#else
+    return error == EPIPE;
+#endif
+}
+
+}  // namespace
 
 void ReportStreams::write(Stream& stream, std::string_view text) {
     if (stream.error != 0 || text.empty()) return;
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), stream.file) != text.size() || std::ferror(stream.file)) {
         stream.error = errno != 0 ? errno : EIO;
+        stream.readerGone = pipeReaderGone(stream.error);
     }
 }
 
 void ReportStreams::flush(Stream& stream) {
     if (stream.error != 0) return;
     errno = 0;
-    if (std::fflush(stream.file) != 0 || std::ferror(stream.file)) stream.error = errno != 0 ? errno : EIO;
+    if (std::fflush(stream.file) != 0 || std::ferror(stream.file)) {
+        stream.error = errno != 0 ? errno : EIO;
+        stream.readerGone = pipeReaderGone(stream.error);
+    }
 }
 
 void ReportStreams::report(std::string_view text) {
@@ -45,8 +67,8 @@ bool ReportStreams::finish() {
     flush(out);
     flush(err);
     const bool outFailed = out.error != 0, errFailed = err.error != 0;
-    if (outFailed) tellFailure(out, err);
-    if (errFailed) tellFailure(err, out);
+    if (outFailed && !out.readerGone) tellFailure(out, err);
+    if (errFailed && !err.readerGone) tellFailure(err, out);
     return !outFailed && !errFailed;
 }
 

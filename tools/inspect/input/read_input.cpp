@@ -46,6 +46,20 @@ constexpr int kStandardInput = STDIN_FILENO;
 constexpr unsigned kChunkBytes = 64 * 1024;
 constexpr int kReadAttempts = 3;
 
+// Whether the file's bytes from where it stands are `bytes`, to the end.
+bool readsTheSame(int descriptor, const std::string& bytes) {
+    std::string chunk(kChunkBytes, '\0');
+    std::size_t compared = 0;
+    for (;;) {
+        const long long count = readSome(descriptor, chunk.data(), kChunkBytes);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return count == 0 && compared == bytes.size();
+        const auto length = static_cast<std::size_t>(count);
+        if (compared + length > bytes.size() || bytes.compare(compared, length, chunk, 0, length) != 0) return false;
+        compared += length;
+    }
+}
+
 bool sameVersion(const FileStatus& before, const FileStatus& after) {
     return before.st_size == after.st_size && before.st_mtime == after.st_mtime &&
            modifiedNanoseconds(before) == modifiedNanoseconds(after);
@@ -133,13 +147,16 @@ Input readInputFile(const std::string& path, const InputLimits& limits) {
     }
     if (static_cast<std::uint64_t>(status.st_size) > limits.maxBytes) return {{}, tooLarge(path, limits)};
     // A file written while it is read would give bytes of two versions: its size
-    // and time of change must be the same after the read as before, else it is
-    // read again.
+    // and time of change must be the same after the read as before, and a second
+    // read must give the same bytes (the time of change is only as fine as the
+    // system's clock tick), else it is read again.
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         Input input = readAll(file.get(), path, limits);
         FileStatus after{};
         if (!input.read() || statusOf(file.get(), after) != 0) return input;
-        if (sameVersion(status, after) && input.bytes.size() == static_cast<std::uint64_t>(after.st_size)) return input;
+        const bool unchanged = sameVersion(status, after) && input.bytes.size() == static_cast<std::uint64_t>(after.st_size);
+        if (!rewind(file.get())) return input;
+        if (unchanged && readsTheSame(file.get(), input.bytes)) return input;
         status = after;
         if (!rewind(file.get())) break;
     }
