@@ -4,6 +4,7 @@
 #include <cstring>
 
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
 #endif
 
@@ -14,12 +15,15 @@ ReportStreams::ReportStreams(const char* programName, std::FILE* outFile, std::F
 
 namespace {
 
-// Whether the last write failed because the pipe's reader has closed it.
-bool pipeReaderGone(int error) {
+// Whether a write to `file` failed because the pipe's reader has closed it. On
+// Windows the C runtime maps that failure (ERROR_NO_DATA; ERROR_PIPE_NOT_CONNECTED
+// under Wine) to EINVAL, which a write to a pipe gives for nothing else.
+bool pipeReaderGone(std::FILE* file, int error) {
 #ifdef _WIN32
-    const DWORD last = GetLastError();
-    return last == ERROR_NO_DATA || last == ERROR_BROKEN_PIPE;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    return GetFileType(handle) == FILE_TYPE_PIPE && (error == EPIPE || error == EINVAL);
 #else
+    (void)file;
     return error == EPIPE;
 #endif
 }
@@ -31,7 +35,7 @@ void ReportStreams::write(Stream& stream, std::string_view text) {
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), stream.file) != text.size() || std::ferror(stream.file)) {
         stream.error = errno != 0 ? errno : EIO;
-        stream.readerGone = pipeReaderGone(stream.error);
+        stream.readerGone = pipeReaderGone(stream.file, stream.error);
     }
 }
 
@@ -40,7 +44,7 @@ void ReportStreams::flush(Stream& stream) {
     errno = 0;
     if (std::fflush(stream.file) != 0 || std::ferror(stream.file)) {
         stream.error = errno != 0 ? errno : EIO;
-        stream.readerGone = pipeReaderGone(stream.error);
+        stream.readerGone = pipeReaderGone(stream.file, stream.error);
     }
 }
 
