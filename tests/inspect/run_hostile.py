@@ -243,12 +243,25 @@ def check_findings(runner, hostile, label, document):
             runner.fail(f"{label}: findings on lines {lines}, expected {hostile['finding_lines']}: {found}")
 
 
+def host_terminal_safe(runner, folder):
+    """The example host and the stand-in's logger show what the file holds without obeying it."""
+    sequences = b"\x1b]0;owned\x07\x1b[2J\xc2\x9b"
+    data = collection(b'<Preset name="a' + sequences + b'" category="c' + sequences + b'"><Stream type="audio"><Codec>'
+                      + sequences + b"</Codec><Language>" + sequences + b"</Language></Stream></Preset>")
+    pathlib.Path(folder, "sequences.xml").write_bytes(data)
+    _, out, err = runner.run(runner.host, ["sequences.xml"], folder)
+    check_terminal_safe(runner, "varnix-host sequences.xml", out)
+    check_terminal_safe(runner, "varnix-host sequences.xml (stderr)", err)
+
+
 def group_inputs(runner):
     with tempfile.TemporaryDirectory() as folder:
         pathlib.Path(folder, "good.xml").write_bytes(GOOD)
         modes = runner.modes(folder)
         for hostile in CASES:
             check_case(runner, hostile, folder, modes)
+        if runner.host:
+            host_terminal_safe(runner, folder)
 
 
 def expect_write_error(runner, label, status, out, err, stream_name, reporter):
