@@ -137,9 +137,13 @@ int listCollection(const char* path) {
             return 1;
         }
         const Varnix::PresetCollectionData& header = *collection->getData();
-        std::printf("collection version \"%s\", categories \"%s\", default preset %ld, default category \"%s\"\n",
-                    header.version, header.categories, static_cast<long>(header.defaultPreset),
-                    header.defaultCategory);
+        std::printf("collection version \"");
+        printText(header.version);
+        std::printf("\", categories \"");
+        printText(header.categories);
+        std::printf("\", default preset %ld, default category \"", static_cast<long>(header.defaultPreset));
+        printText(header.defaultCategory);
+        std::printf("\"\n");
         int32_t count = collection->getCount();
         std::printf("%ld presets\n", static_cast<long>(count));
         long withH264 = 0;

@@ -246,8 +246,8 @@ def check_findings(runner, hostile, label, document):
 def host_terminal_safe(runner, folder):
     """The example host and the stand-in's logger show what the file holds without obeying it."""
     sequences = b"\x1b]0;owned\x07\x1b[2J\xc2\x9b"
-    data = collection(b'<Preset name="a' + sequences + b'" category="c' + sequences + b'"><Stream type="audio"><Codec>'
-                      + sequences + b"</Codec><Language>" + sequences + b"</Language></Stream></Preset>")
+    data = (b'<PresetCollection version="v' + sequences + b'">' + b'<Preset name="a' + sequences + b'" category="c' + sequences + b'"><Stream type="audio"><Codec>'
+                      + sequences + b"</Codec><Language>" + sequences + b"</Language></Stream></Preset></PresetCollection>")
     pathlib.Path(folder, "sequences.xml").write_bytes(data)
     _, out, err = runner.run(runner.host, ["sequences.xml"], folder)
     check_terminal_safe(runner, "varnix-host sequences.xml", out)
