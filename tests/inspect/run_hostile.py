@@ -250,6 +250,7 @@ def host_terminal_safe(runner, folder):
                       + sequences + b"</Codec><Language>" + sequences + b"</Language></Stream></Preset></PresetCollection>")
     pathlib.Path(folder, "sequences.xml").write_bytes(data)
     _, out, err = runner.run(runner.host, ["sequences.xml"], folder)
+    out, err = line_ends(out, runner.windows), line_ends(err, runner.windows)  # a Windows host writes CR LF
     check_terminal_safe(runner, "varnix-host sequences.xml", out)
     check_terminal_safe(runner, "varnix-host sequences.xml (stderr)", err)
 

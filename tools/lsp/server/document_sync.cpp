@@ -1,5 +1,6 @@
 #include "document_sync.h"
 
+#include <atomic>
 #include <new>
 
 #include "../documents/content_change.h"
@@ -14,6 +15,15 @@ DocumentEvent problem(std::string text) { return DocumentEvent{DocumentEvent::Ki
 bool isDocumentNotification(const std::string& method) {
     return method == "textDocument/didOpen" || method == "textDocument/didChange" || method == "textDocument/didSave" ||
            method == "textDocument/didClose";
+}
+
+// Under the lock no other thread can take a share, so a document held by this
+// map alone stays so; the fence orders the last reads of the thread that gave
+// its share back before the writes that follow here.
+bool heldHereAlone(const std::shared_ptr<OpenDocument>& document) {
+    if (document.use_count() > 1) return false;
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return true;
 }
 
 }  // namespace
@@ -138,7 +148,7 @@ std::optional<DocumentEvent> DocumentSync::loseText(const std::string& uri, cons
 
 OpenDocument& DocumentSync::replaced(const std::string& uri) {
     Document& document = documents[uri];
-    if (document.use_count() > 1) {
+    if (!heldHereAlone(document)) {
         auto fresh = std::make_shared<OpenDocument>();
         fresh->uri = document->uri;
         fresh->version = document->version;
@@ -159,7 +169,7 @@ OpenDocument* DocumentSync::outOfSync(const std::string& uri) {
 
 OpenDocument* DocumentSync::writable(const std::string& uri) {
     Document& document = documents[uri];
-    if (document.use_count() > 1) document = std::make_shared<OpenDocument>(*document);
+    if (!heldHereAlone(document)) document = std::make_shared<OpenDocument>(*document);
     return document.get();
 }
 
