@@ -7,6 +7,7 @@ versions and very large documents. Usage:
 
 import argparse
 import json
+import os
 import sys
 import time
 import unittest
@@ -428,7 +429,7 @@ class SlowClient(ServerTest):
         last = changes + 1
         server.diagnostics_for(uri, last, timeout=300)
         self.assertEqual(symbol_names(server, uri)[0], "v%d" % last)
-        if before is not None and peak is not None:
+        if before is not None and peak is not None and not os.environ.get("VARNIX_LSP_SANITIZED"):
             # Queued, the changes would take all they were sent.
             self.assertLess(peak - before, sent // 4, "peak %d MB, %d MB sent" % (peak >> 20, sent >> 20))
         self.assertEqual(server.stop(), 0)

@@ -1,6 +1,5 @@
 #include "document_sync.h"
 
-#include <atomic>
 #include <new>
 
 #include "../documents/content_change.h"
@@ -15,15 +14,6 @@ DocumentEvent problem(std::string text) { return DocumentEvent{DocumentEvent::Ki
 bool isDocumentNotification(const std::string& method) {
     return method == "textDocument/didOpen" || method == "textDocument/didChange" || method == "textDocument/didSave" ||
            method == "textDocument/didClose";
-}
-
-// Under the lock no other thread can take a share, so a document held by this
-// map alone stays so; the fence orders the last reads of the thread that gave
-// its share back before the writes that follow here.
-bool heldHereAlone(const std::shared_ptr<OpenDocument>& document) {
-    if (document.use_count() > 1) return false;
-    std::atomic_thread_fence(std::memory_order_acquire);
-    return true;
 }
 
 }  // namespace
@@ -81,7 +71,13 @@ DocumentEvent DocumentSync::change(Json& params) {
         for (Json& each : changes) {
             // A full text needs no copy of the one it replaces.
             const bool whole = each.is_object() && !each.contains("range");
-            document = whole ? &replaced(uri) : writable(uri);
+            // The first change of a range works on a copy; the rest of the message's
+            // changes on that copy, which no other thread sees before the lock is let go.
+            if (whole) {
+                document = &replaced(uri);
+            } else if (!document) {
+                document = &copied(uri);
+            }
             applyContentChange(*document, each, encoding);
         }
     } catch (const std::bad_alloc&) {
@@ -94,7 +90,7 @@ DocumentEvent DocumentSync::change(Json& params) {
         if (document) changed(*document, version);
         throw;
     }
-    if (!document) document = writable(uri);
+    if (!document) document = &copied(uri);
     changed(*document, version);
     return DocumentEvent{DocumentEvent::Kind::changed, uri, {}};
 }
@@ -148,12 +144,10 @@ std::optional<DocumentEvent> DocumentSync::loseText(const std::string& uri, cons
 
 OpenDocument& DocumentSync::replaced(const std::string& uri) {
     Document& document = documents[uri];
-    if (!heldHereAlone(document)) {
-        auto fresh = std::make_shared<OpenDocument>();
-        fresh->uri = document->uri;
-        fresh->version = document->version;
-        document = std::move(fresh);
-    }
+    auto fresh = std::make_shared<OpenDocument>();
+    fresh->uri = document->uri;
+    fresh->version = document->version;
+    document = std::move(fresh);
     return *document;
 }
 
@@ -167,10 +161,10 @@ OpenDocument* DocumentSync::outOfSync(const std::string& uri) {
     }
 }
 
-OpenDocument* DocumentSync::writable(const std::string& uri) {
+OpenDocument& DocumentSync::copied(const std::string& uri) {
     Document& document = documents[uri];
-    if (!heldHereAlone(document)) document = std::make_shared<OpenDocument>(*document);
-    return document.get();
+    document = std::make_shared<OpenDocument>(*document);
+    return *document;
 }
 
 void DocumentSync::changed(OpenDocument& document, const Json& version) {

@@ -43,17 +43,17 @@ public:
     PositionEncoding positionEncoding() const;
 
 private:
-    using Document = std::shared_ptr<OpenDocument>;
+    using Document = std::shared_ptr<OpenDocument>;  // never changed once the lock is let go
 
     DocumentEvent open(Json& params);
     DocumentEvent change(Json& params);
     DocumentEvent save(Json& params);
     DocumentEvent close(Json& params);
-    // The open document, for a change the server alone holds (copied first when a
-    // check holds the current one).
-    OpenDocument* writable(const std::string& uri);
-    // The open document, to be given a new text: a check holding the current one keeps it.
+
+    // A document handed out is never changed (a check may be reading it): a change
+    // makes a new one, empty to be given a new text, or a copy to be edited.
     OpenDocument& replaced(const std::string& uri);
+    OpenDocument& copied(const std::string& uri);
     // Marks the document out of sync, if even that memory is there.
     OpenDocument* outOfSync(const std::string& uri);
     void changed(OpenDocument& document, const Json& version);
