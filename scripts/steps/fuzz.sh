@@ -12,7 +12,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"
 seconds=${FUZZ_SECONDS:-60}
 build_dir=${FUZZ_BUILD_DIR:-build/fuzz}
-targets=(load integer inspect)
+targets=(load integer inspect language_server)
 
 if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
   sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
@@ -20,7 +20,7 @@ if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
 fi
 
 cmake --preset fuzz -B "$build_dir"
-cmake --build "$build_dir" -j "$(nproc 2>/dev/null || echo 2)" --target varnix_load_fuzzer varnix_integer_fuzzer varnix_inspect_fuzzer
+cmake --build "$build_dir" -j "$(nproc 2>/dev/null || echo 2)" --target varnix_load_fuzzer varnix_integer_fuzzer varnix_inspect_fuzzer varnix_language_server_fuzzer
 
 # New corpus entries go to a temporary copy, never into the repository.
 work=$(mktemp -d "${TMPDIR:-/tmp}/varnix-fuzz.XXXXXX")

@@ -39,7 +39,8 @@ Inspection inspectDocument(std::string_view bytes, const InspectOptions& options
     {
         LogCapture capture(inspection.log);
         LoadChecks checks(bytes, inspection, options.valueSpans, options.valueTexts);
-        inspection.result = loadObserved(bytes, options.name.c_str(), collection.put(), checks);
+        const SourceEncoding encoding = options.unicodeText ? SourceEncoding::utf8 : SourceEncoding::asFile;
+        inspection.result = loadObserved(bytes, options.name.c_str(), collection.put(), checks, encoding);
     }
     if (options.hostView && inspection.loaded() && collection) readBack(*collection, inspection);
     if (!inspection.loaded() && inspection.parsed) explainFailure(inspection);

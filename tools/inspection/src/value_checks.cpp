@@ -101,8 +101,9 @@ template <class Subject>
 void checkStreamPiece(const ValueRead& value, const NumberPiece& piece, const Subject& subject,
                       const ValueSite& site, FindingList& findings) {
     if (piece.failure) {
-        const std::string problem = !piece.scan.anyDigit ? " holds no digits" + invisibleStart(pieceText(value, piece)) + ": "
-                                                         : std::string(" lies outside the 32-bit range: ");
+        const std::string problem = !piece.scan.anyDigit
+                                        ? " does not start with a number" + invisibleStart(pieceText(value, piece)) + ": "
+                                        : std::string(" lies outside the 32-bit range: ");
         findings.add("unreadable-number", pieceRange(site, piece), subject() + problem + failureConsequence(site));
         return;
     }
@@ -120,7 +121,7 @@ void checkRecordNumber(const ValueRead& value, const ValueSite& site, FindingLis
     const NumberPiece& piece = value.pieces[0];
     if (!piece.scan.anyDigit) {
         findings.add("partial-number", site.range,
-                     subjectOf(value) + " holds no digits" + invisibleStart(value.text) + ": the host sees 0");
+                     subjectOf(value) + " does not start with a number" + invisibleStart(value.text) + ": the host sees 0");
     } else if (piece.scan.outOfRange) {
         findings.add("number-out-of-range", site.range,
                      subjectOf(value) + " lies outside the 32-bit range: the host sees " +

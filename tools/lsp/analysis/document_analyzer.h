@@ -1,6 +1,7 @@
 // The one way the server has a document checked.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,8 @@ public:
     // Never fails for bad text: a document that is not a collection gives findings.
     // The values the host gets may be left out: only a hover needs them.
     virtual Analysis analyze(std::string_view text) const = 0;
+    // The same, with the name the library's messages give the document (its URI).
+    virtual Analysis analyzeNamed(std::string_view text, const std::string& /*name*/) const { return analyze(text); }
     // The values the host gets, for a hover on the same text.
     virtual std::vector<HostValue> hostValues(std::string_view text) const { return analyze(text).values; }
 };

@@ -1,5 +1,6 @@
 #include "inspector_analyzer.h"
 
+#include "saved_file.h"
 #include "varnix_inspection/inspection.h"
 
 namespace Varnix::LanguageServer {
@@ -50,10 +51,14 @@ Analysis analysisOf(Core::Inspection&& inspection) {
 // The server never shows the host's read-back of the dictionaries (the text
 // report's listing). The value spans cost about as much as the rest of a check
 // and only a hover needs them, so a check after a change leaves them out.
-Core::InspectOptions serverOptions(bool valueSpans) {
+// The buffer is Unicode text, already decoded by the editor: it is read as
+// UTF-8 whatever its declaration says, so that every range is one of its own.
+Core::InspectOptions serverOptions(bool valueSpans, bool unicodeText = true, const std::string& name = "-") {
     Core::InspectOptions options;
+    options.name = name;
     options.hostView = false;
     options.valueSpans = valueSpans;
+    options.unicodeText = unicodeText;
     return options;
 }
 
@@ -62,8 +67,21 @@ public:
     Analysis analyze(std::string_view text) const override {
         return analysisOf(Core::inspectDocument(text, serverOptions(false)));
     }
+    Analysis analyzeNamed(std::string_view text, const std::string& name) const override {
+        return analysisOf(Core::inspectDocument(text, serverOptions(false, true, name)));
+    }
+    // Placed in the buffer, but what the host gets from the file the editor
+    // saves. Both loads walk the same elements, so their values pair up in order.
     std::vector<HostValue> hostValues(std::string_view text) const override {
         Core::Inspection inspection = Core::inspectDocument(text, serverOptions(true));
+        if (const std::optional<std::string> saved = savedFileBytes(text)) {
+            Core::Inspection fromFile = Core::inspectDocument(*saved, serverOptions(true, false));
+            if (fromFile.values.size() == inspection.values.size()) {
+                for (std::size_t i = 0; i < inspection.values.size(); ++i) {
+                    inspection.values[i].hostValue = std::move(fromFile.values[i].hostValue);
+                }
+            }
+        }
         return valuesOf(inspection);
     }
 };

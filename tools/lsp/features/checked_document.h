@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "../analysis/analysis.h"
@@ -11,13 +12,13 @@
 namespace Varnix::LanguageServer {
 
 struct CheckedDocument {
-    CheckedDocument(std::string documentUri, std::int64_t checkedVersion, Analysis checked)
+    CheckedDocument(std::string documentUri, nlohmann::json checkedVersion, Analysis checked)
         : uri(std::move(documentUri)), version(checkedVersion), analysis(std::move(checked)), lines(analysis.text) {}
 
     TextPositions positions(PositionEncoding encoding) const { return TextPositions(analysis.text, lines, encoding); }
 
     std::string uri;
-    std::int64_t version;
+    nlohmann::json version;  // the client's number
     Analysis analysis;
     TextLines lines;  // of analysis.text
 };

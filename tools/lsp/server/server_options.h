@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <limits>
 
 namespace Varnix::LanguageServer {
 
@@ -13,8 +14,14 @@ struct ServerOptions {
     std::chrono::milliseconds debounce{200};
     // Larger documents get one diagnostic saying so instead of being checked.
     std::size_t maxDocumentBytes = std::size_t{64} << 20;
-    // Larger messages are skipped unread.
-    std::size_t maxMessageBytes = std::size_t{256} << 20;
+
+    // Larger messages are skipped unread. A document's text in JSON takes about
+    // its own size (more with many escapes): four times that leaves room.
+    std::size_t maxMessageBytes() const {
+        constexpr std::size_t kRoom = std::size_t{1} << 20;
+        const std::size_t most = std::numeric_limits<std::size_t>::max();
+        return maxDocumentBytes > (most - kRoom) / 4 ? most : maxDocumentBytes * 4 + kRoom;
+    }
 };
 
 }  // namespace Varnix::LanguageServer

@@ -113,6 +113,9 @@ struct InspectOptions {
     bool hostView = true;    // read back header and hostPresets after the load
     bool valueSpans = true;  // fill Inspection::values
     bool valueTexts = true;  // with their hostValue texts; false: digests only (the fix engine compares them)
+    // The bytes are UTF-8 text whatever their declaration says (an editor's
+    // buffer), not a file's bytes read as the host reads them.
+    bool unicodeText = false;
 };
 
 // Any bytes are accepted; only memory running out throws (std::bad_alloc). Not
