@@ -49,7 +49,7 @@ build_copy "$second"
 archive_name=$(sed -nE 's/^set\(CPACK_PACKAGE_FILE_NAME "(.*)"\)$/\1/p' "$first/build/windows/CPackConfig.cmake")
 windows_files=(bin/varnix.dll bin/kestrin.dll bin/varnix-inspect.exe bin/varnix.pdb bin/kestrin.pdb
                bin/varnix-inspect.pdb "$archive_name.zip")
-native_files=("bin/$(basename "$(readlink -f "$first/build/native/bin/libvarnix.so")")" bin/libkestrin.so)
+native_files=("lib/$(basename "$(readlink -f "$first/build/native/lib/libvarnix.so")")" lib/libkestrin.so)
 
 failures=0
 # same A B LABEL: byte-identical, or diffoscope's account of the difference.
