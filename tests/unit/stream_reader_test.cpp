@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host_test.h"
-#include "kestrin/object_ptr.h"
-#include "kestrin/services.h"
+#include "varnix/kestrin/object_ptr.h"
+#include "varnix/kestrin/services.h"
 #include "recorded_items.h"
 #include "stream_reader.h"
 #include "thrown.h"
@@ -48,7 +48,8 @@ protected:
         pugi::xml_document document;
         const pugi::xml_parse_result parsed = document.load_string(presetXml.c_str(), pugi::parse_full);
         EXPECT_TRUE(parsed) << parsed.description() << " in " << presetXml;
-        return thrownBy([&] { readStreams(document.first_child(), record, audioParams, videoParams); });
+        UnobservedWalk walk;
+        return thrownBy([&] { readStreams(document.first_child(), record, audioParams, videoParams, walk); });
     }
     Thrown read(const std::string& presetXml) { return read(presetXml, audio.get(), video.get()); }
 
