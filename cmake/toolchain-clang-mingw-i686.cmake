@@ -10,7 +10,8 @@
 #   VARNIX_MINGW_SYSROOT    the mingw-w64 headers and libraries (/usr/i686-w64-mingw32)
 #   VARNIX_MINGW_GCC_DIR    GCC's MinGW folder with libstdc++, libgcc and crtbegin.o
 #                           (the newest /usr/lib/gcc/i686-w64-mingw32/*-posix)
-#   VARNIX_MINGW_LIBSTDCXX  the libstdc++.a linked (the one in VARNIX_MINGW_GCC_DIR)
+#   VARNIX_MINGW_LIBSTDCXX  the libstdc++.a the copy for lld is made from (the one in
+#                           VARNIX_MINGW_GCC_DIR; see below)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(varnix_triple i686-w64-mingw32)
@@ -70,8 +71,8 @@ set(CMAKE_CXX_FLAGS_INIT
 # instances of libstdc++.a; the build then links a copy in which each record is
 # tied to its function, made by a build step (cmake/LibstdcxxForLld.cmake, which
 # also probes whether this lld needs it). The copy's folder comes first in the
-# library search path; while it holds no copy, GCC's own archive is linked, as in
-# CMake's own test projects. The copy is made from VARNIX_MINGW_LIBSTDCXX.
+# library search path; while it holds no copy (and in CMake's own test projects,
+# from whose folders the relative path names nothing) GCC's own archive is linked.
 if(NOT VARNIX_MINGW_LIBSTDCXX)
   set(VARNIX_MINGW_LIBSTDCXX "${VARNIX_MINGW_GCC_DIR}/libstdc++.a")
 endif()
