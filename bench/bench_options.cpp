@@ -18,10 +18,14 @@ constexpr bool kThreadRunsHere = true;
 
 void printUsage() {
     std::printf(
-        "usage: varnix_bench [--sizes=N,N,...] [--thread-sizes=N,N,...] [--keep-heap] [benchmark options]\n"
-        "  --sizes         preset counts of the collections (default 100,1000,20000,100000)\n"
-        "  --thread-sizes  preset counts loaded by 1, 2 and 4 threads at once (default 1000,20000);\n"
-        "                  each must also be one of --sizes (native builds only)\n"
+        "usage: varnix_bench [--sizes=N,N,...] [--shapes=S,S,...] [--thread-sizes=N,N,...]\n"
+        "                    [--thread-shapes=S,S,...] [--keep-heap] [benchmark options]\n"
+        "  --sizes          preset counts of the collections (default 1000,20000,100000)\n"
+        "  --shapes         shapes of the collections: mixed, full, sparse, unmatched, long\n"
+        "                   (default all; see bench/collection_generator.h)\n"
+        "  --thread-sizes   preset counts loaded by 1, 2 and 4 threads at once (default 1000,20000);\n"
+        "                   each must also be one of --sizes (native builds only)\n"
+        "  --thread-shapes  shapes of the collections the threads load (default mixed,full)\n"
         "  --keep-heap     the C heap keeps freed memory instead of giving it back to the system,\n"
         "                  so repeated iterations reuse mapped pages instead of faulting new ones in\n"
         "                  (glibc only)\n"
@@ -40,6 +44,20 @@ bool takeCounts(const std::string& argument, const std::string& prefix, std::vec
     return true;
 }
 
+// The shapes after `prefix` in `argument`, into `target`; false if the prefix does not match.
+bool takeShapes(const std::string& argument, const std::string& prefix, std::vector<CollectionShape>& target,
+                bool& valid) {
+    if (argument.rfind(prefix, 0) != 0) return false;
+    target = parseShapes(argument.substr(prefix.size()));
+    valid = !target.empty();
+    if (!valid)
+        std::fprintf(stderr,
+                     "varnix_bench: '%s' is not a comma-separated list of shapes (mixed, full, sparse, unmatched, "
+                     "long)\n",
+                     argument.c_str());
+    return true;
+}
+
 bool threadSizesAreSizes(const BenchOptions& options) {
     for (std::size_t presets : options.threadSizes) {
         if (std::find(options.sizes.begin(), options.sizes.end(), presets) == options.sizes.end()) {
@@ -51,6 +69,15 @@ bool threadSizesAreSizes(const BenchOptions& options) {
 }
 
 }  // namespace
+
+std::vector<CollectionShape> BenchOptions::collectionShapes() const {
+    std::vector<CollectionShape> all = shapes;
+    if (threadSizes.empty()) return all;
+    for (CollectionShape shape : threadShapes) {
+        if (std::find(all.begin(), all.end(), shape) == all.end()) all.push_back(shape);
+    }
+    return all;
+}
 
 bool takeBenchOptions(int& argc, char** argv, BenchOptions& options) {
     int kept = 1;
@@ -64,6 +91,8 @@ bool takeBenchOptions(int& argc, char** argv, BenchOptions& options) {
             continue;
         }
         if (takeCounts(argument, "--thread-sizes=", options.threadSizes, valid)) continue;
+        if (takeShapes(argument, "--shapes=", options.shapes, valid)) continue;
+        if (takeShapes(argument, "--thread-shapes=", options.threadShapes, valid)) continue;
         if (argument == "--keep-heap") {
             options.keepHeap = true;
             if (!heapCanKeepFreedMemory()) {
