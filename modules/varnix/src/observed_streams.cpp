@@ -158,9 +158,9 @@ void reportStream(ObservedWalk& walk, const pugi::xml_node& stream, std::string_
     walk.observer.streamFound(stream, stream.attribute(kStreamTypeAttribute), kind, checkedAs);
     if (kind != StreamKind::None) return;
     if (checkedAs == StreamKind::Audio) {
-        readParameters(stream, kAudioParameters, audioParams, walk, StreamKind::Audio, false);
+        readParameters<kAudioParameters>(stream, audioParams, walk, StreamKind::Audio, false);
     } else {
-        readParameters(stream, kVideoParameters, videoParams, walk, StreamKind::Video, false);
+        readParameters<kVideoParameters>(stream, videoParams, walk, StreamKind::Video, false);
     }
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <pugixml.hpp>
 #include <string_view>
 
@@ -23,38 +25,60 @@ void observeParameter(const StreamParameter& parameter, const pugi::xml_node& el
 void reportStream(ObservedWalk& walk, const pugi::xml_node& stream, std::string_view type, StreamKind kind,
                   Kestrin::IDictionary* audioParams, Kestrin::IDictionary* videoParams);
 
+// The entries of a vocabulary by the first byte of their key: one look-up gives the
+// only entries a name can equal (at most two in each vocabulary), instead of a test
+// of every entry.
+template <std::size_t N>
+struct KeysByFirstByte {
+    uint8_t first[256] = {};  // 1 + the first entry whose key starts with the byte; 0 for none
+    uint8_t next[N] = {};     // 1 + the next entry whose key starts as this one's does; 0 for none
+
+    constexpr explicit KeysByFirstByte(const StreamParameter (&vocabulary)[N]) {
+        for (std::size_t i = N; i-- > 0;) {
+            const auto byte = static_cast<unsigned char>(vocabulary[i].key[0]);
+            next[i] = first[byte];
+            first[byte] = static_cast<uint8_t>(i + 1);
+        }
+    }
+};
+
+// The vocabulary entry whose key equals `name`, or N for none.
+template <std::size_t N>
+std::size_t entryNamed(const char* name, const StreamParameter (&vocabulary)[N],
+                       const KeysByFirstByte<N>& keys) noexcept {
+    for (unsigned entry = keys.first[static_cast<unsigned char>(name[0])]; entry != 0; entry = keys.next[entry - 1]) {
+        if (std::strcmp(name, vocabulary[entry - 1].key) == 0) return entry - 1;
+    }
+    return N;
+}
+
 // For each parameter, the first child of `stream` with its name, as child(key) would
 // find it, gathered in one walk over the children instead of one walk per parameter.
-template <std::size_t N, class Walk>
-std::array<pugi::xml_node, N> firstChildrenNamed(const pugi::xml_node& stream, const StreamParameter (&vocabulary)[N],
-                                                 Walk& walk) {
+template <const auto& Vocabulary, class Walk>
+auto firstChildrenNamed(const pugi::xml_node& stream, Walk& walk) {
+    constexpr std::size_t N = std::size(Vocabulary);
+    static constexpr KeysByFirstByte<N> keys(Vocabulary);
     std::array<pugi::xml_node, N> found{};
     for (pugi::xml_node child = stream.first_child(); child; child = child.next_sibling()) {
-        const char* name = child.name();
-        [[maybe_unused]] bool named = false;
-        for (std::size_t i = 0; i < N; ++i) {
-            if (name[0] != vocabulary[i].key[0] || std::strcmp(name, vocabulary[i].key) != 0) continue;
-            if (!found[i]) {
-                found[i] = child;
-            } else if constexpr (Walk::observed) {
-                walk.observer.nodeSkipped(child, Skip::Repeated, found[i], {});
+        const std::size_t i = entryNamed(child.name(), Vocabulary, keys);
+        if (i == N) {
+            if constexpr (Walk::observed) {
+                if (child.type() != pugi::node_comment) walk.observer.nodeSkipped(child, Skip::NotRead, {}, {});
             }
-            named = true;
-            break;  // the keys of a vocabulary differ
-        }
-        if constexpr (Walk::observed) {
-            if (!named && child.type() != pugi::node_comment) walk.observer.nodeSkipped(child, Skip::NotRead, {}, {});
+        } else if (!found[i]) {
+            found[i] = child;
+        } else if constexpr (Walk::observed) {
+            walk.observer.nodeSkipped(child, Skip::Repeated, found[i], {});
         }
     }
     return found;
 }
 
-template <std::size_t N, class Walk>
-void readParameters(const pugi::xml_node& stream, const StreamParameter (&vocabulary)[N],
-                    Kestrin::IDictionary* dictionary, Walk& walk, [[maybe_unused]] StreamKind kind,
-                    [[maybe_unused]] bool selected) {
-    const std::array<pugi::xml_node, N> elements = firstChildrenNamed(stream, vocabulary, walk);
-    for (std::size_t i = 0; i < N; ++i) {
+template <const auto& Vocabulary, class Walk>
+void readParameters(const pugi::xml_node& stream, Kestrin::IDictionary* dictionary, Walk& walk,
+                    [[maybe_unused]] StreamKind kind, [[maybe_unused]] bool selected) {
+    const auto elements = firstChildrenNamed<Vocabulary>(stream, walk);
+    for (std::size_t i = 0; i < elements.size(); ++i) {
         if (!elements[i]) continue;
         const char* text = elements[i].child_value();
         if (*text == '\0') {
@@ -62,10 +86,10 @@ void readParameters(const pugi::xml_node& stream, const StreamParameter (&vocabu
             continue;
         }
         if constexpr (Walk::observed) {
-            observeParameter(vocabulary[i], elements[i], std::string_view(text, std::strlen(text)), dictionary, walk,
+            observeParameter(Vocabulary[i], elements[i], std::string_view(text, std::strlen(text)), dictionary, walk,
                              kind, selected);
         } else {
-            readParameter(vocabulary[i], std::string_view(text, std::strlen(text)), dictionary);
+            readParameter(Vocabulary[i], std::string_view(text, std::strlen(text)), dictionary);
         }
     }
 }
@@ -79,10 +103,10 @@ void readStreams(const pugi::xml_node& presetNode, PresetData& record, Kestrin::
         if constexpr (Walk::observed) reportStream(walk, stream, type, kind, audioParams, videoParams);
         if (kind == StreamKind::Audio) {
             record.streamFlags |= STREAM_AUDIO;
-            readParameters(stream, kAudioParameters, audioParams, walk, kind, true);
+            readParameters<kAudioParameters>(stream, audioParams, walk, kind, true);
         } else if (kind == StreamKind::Video) {
             record.streamFlags |= STREAM_VIDEO;
-            readParameters(stream, kVideoParameters, videoParams, walk, kind, true);
+            readParameters<kVideoParameters>(stream, videoParams, walk, kind, true);
         }
     }
 }
