@@ -26,9 +26,9 @@ void printUsage() {
         "  --thread-sizes   preset counts loaded by 1, 2 and 4 threads at once (default 1000,20000);\n"
         "                   each must also be one of --sizes (native builds only)\n"
         "  --thread-shapes  shapes of the collections the threads load (default mixed,full)\n"
-        "  --keep-heap     the C heap keeps freed memory instead of giving it back to the system,\n"
-        "                  so repeated iterations reuse mapped pages instead of faulting new ones in\n"
-        "                  (glibc only)\n"
+        "  --keep-heap      the C heap keeps freed memory instead of giving it back to the system,\n"
+        "                   in every thread's arena, so repeated iterations reuse mapped pages\n"
+        "                   instead of faulting new ones in (glibc only)\n"
         "Google Benchmark options follow (--benchmark_repetitions, --benchmark_out, ...).\n\n");
 }
 

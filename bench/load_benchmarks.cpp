@@ -11,6 +11,8 @@
 //   load_threads/S/N    load_free_host on 1, 2 and 4 threads at once, each loading its own
 //                       collection (items_per_second: presets); not on Windows, where only
 //                       Wine runs it here (see docs/performance.md)
+//   floor_threads/S/N   floor the same way: how far the memory and the caches let any
+//                       loader scale
 //
 // bench/summarize.py turns the JSON output into per-preset times and ratios.
 #include <benchmark/benchmark.h>
@@ -95,6 +97,11 @@ void requireOwnHost(const StandinLibrary& library, const std::string& path) {
         throw std::runtime_error("libvarnix.so called the benchmark's host instead of libkestrin.so");
 }
 
+// 1, 2 and 4 threads at once, each with a load of its own; the rate is over all of them.
+void onThreads(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Threads(1)->Threads(2)->Threads(4)->UseRealTime();
+}
+
 void registerBenchmarks(const BenchOptions& options, const CollectionFiles& files, const StandinLibrary& standin) {
     for (CollectionShape shape : options.shapes) {
         for (std::size_t presets : options.sizes) {
@@ -112,12 +119,11 @@ void registerBenchmarks(const BenchOptions& options, const CollectionFiles& file
     for (CollectionShape shape : options.threadShapes) {
         for (std::size_t presets : options.threadSizes) {
             const std::string* path = &files.pathFor(presets, shape);
-            const std::string name = std::string("load_threads/") + shapeName(shape) + "/" + std::to_string(presets);
-            benchmark::RegisterBenchmark(name.c_str(), loadWith, ::loadPresetCollection, path, presets)
-                ->Threads(1)
-                ->Threads(2)
-                ->Threads(4)
-                ->UseRealTime();
+            const std::string name = std::string("_threads/") + shapeName(shape) + "/" + std::to_string(presets);
+            onThreads(benchmark::RegisterBenchmark(("floor" + name).c_str(), parseWalk, parseWalkWithRecords, path,
+                                                   presets));
+            onThreads(benchmark::RegisterBenchmark(("load" + name).c_str(), loadWith, ::loadPresetCollection, path,
+                                                   presets));
         }
     }
 }

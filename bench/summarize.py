@@ -142,11 +142,11 @@ def floor_table(runs):
     print()
 
 
-def thread_rates(runs, shape, n):
+def thread_rates(runs, shape, n, kind="load_threads"):
     """Presets per second over all threads, by thread count."""
     # Time is wall time per iteration summed over threads, so n / time is the total rate.
-    return {t: n / runs[("load_threads", shape, n, t)]["median"] * 1e9
-            for t in (1, 2, 4) if ("load_threads", shape, n, t) in runs}
+    return {t: n / runs[(kind, shape, n, t)]["median"] * 1e9
+            for t in (1, 2, 4) if (kind, shape, n, t) in runs}
 
 
 def thread_table(runs):
@@ -154,15 +154,20 @@ def thread_table(runs):
                   key=lambda k: (shape_key(k[0]), k[1]))
     if not keys:
         return
-    print("| shape | presets per load | 1 thread | 2 threads | 4 threads | 2 vs 1 | 4 vs 1 |")
-    print("|---|---:|---:|---:|---:|---:|---:|")
+    print("| shape | presets per load | 1 thread | 2 threads | 4 threads | 2 vs 1 | 4 vs 1 "
+          "| floor: 4 vs 1 | faults per preset, 1 / 4 threads |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
     for shape, n in keys:
         rate = thread_rates(runs, shape, n)
         if 1 not in rate:
             continue
         cells = " | ".join(f"{rate[t] / 1e3:,.0f} k/s" if t in rate else "-" for t in (1, 2, 4))
         ups = " | ".join(f"{rate[t] / rate[1]:.2f}x" if t in rate else "-" for t in (2, 4))
-        print(f"| {shape} | {n:,} | {cells} | {ups} |")
+        floor = thread_rates(runs, shape, n, "floor_threads")
+        floor_up = f"{floor[4] / floor[1]:.2f}x" if 1 in floor and 4 in floor else "-"
+        faults = " / ".join(f"{runs[('load_threads', shape, n, t)].get('faults', float('nan')):.2f}"
+                            if ("load_threads", shape, n, t) in runs else "-" for t in (1, 4))
+        print(f"| {shape} | {n:,} | {cells} | {ups} | {floor_up} | {faults} |")
     print()
     print("Target: 4 threads >= 3x 1 thread (on at least 4 free cores).")
     print()
