@@ -10,12 +10,6 @@
 namespace VarnixBench {
 namespace {
 
-#if defined(_WIN32)
-constexpr bool kThreadRunsHere = false;
-#else
-constexpr bool kThreadRunsHere = true;
-#endif
-
 void printUsage() {
     std::printf(
         "usage: varnix_bench [--sizes=N,N,...] [--shapes=S,S,...] [--thread-sizes=N,N,...]\n"
@@ -23,8 +17,9 @@ void printUsage() {
         "  --sizes          preset counts of the collections (default 1000,20000,100000)\n"
         "  --shapes         shapes of the collections: mixed, full, sparse, unmatched, long\n"
         "                   (default all; see bench/collection_generator.h)\n"
-        "  --thread-sizes   preset counts loaded by 1, 2 and 4 threads at once (default 1000,20000);\n"
-        "                   each must also be one of --sizes (native builds only)\n"
+        "  --thread-sizes   preset counts loaded by 1, 2 and 4 threads at once (default 1000,20000;\n"
+        "                   none on Windows, where Wine's heap serialises them); each must also be\n"
+        "                   one of --sizes\n"
         "  --thread-shapes  shapes of the collections the threads load (default mixed,full)\n"
         "  --keep-heap      the C heap keeps freed memory instead of giving it back to the system,\n"
         "                   in every thread's arena, so repeated iterations reuse mapped pages\n"
@@ -85,11 +80,6 @@ bool takeBenchOptions(int& argc, char** argv, BenchOptions& options) {
     for (int i = 1; i < argc && valid; ++i) {
         const std::string argument = argv[i];
         if (takeCounts(argument, "--sizes=", options.sizes, valid)) continue;
-        if (argument.rfind("--thread-sizes=", 0) == 0 && !kThreadRunsHere) {
-            std::fprintf(stderr, "varnix_bench: thread runs are measured natively only (see docs/performance.md)\n");
-            valid = false;
-            continue;
-        }
         if (takeCounts(argument, "--thread-sizes=", options.threadSizes, valid)) continue;
         if (takeShapes(argument, "--shapes=", options.shapes, valid)) continue;
         if (takeShapes(argument, "--thread-shapes=", options.threadShapes, valid)) continue;

@@ -13,7 +13,7 @@ struct BenchOptions {
     std::vector<std::size_t> sizes = {1000, 20000, 100000};
     std::vector<CollectionShape> shapes = {std::begin(kAllShapes), std::end(kAllShapes)};
 #if defined(_WIN32)
-    std::vector<std::size_t> threadSizes;  // measured natively only
+    std::vector<std::size_t> threadSizes;  // Wine's heap serialises threads: only when asked for
 #else
     std::vector<std::size_t> threadSizes = {1000, 20000};
 #endif

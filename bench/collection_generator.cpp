@@ -107,7 +107,7 @@ private:
         out += "\" extension=\"";
         out += sequence.pick(kExtensions);
         out += "\" id=\"";
-        out += text("bench-" + number);
+        out += "bench-" + number;
         out += "\" rank=\"" + std::to_string(sequence.next() % 1000) + "\"";
         if (shape == CollectionShape::Sparse) {
             out += "/>\n";
@@ -134,7 +134,7 @@ private:
         element("SampleRate", sequence.pick(kSampleRates));
         element("ChannelLayout", sequence.oneIn(4) ? "63" : "3");
         element("Bitrate", std::to_string(64000 + 32000 * (sequence.next() % 10)));
-        element("AdditionalCodecParam", text(sequence.pick(kCodecParams)));
+        element("AdditionalCodecParam", sequence.pick(kCodecParams));
         element("QScale", std::to_string(sequence.next() % 10));
         out += "    </Stream>\n";
         out += "  </Preset>\n";
@@ -246,22 +246,38 @@ std::vector<CollectionShape> parseShapes(const std::string& list) {
     return shapes;
 }
 
+namespace {
+
+constexpr const char* kCollectionStart =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!-- Generated for the loader benchmarks. -->\n"
+    "<PresetCollection version=\"1.2\" categories=\"Phones|Web|Audio|Archive|Tablets|Consoles|TV\" "
+    "defaultPreset=\"0x0\" defaultCategory=\"Phones\">\n";
+constexpr const char* kCollectionEnd = "</PresetCollection>\n";
+
+}  // namespace
+
 std::string generateCollection(std::size_t presetCount, CollectionShape shape) {
-    std::string out;
-    out.reserve(presetCount * (shape == CollectionShape::Long ? 5600 : 1000) + 256);
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<!-- Generated for the loader benchmarks. -->\n";
-    out += "<PresetCollection version=\"1.2\" categories=\"Phones|Web|Audio|Archive|Tablets|Consoles|TV\" "
-           "defaultPreset=\"0x0\" defaultCategory=\"Phones\">\n";
+    std::string out = kCollectionStart;
     Writer writer(out, shape);
     for (std::size_t i = 0; i < presetCount; ++i) writer.preset(i);
-    out += "</PresetCollection>\n";
+    out += kCollectionEnd;
     return out;
 }
 
+// Preset by preset: the text of a large collection does not fit a 32-bit process
+// beside the load that reads it.
 bool writeCollectionFile(const std::string& path, std::size_t presetCount, CollectionShape shape) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << generateCollection(presetCount, shape);
+    file << kCollectionStart;
+    std::string presetText;
+    Writer writer(presetText, shape);
+    for (std::size_t i = 0; i < presetCount && file; ++i) {
+        presetText.clear();
+        writer.preset(i);
+        file << presetText;
+    }
+    file << kCollectionEnd;
     return static_cast<bool>(file.flush());
 }
 

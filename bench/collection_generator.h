@@ -8,9 +8,9 @@
 //   sparse     the six attributes only: no container, no streams
 //   unmatched  as full, but the format and both codec names match no table entry,
 //              so every preset writes three warning records
-//   long       as full, with name, desc, id and both codec options 990 to 1,030
-//              bytes long, around the 1023-byte limit of a record field (about 5,700
-//              bytes a preset; category and extension stay short, as users write them)
+//   long       as full, with name, desc and the video codec options 990 to 1,030
+//              bytes long, around the 1023-byte limit of a record field (about 3,800
+//              bytes a preset: 380 MB at 100,000, which a 32-bit process still loads)
 #pragma once
 
 #include <cstddef>

@@ -9,8 +9,8 @@
 //   load_free_host/S/N  loadPresetCollection linked with a host that costs nothing
 //   load_standin/S/N    loadPresetCollection of the built library through the stand-in Kestrin
 //   load_threads/S/N    load_free_host on 1, 2 and 4 threads at once, each loading its own
-//                       collection (items_per_second: presets); not on Windows, where only
-//                       Wine runs it here (see docs/performance.md)
+//                       collection (items_per_second: presets); on Windows only with
+//                       --thread-sizes, since only Wine runs it here (see docs/performance.md)
 //   floor_threads/S/N   floor the same way: how far the memory and the caches let any
 //                       loader scale
 //

@@ -2,8 +2,8 @@
 # Runs every benchmark once per heap mode and the peak-memory program once per kind,
 # shape and size, each in its own process, and writes the JSON and a Markdown summary.
 # A Windows build (BUILD_DIR/bin/varnix_bench.exe) runs under Wine in one process,
-# with the heap as it is and its repetitions interleaved; no thread runs, no memory
-# program there.
+# with the heap as it is and its repetitions interleaved; no memory program there,
+# and thread runs only for the sizes in WINE_THREAD_SIZES (none by default).
 #
 #   bench/measure.sh BUILD_DIR OUT_DIR
 #
@@ -11,7 +11,7 @@
 # [mixed,full,sparse,unmatched,long], THREAD_SIZES [1000,20000], THREAD_SHAPES
 # [mixed,full], REPETITIONS [5], MIN_TIME [0.5] seconds per benchmark run, HEAPS
 # [system,kept]: the native runs, with the C heap as the system gives it and with
-# --keep-heap.
+# --keep-heap; WINE_THREAD_SIZES [none]: thread runs of the Windows build.
 # With --keep-heap the repetitions run interleaved in random order, so a change of
 # machine load spreads over every kind instead of biasing one. Long: run it under
 # `nice -n 10` on a quiet machine. Asserts nothing about the numbers.
@@ -44,7 +44,9 @@ if [ -f "$build/bin/varnix_bench.exe" ]; then
   load_before=$(cut -d' ' -f1-3 /proc/loadavg)
   export WINEDEBUG=${WINEDEBUG:--all}
   # Wine reads a path from / as one on the drive of the Unix root.
-  (cd "$build/bin" && wine ./varnix_bench.exe --sizes="$sizes" --shapes="$shapes" \
+  wine_threads=()
+  [ -z "${WINE_THREAD_SIZES:-}" ] || wine_threads=(--thread-sizes="$WINE_THREAD_SIZES" --thread-shapes="$thread_shapes")
+  (cd "$build/bin" && wine ./varnix_bench.exe --sizes="$sizes" --shapes="$shapes" "${wine_threads[@]}" \
     --benchmark_repetitions="$repetitions" --benchmark_min_time="$min_time" \
     --benchmark_enable_random_interleaving=true \
     --benchmark_out="$out/windows.json" --benchmark_out_format=json) >"$out/windows.txt"
