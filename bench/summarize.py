@@ -4,14 +4,16 @@ load cannot avoid, peak memory and thread throughput, each beside its target, fo
 every shape of collection in the run.
 
   summarize.py [--cpu-time] [--fastest] BENCH_JSON [MEMORY_JSON_LINES]
-  summarize.py --table [--cpu-time] [--fastest] NATIVE_JSON WINDOWS_JSON [MEMORY_JSON_LINES]
+  summarize.py --table [--cpu-time] [--fastest] SYSTEM_JSON KEPT_JSON WINDOWS_JSON [MEMORY_JSON_LINES]
 
 BENCH_JSON is the output of varnix_bench --benchmark_out=FILE --benchmark_out_format=json
 (with --benchmark_repetitions the medians are used, and the spread of the loader is shown).
 MEMORY_JSON_LINES holds the lines that varnix_bench_memory measure printed.
 --table prints one table for both builds: per shape and size, load/floor and the
-time per preset of each, the peak heap of the load against the parse and the
-records (native), and 4 threads against 1 (native); "-" where a run lacks a figure.
+time per preset of the native runs with the system heap and with --keep-heap
+(SYSTEM_JSON, KEPT_JSON: bench/measure.sh's system-heap.json and kept-heap.json)
+and of the Windows run, the peak heap of the load against the parse and the
+records (native), and 4 threads against 1; "-" where a run lacks a figure.
 --cpu-time uses the benchmark thread's CPU time instead of wall time: on a machine
 shared with other jobs it leaves out the time the thread waited for a CPU (page
 faults still count, as kernel time). The thread figures always use wall time.
@@ -165,8 +167,8 @@ def thread_table(runs):
         ups = " | ".join(f"{rate[t] / rate[1]:.2f}x" if t in rate else "-" for t in (2, 4))
         floor = thread_rates(runs, shape, n, "floor_threads")
         floor_up = f"{floor[4] / floor[1]:.2f}x" if 1 in floor and 4 in floor else "-"
-        faults = " / ".join(f"{runs[('load_threads', shape, n, t)].get('faults', float('nan')):.2f}"
-                            if ("load_threads", shape, n, t) in runs else "-" for t in (1, 4))
+        faults = " / ".join(f"{runs[('load_threads', shape, n, t)]['faults']:.2f}"
+                            if "faults" in runs.get(("load_threads", shape, n, t), {}) else "-" for t in (1, 4))
         print(f"| {shape} | {n:,} | {cells} | {ups} | {floor_up} | {faults} |")
     print()
     print("Target: 4 threads >= 3x 1 thread (on at least 4 free cores).")
@@ -206,28 +208,34 @@ def summary(bench_path, memory_path):
         memory_table(read_memory(memory_path))
 
 
-def one_table(native_path, windows_path, memory_path):
-    native, _ = read_runs(native_path)
+def one_table(system_path, kept_path, windows_path, memory_path):
+    system, _ = read_runs(system_path)
+    kept, _ = read_runs(kept_path)
     windows, _ = read_runs(windows_path)
     peaks = read_memory(memory_path)
-    keys = sorted({(s, p) for runs in (native, windows) for (kind, s, p, t) in runs if kind in KINDS and t == 1},
+    builds = (system, kept, windows)
+    keys = sorted({(s, p) for runs in builds for (kind, s, p, t) in runs if kind in KINDS and t == 1},
                   key=lambda k: (shape_key(k[0]), k[1]))
-    print("| shape | presets | native load/floor | native µs a preset | DLL load/floor | DLL µs a preset "
-          "| peak heap of a load (native) | 4 threads vs 1 (native) |")
+    print("| shape | presets | native load/floor, system heap / kept heap | native µs a preset, system / kept "
+          "| DLL load/floor | DLL µs a preset | peak heap of a load (native) | 4 threads vs 1: native kept heap "
+          "/ system heap / DLL |")
     print("|---|---:|---:|---:|---:|---:|---:|---:|")
     for shape, n in keys:
-        cells = []
-        for runs in (native, windows):
-            t = per_preset(runs, shape, n)
-            cells += ["-", "-"] if t is None else [f"{t[3] / t[2]:.3f}", f"{t[3] / 1e3:.2f}"]
+        t = [per_preset(runs, shape, n) for runs in builds]
+        ratio = ["-" if x is None else f"{x[3] / x[2]:.3f}" for x in t]
+        micros = ["-" if x is None else f"{x[3] / 1e3:.2f}" for x in t]
+        cells = [f"{ratio[0]} / {ratio[1]}", f"{micros[0]} / {micros[1]}", ratio[2], micros[2]]
         p = peaks.get((shape, n), {})
         if all(k in p for k in ("parse", "records", "load")):
             a, r, b = (p[k]["peak_heap_bytes"] for k in ("parse", "records", "load"))
             cells.append(f"{mib(b)} ({b / (a + r):.3f} of parse + records)")
         else:
             cells.append("-")
-        rate = thread_rates(native, shape, n)
-        cells.append(f"{rate[4] / rate[1]:.2f}x" if 1 in rate and 4 in rate else "-")
+        ups = []
+        for runs in (kept, system, windows):
+            rate = thread_rates(runs, shape, n)
+            ups.append(f"{rate[4] / rate[1]:.2f}x" if 1 in rate and 4 in rate else "-")
+        cells.append(" / ".join(ups))
         print(f"| {shape} | {n:,} | " + " | ".join(cells) + " |")
     print()
 
@@ -247,9 +255,9 @@ def main():
     if not args or args[0] in ("-h", "--help"):
         usage()
     if table:
-        if len(args) not in (2, 3):
+        if len(args) not in (3, 4):
             usage()
-        one_table(args[0], args[1], args[2] if len(args) == 3 else None)
+        one_table(args[0], args[1], args[2], args[3] if len(args) == 4 else None)
     else:
         if len(args) not in (1, 2):
             usage()

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "first_byte_index.h"
 #include "varnix/names.h"
 
 namespace Varnix {
@@ -46,21 +47,19 @@ inline constexpr NameEntry<MediaFormatId> kMediaFormatNames[] = {
     {"dv", FORMAT_DV},
 };
 
-// What findNameEntry assumes of every name: one to 255 bytes (its index keeps the
-// lengths in bytes) and no capital A-Z (it searches a lowered text, so a name with
+// What findNameEntry assumes of every name: at least one byte (its index starts
+// from the first) and no capital A-Z (it searches a lowered text, so a name with
 // one would never match). And nameOfId needs each identifier named once.
 constexpr bool isSearchableName(const char* name) noexcept {
     if (!name || name[0] == '\0') return false;
-    std::size_t length = 0;
-    for (; *name != '\0'; ++name, ++length) {
+    for (; *name != '\0'; ++name) {
         if (*name >= 'A' && *name <= 'Z') return false;
     }
-    return length < 256;
+    return true;
 }
 
 template <class Id, std::size_t N>
 constexpr bool isSearchableTable(const NameEntry<Id> (&table)[N]) noexcept {
-    if (N >= 256) return false;  // the index numbers entries in bytes
     for (std::size_t i = 0; i < N; ++i) {
         if (!isSearchableName(table[i].name)) return false;
         for (std::size_t j = 0; j < i; ++j) {
@@ -70,9 +69,9 @@ constexpr bool isSearchableTable(const NameEntry<Id> (&table)[N]) noexcept {
     return true;
 }
 
-static_assert(isSearchableTable(kCodecNames), "every codec name needs 1 to 255 bytes, no capitals, an id of its own");
+static_assert(isSearchableTable(kCodecNames), "every codec name needs a byte or more, no capitals, an id of its own");
 static_assert(isSearchableTable(kMediaFormatNames),
-              "every format name needs 1 to 255 bytes, no capitals, an id of its own");
+              "every format name needs a byte or more, no capitals, an id of its own");
 
 // Lowers as tolower does in the "C" locale, whatever locale the process set.
 inline std::string loweredName(std::string_view text) {
@@ -83,31 +82,13 @@ inline std::string loweredName(std::string_view text) {
     return copy;
 }
 
-// The entries of a table by the first byte of their name, each byte's entries in
-// table order, with the length of every name.
-template <class Id, std::size_t N>
-struct NamesByFirstByte {
-    uint8_t first[256] = {};  // 1 + the first entry whose name starts with the byte; 0 for none
-    uint8_t next[N] = {};     // 1 + the next entry whose name starts as this one's does; 0 for none
-    uint8_t length[N] = {};
-
-    constexpr explicit NamesByFirstByte(const NameEntry<Id> (&table)[N]) {
-        for (std::size_t i = N; i-- > 0;) {
-            const auto byte = static_cast<unsigned char>(table[i].name[0]);
-            next[i] = first[byte];
-            first[byte] = static_cast<uint8_t>(i + 1);
-            while (table[i].name[length[i]] != '\0') ++length[i];
-        }
-    }
-};
-
 // The first entry of `Table` whose name occurs anywhere in `lowered`, or null: at
 // each position only the entries whose name starts with the byte there are tried,
 // and only those before the best entry found so far.
 template <const auto& Table>
 auto findNameEntry(std::string_view lowered) noexcept -> decltype(&Table[0]) {
     constexpr std::size_t N = std::size(Table);
-    static constexpr NamesByFirstByte names(Table);
+    static constexpr FirstByteIndex<N> names(Table, [](const auto& entry) { return entry.name; });
     std::size_t best = N;
     for (std::size_t at = 0; at < lowered.size() && best != 0; ++at) {
         const std::size_t left = lowered.size() - at;

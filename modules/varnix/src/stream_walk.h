@@ -3,13 +3,13 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <pugixml.hpp>
 #include <string_view>
 
 #include "document_names.h"
+#include "first_byte_index.h"
 #include "varnix/kestrin/dictionary.h"
 #include "load_walk.h"
 #include "parameter_reader.h"
@@ -25,27 +25,10 @@ void observeParameter(const StreamParameter& parameter, const pugi::xml_node& el
 void reportStream(ObservedWalk& walk, const pugi::xml_node& stream, std::string_view type, StreamKind kind,
                   Kestrin::IDictionary* audioParams, Kestrin::IDictionary* videoParams);
 
-// The entries of a vocabulary by the first byte of their key: one look-up gives the
-// only entries a name can equal (at most two in each vocabulary), instead of a test
-// of every entry.
-template <std::size_t N>
-struct KeysByFirstByte {
-    uint8_t first[256] = {};  // 1 + the first entry whose key starts with the byte; 0 for none
-    uint8_t next[N] = {};     // 1 + the next entry whose key starts as this one's does; 0 for none
-
-    constexpr explicit KeysByFirstByte(const StreamParameter (&vocabulary)[N]) {
-        for (std::size_t i = N; i-- > 0;) {
-            const auto byte = static_cast<unsigned char>(vocabulary[i].key[0]);
-            next[i] = first[byte];
-            first[byte] = static_cast<uint8_t>(i + 1);
-        }
-    }
-};
-
 // The vocabulary entry whose key equals `name`, or N for none.
 template <std::size_t N>
 std::size_t entryNamed(const char* name, const StreamParameter (&vocabulary)[N],
-                       const KeysByFirstByte<N>& keys) noexcept {
+                       const FirstByteIndex<N>& keys) noexcept {
     for (unsigned entry = keys.first[static_cast<unsigned char>(name[0])]; entry != 0; entry = keys.next[entry - 1]) {
         if (std::strcmp(name, vocabulary[entry - 1].key) == 0) return entry - 1;
     }
@@ -57,7 +40,7 @@ std::size_t entryNamed(const char* name, const StreamParameter (&vocabulary)[N],
 template <const auto& Vocabulary, class Walk>
 auto firstChildrenNamed(const pugi::xml_node& stream, Walk& walk) {
     constexpr std::size_t N = std::size(Vocabulary);
-    static constexpr KeysByFirstByte<N> keys(Vocabulary);
+    static constexpr FirstByteIndex<N> keys(Vocabulary, [](const StreamParameter& entry) { return entry.key; });
     std::array<pugi::xml_node, N> found{};
     for (pugi::xml_node child = stream.first_child(); child; child = child.next_sibling()) {
         const std::size_t i = entryNamed(child.name(), Vocabulary, keys);
