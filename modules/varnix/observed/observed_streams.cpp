@@ -152,9 +152,9 @@ void ObservedWalk::streamFound(const pugi::xml_node& stream, std::string_view ty
     observer.streamFound(stream, stream.attribute(kStreamTypeAttribute), kind, checkedAs);
     if (kind != StreamKind::None) return;
     if (checkedAs == StreamKind::Audio) {
-        readParameters(stream, kAudioParameters, audioParams, *this, StreamKind::Audio, false);
+        readParameters<kAudioParameters>(stream, audioParams, *this, StreamKind::Audio, false);
     } else {
-        readParameters(stream, kVideoParameters, videoParams, *this, StreamKind::Video, false);
+        readParameters<kVideoParameters>(stream, videoParams, *this, StreamKind::Video, false);
     }
 }
 
