@@ -14,7 +14,6 @@ std::string checkReport(const FileReport& report);
 // One JSON document on one line.
 std::string jsonReport(const FileReport& report);
 
-const char* logSeverityName(int32_t severity);
 // "FILE:LINE:COLUMN: SEVERITY: message [check]" of one finding.
 std::string checkLine(const std::string& path, const Varnix::Inspection::Inspection& inspection,
                       const Varnix::Inspection::Finding& finding);

@@ -15,6 +15,14 @@ std::size_t Inspection::count(Severity severity) const noexcept {
                                                   [severity](const Finding& each) { return each.severity == severity; }));
 }
 
+const char* logSeverityName(Kestrin::LogSeverity severity) noexcept {
+    switch (severity) {
+        case Kestrin::LOG_ERROR: return "error";
+        case Kestrin::LOG_WARNING: return "warning";
+    }
+    return severity < Kestrin::LOG_ERROR ? "critical" : "info";
+}
+
 namespace {
 
 // A failed load that no finding explains gets one finding with the library's reason.
@@ -24,7 +32,7 @@ void explainFailure(Inspection& inspection) {
     }
     std::string reason;
     for (const LogRecord& record : inspection.log) {
-        if (record.severity <= 3) reason += (reason.empty() ? "" : "; ") + record.text;
+        if (record.severity <= Kestrin::LOG_ERROR) reason += (reason.empty() ? "" : "; ") + record.text;
     }
     FindingList(inspection.findings)
         .add("load-failed", {0, 0}, "the library could not load the document" + (reason.empty() ? "" : ": " + reason));
