@@ -27,9 +27,8 @@ namespace {
 
 // A failed load that no finding explains gets one finding with the library's reason.
 void explainFailure(Inspection& inspection) {
-    for (const Finding& finding : inspection.findings) {
-        if (finding.check == "unreadable-number" && finding.message.find("fails to load") != std::string::npos) return;
-    }
+    const auto explains = [](const Finding& finding) { return finding.failsLoad; };
+    if (std::any_of(inspection.findings.begin(), inspection.findings.end(), explains)) return;
     std::string reason;
     for (const LogRecord& record : inspection.log) {
         if (record.severity <= Kestrin::LOG_ERROR) reason += (reason.empty() ? "" : "; ") + record.text;

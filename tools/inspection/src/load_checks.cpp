@@ -125,7 +125,7 @@ void LoadChecks::documentParsed(const pugi::xml_document& document, const pugi::
     inspection.parseFailure.description = result.description();
     inspection.parseFailure.offset = result.offset < 0 ? 0 : static_cast<std::size_t>(result.offset);
     const std::size_t at = std::min(inspection.parseFailure.offset, inspection.text.size());
-    findings.add("malformed-xml", {at, at}, std::string("the document is not well-formed XML: ") + result.description());
+    findings.addLoadFailure("malformed-xml", {at, at}, std::string("the document is not well-formed XML: ") + result.description());
 }
 
 void LoadChecks::headerFound(const pugi::xml_node& found) {
@@ -378,9 +378,8 @@ void LoadChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml_a
 
 void LoadChecks::finishOutline() {
     std::vector<PresetOutline>& outline = inspection.presets;
-    std::size_t listEnd = inspection.text.size();
-    const std::size_t close = inspection.text.rfind("</");
-    if (close != std::string::npos) listEnd = close;
+    // Presets exist only when the list is an element with children.
+    const std::size_t listEnd = outline.empty() ? inspection.text.size() : map.endTagBegin(list);
     for (std::size_t index = 0; index < outline.size(); ++index) {
         const std::size_t next = index + 1 < outline.size() ? outline[index + 1].range.begin : listEnd;
         outline[index].range.end = std::max(outline[index].range.end, next);

@@ -77,8 +77,13 @@ void checkStreamPiece(const ValueRead& value, const NumberPiece& piece, const Su
                       const ValueSite& site, FindingList& findings) {
     if (piece.failure) {
         const char* problem = !piece.scan.anyDigit ? " holds no digits: " : " lies outside the 32-bit range: ";
-        findings.add("unreadable-number", pieceRange(site, piece),
-                     subject() + problem + failureConsequence(piece, site));
+        std::string message = subject() + problem + failureConsequence(piece, site);
+        // In a Stream that selects no kind, nothing is read for the host, so nothing fails.
+        if (site.streamSelected) {
+            findings.addLoadFailure("unreadable-number", pieceRange(site, piece), std::move(message));
+        } else {
+            findings.add("unreadable-number", pieceRange(site, piece), std::move(message));
+        }
         return;
     }
     if (!isOnlyWhiteSpace(restOf(value, piece))) notePartialReading(value, piece, subject(), site, true, findings);
@@ -151,7 +156,7 @@ public:
                 finding.message += "; the same for the next " + std::to_string(alike[index]) +
                                    (alike[index] == 1 ? " item" : " items");
             }
-            findings.add(finding.check.c_str(), finding.range, std::move(finding.message), std::move(finding.fix));
+            findings.add(std::move(finding));
         }
     }
 

@@ -39,6 +39,7 @@ struct Finding {
     std::string message;
     TextRange range;
     std::optional<Fix> fix;
+    bool failsLoad = false;  // what it finds makes the load fail (or would, were it the first)
 };
 
 // What the host gets for the value written at `range` (hover).
