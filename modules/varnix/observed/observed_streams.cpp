@@ -109,7 +109,7 @@ void ObservedWalk::parameterRead(const StreamParameter& parameter, const pugi::x
 namespace {
 
 bool containsIgnoringCase(std::string_view text, std::string_view word) {
-    return loweredName(text).find(word) != std::string::npos;
+    return loweredAscii(text).find(word) != std::string::npos;
 }
 
 template <std::size_t N>

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "ascii_text.h"
 #include "varnix/names.h"
 
 namespace Varnix {
@@ -70,15 +71,6 @@ constexpr bool isSearchableTable(const NameEntry<Id> (&table)[N]) noexcept {
 static_assert(isSearchableTable(kCodecNames), "every codec name needs two or more bytes, no capitals, an id of its own");
 static_assert(isSearchableTable(kMediaFormatNames),
               "every format name needs two or more bytes, no capitals, an id of its own");
-
-// Lowers as tolower does in the "C" locale, whatever locale the process set.
-inline std::string loweredName(std::string_view text) {
-    std::string copy(text);
-    for (char& c : copy) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return copy;
-}
 
 // The bytes that occur in a text. A name can only occur in the text if its bytes
 // do, so two lookups rule out most entries before any substring search. 32-bit

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "ascii_text.h"
 #include "name_suggestion.h"
 #include "varnix_text/terminal_text.h"
 #include "utf8_copy.h"
@@ -37,14 +38,6 @@ const char* kindWord(StreamKind kind) {
 
 StreamKind otherKind(StreamKind kind) {
     return kind == StreamKind::Video ? StreamKind::Audio : StreamKind::Video;
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
 }
 
 pugi::xml_node firstElementIn(const pugi::xml_node& node) {
@@ -190,7 +183,7 @@ void LoadChecks::streamFound(const pugi::xml_node& found, const pugi::xml_attrib
                           : text.empty() ? "Stream type is empty"
                                          : "Stream type " + Text::quotedValue(text) + " contains neither \"" +
                                                std::string(kAudioTypeWord) + "\" nor \"" + std::string(kVideoTypeWord) + "\"";
-        const std::string lower = lowered(text);
+        const std::string lower = loweredAscii(text);
         std::optional<std::string> meant;
         if (lower.find(kAudioTypeWord) != std::string::npos || lower.find(kVideoTypeWord) != std::string::npos) {
             why += " (the test is case-sensitive: write them in lower case)";

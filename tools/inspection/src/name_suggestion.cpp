@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
+#include "ascii_text.h"
+
 namespace Varnix::Inspection {
 namespace {
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Levenshtein distance over ASCII-lowered names.
 std::size_t editDistance(std::string_view a, std::string_view b) {

@@ -1,5 +1,7 @@
 #include "value_checks.h"
 
+#include "ascii_text.h"
+
 #include "varnix_text/terminal_text.h"
 #include "value_suggestions.h"
 
@@ -182,21 +184,6 @@ void checkList(const ValueRead& value, const ValueSite& site, FindingList& findi
     list.moveTo(findings);
 }
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t at = 0; at < a.size(); ++at) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[at]) != lower(b[at])) return false;
-    }
-    return true;
-}
-
 void checkName(const ValueRead& value, const ValueSite& site, FindingList& findings) {
     if (value.node.type() == pugi::node_pi) return;  // told as the value it hides (lost-value)
     const NameTable table = value.table;
@@ -212,7 +199,7 @@ void checkName(const ValueRead& value, const ValueSite& site, FindingList& findi
                          " 0 (none), and the library logs a warning" +
                          (suggestion ? " (did you mean \"" + *suggestion + "\"?)" : std::string()),
                      fixFor(site, site.range, suggestion));
-    } else if (!equalsIgnoringCase(trimmed(value.text), value.matchedName)) {
+    } else if (!equalsIgnoringAsciiCase(trimmedAscii(value.text), value.matchedName)) {
         const int32_t id = value.valueCount ? value.values[0] : 0;
         findings.add("substring-name", site.range,
                      subject() + " is read as " + value.matchedName + " (" + std::to_string(id) + "): \"" +
