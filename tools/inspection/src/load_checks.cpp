@@ -7,6 +7,7 @@
 #include "varnix_text/terminal_text.h"
 #include "utf8_copy.h"
 #include "value_checks.h"
+#include "varnix_inspection/value_display.h"
 #include "varnix_observed/load_model.h"
 
 namespace Varnix::Inspection {
@@ -52,32 +53,18 @@ bool isSchemaLink(std::string_view name) {
     return name == "xmlns" || name.substr(0, 6) == "xmlns:" || name.substr(0, 4) == "xsi:";
 }
 
-std::string joined(const ValueRead& value, const char* separator) {
-    std::string out;
-    for (std::size_t index = 0; index < value.valueCount; ++index) {
-        if (index) out += separator;
-        out += std::to_string(value.values[index]);
-    }
-    return out;
-}
-
-// What the host gets, in the form of the text report.
+// What the host gets, shown as the text report shows a dictionary item.
 std::string hostValueOf(const ValueRead& value) {
-    const std::string key = value.key;
-    switch (value.kind) {
-        case ValueKind::RecordText:
-        case ValueKind::Text: return key + " " + Text::quotedValue(value.storedText);
-        case ValueKind::Name: {
-            const int32_t id = value.valueCount ? value.values[0] : 0;
-            const char* name = value.matchedName ? value.matchedName : "none";
-            return key + " " + std::to_string(id) + " (" + name + ")";
-        }
-        case ValueKind::IntegerPair: return key + " " + joined(value, ":");
-        case ValueKind::IntegerList: return key + " " + joined(value, "|");
-        case ValueKind::RecordNumber:
-        case ValueKind::Integer: return key + " " + joined(value, "");
+    Parameter item;
+    item.key = value.key;
+    if (value.kind == ValueKind::RecordText || value.kind == ValueKind::Text) {
+        item.type = Kestrin::ItemType::String;
+        item.bytes = std::string(value.storedText);
+    } else {
+        item.type = value.kind == ValueKind::IntegerPair ? Kestrin::ItemType::Rational : Kestrin::ItemType::Binary;
+        item.bytes.assign(reinterpret_cast<const char*>(value.values), value.valueCount * sizeof(int32_t));
     }
-    return key;
+    return item.key + " " + displayValue(item);
 }
 
 }  // namespace
