@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis.h"
+#include "varnix_inspection/inspection.h"
 
 namespace Varnix::LanguageServer {
 
@@ -13,9 +13,9 @@ public:
     virtual ~DocumentAnalyzer() = default;
     // Never fails for bad text: a document that is not a collection gives findings.
     // The values the host gets may be left out: only a hover needs them.
-    virtual Analysis analyze(std::string_view text) const = 0;
+    virtual Inspection::Inspection analyze(std::string_view text) const = 0;
     // The values the host gets, for a hover on the same text.
-    virtual std::vector<HostValue> hostValues(std::string_view text) const { return analyze(text).values; }
+    virtual std::vector<Inspection::ValueSpan> hostValues(std::string_view text) const { return analyze(text).values; }
 };
 
 }  // namespace Varnix::LanguageServer

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "text_lines.h"
+#include "varnix_inspection/line_index.h"
 
 namespace Varnix::LanguageServer {
 
@@ -13,11 +13,11 @@ struct OpenDocument {
     std::string uri;
     std::int64_t version = 0;
     std::string text;
-    TextLines lines;
+    Inspection::LineIndex lines;
 
     void replaceText(std::string newText) {
         text = std::move(newText);
-        lines = TextLines(text);
+        lines = Inspection::LineIndex(text);
     }
 };
 

@@ -4,22 +4,23 @@
 #include <cstdint>
 #include <string>
 
-#include "../analysis/analysis.h"
-#include "../documents/text_lines.h"
 #include "../documents/text_position.h"
+#include "varnix_inspection/inspection.h"
 
 namespace Varnix::LanguageServer {
 
 struct CheckedDocument {
-    CheckedDocument(std::string documentUri, std::int64_t checkedVersion, Analysis checked)
-        : uri(std::move(documentUri)), version(checkedVersion), analysis(std::move(checked)), lines(analysis.text) {}
+    CheckedDocument(std::string documentUri, std::int64_t checkedVersion, Inspection::Inspection checked)
+        : uri(std::move(documentUri)), version(checkedVersion), inspection(std::move(checked)) {}
 
-    TextPositions positions(PositionEncoding encoding) const { return TextPositions(analysis.text, lines, encoding); }
+    // Through the inspection's own line index of its text.
+    TextPositions positions(PositionEncoding encoding) const {
+        return TextPositions(inspection.text, inspection.lines, encoding);
+    }
 
     std::string uri;
     std::int64_t version;
-    Analysis analysis;
-    TextLines lines;  // of analysis.text
+    Inspection::Inspection inspection;
 };
 
 }  // namespace Varnix::LanguageServer

@@ -52,7 +52,7 @@ private:
         CheckedRevision checked;
     };
 
-    Analysis analyzeSafely(const std::string& text) const;
+    Inspection::Inspection analyzeSafely(const std::string& text) const;
 
     const DocumentAnalyzer& analyzer;
     const ServerOptions& options;
