@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ascii_text.h"
+#include "intended_kind.h"
 #include "name_suggestion.h"
 #include "varnix_text/terminal_text.h"
 #include "utf8_copy.h"
@@ -151,6 +152,10 @@ void LoadChecks::containerFound(const pugi::xml_node& found, const pugi::xml_nod
         findings.add("ignored-container", map.nodeRange(found),
                      "<Container> holds no <MediaFormat>: the preset gets no container format");
     }
+}
+
+StreamKind LoadChecks::kindToCheck(const pugi::xml_node& found, std::string_view type) {
+    return intendedKind(found, type);
 }
 
 void LoadChecks::streamFound(const pugi::xml_node& found, const pugi::xml_attribute& type, StreamKind selected,
