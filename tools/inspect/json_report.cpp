@@ -20,21 +20,13 @@ using Varnix::Inspection::Parameter;
 using Varnix::Inspection::PresetView;
 using Varnix::Inspection::Severity;
 
-const char* typeName(int32_t type) {
-    switch (type) {
-        case 1: return "String";
-        case 3: return "Binary";
-        case 4: return "Rational";
-        default: return "unknown";
-    }
-}
-
 json nameOrNull(const char* name) {
     return name ? json(name) : json(nullptr);
 }
 
 json parameterJson(const Parameter& parameter) {
-    json item = {{"key", parameter.key}, {"type", parameter.type}, {"typeName", typeName(parameter.type)}};
+    json item = {{"key", parameter.key}, {"type", static_cast<int32_t>(parameter.type)},
+                 {"typeName", Varnix::Inspection::itemTypeName(parameter.type)}};
     if (Varnix::Inspection::isTextItem(parameter)) {
         item["value"] = parameter.bytes;
     } else {
@@ -171,7 +163,9 @@ bool writeJsonReport(const FileReport& report, const ReportWriter& write) {
     writeMember("loaded", report.loaded(), write);
     json log = json::array();
     for (const Varnix::Inspection::LogRecord& record : inspection.log) {
-        log.push_back({{"severity", record.severity}, {"level", logSeverityName(record.severity)}, {"text", record.text}});
+        log.push_back({{"logSeverity", static_cast<int32_t>(record.severity)},
+                       {"level", Varnix::Inspection::logSeverityName(record.severity)},
+                       {"text", record.text}});
     }
     writeMember("log", log, write);
     writeMember("openProblem", report.readable() ? json(nullptr) : json(report.openProblem), write);

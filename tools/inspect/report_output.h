@@ -24,7 +24,6 @@ using ReportWriter = std::function<void(std::string_view)>;
 bool writeJsonReport(const FileReport& report, const ReportWriter& write);
 std::string jsonReport(const FileReport& report);
 
-const char* logSeverityName(int32_t severity);
 // "FILE:LINE:COLUMN: SEVERITY: message [check]" of one finding.
 std::string checkLine(const std::string& path, const Varnix::Inspection::Inspection& inspection,
                       const Varnix::Inspection::Finding& finding);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "ascii_text.h"
 #include "first_byte_index.h"
 #include "varnix/names.h"
 
@@ -72,15 +73,6 @@ constexpr bool isSearchableTable(const NameEntry<Id> (&table)[N]) noexcept {
 static_assert(isSearchableTable(kCodecNames), "every codec name needs a byte or more, no capitals, an id of its own");
 static_assert(isSearchableTable(kMediaFormatNames),
               "every format name needs a byte or more, no capitals, an id of its own");
-
-// Lowers as tolower does in the "C" locale, whatever locale the process set.
-inline std::string loweredName(std::string_view text) {
-    std::string copy(text);
-    for (char& c : copy) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return copy;
-}
 
 // The first entry of `Table` whose name occurs anywhere in `lowered`, or null: at
 // each position only the entries whose name starts with the byte there are tried,

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis.h"
+#include "varnix_inspection/inspection.h"
 
 namespace Varnix::LanguageServer {
 
@@ -14,11 +14,11 @@ public:
     virtual ~DocumentAnalyzer() = default;
     // Never fails for bad text: a document that is not a collection gives findings.
     // The values the host gets may be left out: only a hover needs them.
-    virtual Analysis analyze(std::string_view text) const = 0;
+    virtual Inspection::Inspection analyze(std::string_view text) const = 0;
     // The same, with the name the library's messages give the document (its URI).
-    virtual Analysis analyzeNamed(std::string_view text, const std::string& /*name*/) const { return analyze(text); }
+    virtual Inspection::Inspection analyzeNamed(std::string_view text, const std::string& /*name*/) const { return analyze(text); }
     // The values the host gets, for a hover on the same text.
-    virtual std::vector<HostValue> hostValues(std::string_view text) const { return analyze(text).values; }
+    virtual std::vector<Inspection::ValueSpan> hostValues(std::string_view text) const { return analyze(text).values; }
 };
 
 }  // namespace Varnix::LanguageServer

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "text_lines.h"
+#include "varnix_inspection/line_index.h"
 
 namespace Varnix::LanguageServer {
 
@@ -15,7 +15,7 @@ struct OpenDocument {
     nlohmann::json version = 0;  // the client's number as it sent it, any integer
     std::uint64_t revision = 0;  // new for every change, unique across the server's life
     std::string text;
-    TextLines lines;
+    Inspection::LineIndex lines;
     // When the server does not hold the editor's text, and why: a message of
     // `unreadBytes` bytes carried it and was too large to read, or memory ran out
     // while a change was applied. A full text ends that.
@@ -25,7 +25,7 @@ struct OpenDocument {
     bool textKnown() const { return unreadBytes == 0 && !outOfSync; }
     void replaceText(std::string newText) {
         text = std::move(newText);
-        lines = TextLines(text);
+        lines = Inspection::LineIndex(text);
         unreadBytes = 0;
         outOfSync = false;
     }
@@ -35,7 +35,7 @@ struct OpenDocument {
     }
     void loseSync() {
         text = std::string();
-        lines = TextLines();
+        lines = Inspection::LineIndex();
         outOfSync = true;
     }
 };

@@ -5,22 +5,23 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "../analysis/analysis.h"
-#include "../documents/text_lines.h"
 #include "../documents/text_position.h"
+#include "varnix_inspection/inspection.h"
 
 namespace Varnix::LanguageServer {
 
 struct CheckedDocument {
-    CheckedDocument(std::string documentUri, nlohmann::json checkedVersion, Analysis checked)
-        : uri(std::move(documentUri)), version(checkedVersion), analysis(std::move(checked)), lines(analysis.text) {}
+    CheckedDocument(std::string documentUri, nlohmann::json checkedVersion, Inspection::Inspection checked)
+        : uri(std::move(documentUri)), version(std::move(checkedVersion)), inspection(std::move(checked)) {}
 
-    TextPositions positions(PositionEncoding encoding) const { return TextPositions(analysis.text, lines, encoding); }
+    // Through the inspection's own line index of its text.
+    TextPositions positions(PositionEncoding encoding) const {
+        return TextPositions(inspection.text, inspection.lines, encoding);
+    }
 
     std::string uri;
     nlohmann::json version;  // the client's number
-    Analysis analysis;
-    TextLines lines;  // of analysis.text
+    Inspection::Inspection inspection;
 };
 
 }  // namespace Varnix::LanguageServer

@@ -6,18 +6,18 @@
 namespace Varnix::LanguageServer {
 namespace {
 
-int protocolSeverity(Severity severity) {
+int protocolSeverity(Inspection::Severity severity) {
     switch (severity) {
-    case Severity::error: return 1;
-    case Severity::warning: return 2;
-    case Severity::note: return 3;  // Information
+    case Inspection::Severity::error: return 1;
+    case Inspection::Severity::warning: return 2;
+    case Inspection::Severity::note: return 3;  // Information
     }
     return 2;
 }
 
 }  // namespace
 
-nlohmann::json diagnosticJson(const Finding& finding, const nlohmann::json& range) {
+nlohmann::json diagnosticJson(const Inspection::Finding& finding, const nlohmann::json& range) {
     return nlohmann::json{{"range", range},
                           {"severity", protocolSeverity(finding.severity)},
                           {"code", finding.check},
@@ -26,10 +26,10 @@ nlohmann::json diagnosticJson(const Finding& finding, const nlohmann::json& rang
 }
 
 std::string diagnosticsText(const CheckedDocument& document, PositionEncoding encoding) {
-    const std::vector<Finding>& findings = document.analysis.findings;
+    const std::vector<Inspection::Finding>& findings = document.inspection.findings;
     std::vector<std::size_t> offsets;
     offsets.reserve(findings.size() * 2);
-    for (const Finding& finding : findings) {
+    for (const Inspection::Finding& finding : findings) {
         offsets.push_back(finding.range.begin);
         offsets.push_back(finding.range.end);
     }

@@ -4,23 +4,12 @@
 #include <new>
 #include <optional>
 
+#include "ascii_text.h"
+
 namespace Varnix::LanguageServer {
 namespace {
 
 constexpr std::string_view kContentLength = "content-length";
-
-char lowered(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowered(x) == lowered(y); });
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 bool isTokenChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
@@ -56,18 +45,18 @@ HeaderBlock parseHeaderBlock(std::string_view block) {
     HeaderBlock result;
     for (std::size_t lineStart = 0; lineStart < block.size();) {
         const std::size_t lineEnd = std::min(block.find('\n', lineStart), block.size());
-        const std::string_view line = trimmed(block.substr(lineStart, lineEnd - lineStart));
+        const std::string_view line = trimmedAscii(block.substr(lineStart, lineEnd - lineStart));
         result.problemAt = lineStart;
         lineStart = lineEnd + 1;
         if (line.empty()) continue;
         const std::size_t colon = line.find(':');
-        const std::string_view name = colon == std::string_view::npos ? line : trimmed(line.substr(0, colon));
+        const std::string_view name = colon == std::string_view::npos ? line : trimmedAscii(line.substr(0, colon));
         if (colon == std::string_view::npos || name.empty() || !std::all_of(name.begin(), name.end(), isTokenChar)) {
             result.problem = "a message header line is not \"Name: value\": \"" + std::string(line.substr(0, 80)) + "\"";
             return result;
         }
-        if (!equalsIgnoringCase(name, kContentLength)) continue;  // Content-Type and others carry nothing we need
-        const std::optional<std::size_t> length = parseLength(trimmed(line.substr(colon + 1)));
+        if (!equalsIgnoringAsciiCase(name, kContentLength)) continue;  // Content-Type and others carry nothing we need
+        const std::optional<std::size_t> length = parseLength(trimmedAscii(line.substr(colon + 1)));
         if (!length || (result.contentLength && *result.contentLength != *length)) {
             result.problem = "a message has an unreadable Content-Length: \"" + std::string(line.substr(0, 80)) + "\"";
             return result;
@@ -83,7 +72,7 @@ HeaderBlock parseHeaderBlock(std::string_view block) {
 
 std::size_t contentLengthFrom(std::string_view text, std::size_t from) {
     for (std::size_t at = from; at + kContentLength.size() <= text.size(); ++at) {
-        if (equalsIgnoringCase(text.substr(at, kContentLength.size()), kContentLength)) return at;
+        if (equalsIgnoringAsciiCase(text.substr(at, kContentLength.size()), kContentLength)) return at;
     }
     return std::string_view::npos;
 }
@@ -127,7 +116,7 @@ std::optional<std::size_t> overrunStart(std::string_view body) {
     std::size_t at = lastBracket + 1;
     while (at < body.size() && (body[at] == ' ' || body[at] == '\t' || body[at] == '\r' || body[at] == '\n')) ++at;
     const std::string_view tail = body.substr(at);
-    if (tail.empty() || tail.size() >= kContentLength.size() || !equalsIgnoringCase(tail, kContentLength.substr(0, tail.size()))) {
+    if (tail.empty() || tail.size() >= kContentLength.size() || !equalsIgnoringAsciiCase(tail, kContentLength.substr(0, tail.size()))) {
         return std::nullopt;
     }
     return at;
@@ -135,7 +124,7 @@ std::optional<std::size_t> overrunStart(std::string_view body) {
 
 std::size_t lastContentLengthAt(std::string_view text) {
     for (std::size_t at = text.size(); at >= kContentLength.size(); --at) {
-        if (equalsIgnoringCase(text.substr(at - kContentLength.size(), kContentLength.size()), kContentLength)) {
+        if (equalsIgnoringAsciiCase(text.substr(at - kContentLength.size(), kContentLength.size()), kContentLength)) {
             return at - kContentLength.size();
         }
     }

@@ -12,10 +12,14 @@ std::string mebibytes(std::size_t bytes) {
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MiB";
 }
 
-Analysis oneFinding(std::string check, Severity severity, std::string message) {
-    Analysis analysis;
-    analysis.findings.push_back(Finding{std::move(check), severity, std::move(message), ByteRange{}, std::nullopt});
-    return analysis;
+Inspection::Inspection oneFinding(std::string check, Inspection::Severity severity, std::string message) {
+    Inspection::Inspection inspection;
+    Inspection::Finding finding;
+    finding.check = std::move(check);
+    finding.severity = severity;
+    finding.message = std::move(message);
+    inspection.findings.push_back(std::move(finding));
+    return inspection;
 }
 
 }  // namespace
@@ -91,30 +95,31 @@ bool DocumentStore::keep(const std::string& uri, const CheckedRevision& checked,
     return checked.revision == currentRevision(uri);
 }
 
-Analysis DocumentStore::analyzeSafely(const OpenDocument& document) const {
+Inspection::Inspection DocumentStore::analyzeSafely(const OpenDocument& document) const {
     if (document.outOfSync) {
-        return oneFinding("out-of-sync", Severity::error,
+        return oneFinding("out-of-sync", Inspection::Severity::error,
                           "the server ran out of memory applying a change, so its copy of this document is no longer the "
                           "editor's; it is checked again after the next full-text change, or when the document is reopened");
     }
     if (document.unreadBytes > 0) {
-        return oneFinding("document-too-large", Severity::warning,
+        return oneFinding("document-too-large", Inspection::Severity::warning,
                           "the editor sent this document in a message of " + mebibytes(document.unreadBytes) +
                               ", too large for the language server, which checks documents of up to " +
                               mebibytes(options.maxDocumentBytes) + ": check the file with varnix-inspect --check, or raise --max-document-mib");
     }
     const std::string& text = document.text;
     if (text.size() > options.maxDocumentBytes) {
-        return oneFinding("document-too-large", Severity::warning,
+        return oneFinding("document-too-large", Inspection::Severity::warning,
                           "this document is " + mebibytes(text.size()) + "; the language server checks documents of up to " +
                               mebibytes(options.maxDocumentBytes) + ": check the file with varnix-inspect --check");
     }
     try {
         return analyzer.analyzeNamed(text, document.uri);
     } catch (const std::bad_alloc&) {
-        return oneFinding("server-error", Severity::error, "not enough memory to check this document");
+        return oneFinding("server-error", Inspection::Severity::error, "not enough memory to check this document");
     } catch (const std::exception& error) {
-        return oneFinding("server-error", Severity::error, std::string("the document could not be checked: ") + error.what());
+        return oneFinding("server-error", Inspection::Severity::error,
+                          std::string("the document could not be checked: ") + error.what());
     }
 }
 

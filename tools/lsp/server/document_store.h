@@ -57,7 +57,7 @@ private:
     };
 
     std::uint64_t currentRevision(const std::string& uri) const;
-    Analysis analyzeSafely(const OpenDocument& document) const;
+    Inspection::Inspection analyzeSafely(const OpenDocument& document) const;
 
     const DocumentAnalyzer& analyzer;
     const DocumentSync& texts;

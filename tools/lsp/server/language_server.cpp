@@ -162,16 +162,17 @@ Json LanguageServer::hover(Json& params) {
 
 std::shared_ptr<const CheckedDocument> LanguageServer::withHostValues(const std::shared_ptr<const CheckedDocument>& checked) {
     if (checked == hoveredCheck) return hoveredWithValues;
-    if (!checked->analysis.values.empty()) return checked;
-    Analysis analysis;
-    analysis.text = checked->analysis.text;
-    analysis.presets = checked->analysis.presets;
+    if (!checked->inspection.values.empty()) return checked;
+    Inspection::Inspection withValues;
+    withValues.text = checked->inspection.text;
+    withValues.lines = checked->inspection.lines;
+    withValues.presets = checked->inspection.presets;
     try {
-        analysis.values = analyzer.hostValues(analysis.text);
+        withValues.values = analyzer.hostValues(withValues.text);
     } catch (const std::exception&) {
         // Out of memory, or a document too large to check: the hover falls back to the presets.
     }
-    hoveredWithValues = std::make_shared<const CheckedDocument>(checked->uri, checked->version, std::move(analysis));
+    hoveredWithValues = std::make_shared<const CheckedDocument>(checked->uri, checked->version, std::move(withValues));
     hoveredCheck = checked;
     return hoveredWithValues;
 }
@@ -180,7 +181,8 @@ Json LanguageServer::codeAction(Json& params) {
     const auto checked = checkedNow(documentUri(params));
     const Json& range = requiredField(params, "range");
     const TextPositions positions = checked->positions(encoding);
-    const ByteRange requested{positions.offsetOf(requiredPosition(range, "start")), positions.offsetOf(requiredPosition(range, "end"))};
+    const Inspection::TextRange requested{positions.offsetOf(requiredPosition(range, "start")),
+                                          positions.offsetOf(requiredPosition(range, "end"))};
     const auto context = params.find("context");
     return codeActionsFor(*checked, requested, context != params.end() ? *context : Json(), encoding);
 }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "varnix/kestrin/dictionary.h"
+#include "varnix/kestrin/logger.h"
 #include "varnix_inspection/line_index.h"
 
 namespace Varnix::Inspection {
@@ -39,6 +41,7 @@ struct Finding {
     std::string message;
     TextRange range;
     std::optional<Fix> fix;
+    bool failsLoad = false;  // what it finds makes the load fail (or would, were it the first)
 };
 
 // What the host gets for the value written at `range` (hover).
@@ -59,7 +62,7 @@ struct PresetOutline {
 // What the host reads back, through the host services, after the load.
 struct Parameter {
     std::string key;
-    int32_t type = 0;  // Kestrin::ItemType
+    Kestrin::ItemType type = Kestrin::ItemType::Binary;
     std::string bytes;
 };
 struct PresetView {
@@ -73,9 +76,11 @@ struct HeaderView {
     int32_t defaultPreset = 0;
 };
 struct LogRecord {
-    int32_t severity = 0;  // 3 error, 4 warning
+    Kestrin::LogSeverity severity = Kestrin::LOG_ERROR;
     std::string text;
 };
+// "error", "warning"; "critical" for a more important severity, "info" for a less.
+const char* logSeverityName(Kestrin::LogSeverity severity) noexcept;
 
 struct ParseFailure {
     std::string description;
