@@ -53,7 +53,7 @@ private:
     Kestrin::CObjectPtr<Kestrin::IDictionary> audioParams;
     Kestrin::CObjectPtr<Kestrin::IDictionary> videoParams;
     PresetData data;
-    [[no_unique_address]] LiveObject live;
+    [[no_unique_address]] [[maybe_unused]] LiveObject live;  // counts only on Windows
 };
 
 }  // namespace Varnix

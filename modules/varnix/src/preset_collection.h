@@ -29,7 +29,7 @@ private:
 
     ObjectArray<IPreset> presets;
     PresetCollectionData data;
-    [[no_unique_address]] LiveObject live;
+    [[no_unique_address]] [[maybe_unused]] LiveObject live;  // counts only on Windows
 };
 
 }  // namespace Varnix
