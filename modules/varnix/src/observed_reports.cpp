@@ -1,6 +1,7 @@
 #include "observed_reports.h"
 
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
@@ -89,20 +90,18 @@ void reportPresetAttributes(ObservedWalk& walk, const pugi::xml_node& node, cons
 // that is neither its first Container nor a Stream.
 void reportContainer(ObservedWalk& walk, const pugi::xml_node& preset, const pugi::xml_node& container,
                      const pugi::xml_node& format) {
-    static const char* const kPresetChildren[] = {kContainerElement, kStreamElement};
-    static const char* const kContainerChildren[] = {kMediaFormatElement};
     walk.observer.containerFound(container, format);
     for (pugi::xml_node child = preset.first_child(); child; child = child.next_sibling()) {
         if (child == container || child.type() == pugi::node_comment || hasName(child, kStreamElement)) continue;
         walk.observer.nodeSkipped(child, hasName(child, kContainerElement) ? Skip::Repeated : Skip::NotRead, container,
-                                  NameList{kPresetChildren, 2});
+                                  NameList{kPresetChildren, std::size(kPresetChildren)});
     }
     if (!container) return;
     reportSkippedAttributes(walk, container, nullptr, 0);
     for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
         if (child == format || child.type() == pugi::node_comment) continue;
         walk.observer.nodeSkipped(child, hasName(child, kMediaFormatElement) ? Skip::Repeated : Skip::NotRead, format,
-                                  NameList{kContainerChildren, 1});
+                                  NameList{kContainerChildren, std::size(kContainerChildren)});
     }
     if (format) reportSkippedAttributes(walk, format, nullptr, 0);
 }

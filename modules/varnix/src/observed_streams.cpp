@@ -1,6 +1,7 @@
 // The stream reader's reports in an observed walk: what each parameter's text
 // turns into, and the kind a Stream that selects none is checked as. Built into
 // the tools' target varnix_model only.
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -152,8 +153,7 @@ StreamKind intendedKind(const pugi::xml_node& stream, std::string_view type) {
 
 void reportStream(ObservedWalk& walk, const pugi::xml_node& stream, std::string_view type, StreamKind kind,
                   Kestrin::IDictionary* audioParams, Kestrin::IDictionary* videoParams) {
-    static const char* const kStreamAttributes[] = {kStreamTypeAttribute};
-    reportSkippedAttributes(walk, stream, kStreamAttributes, 1);
+    reportSkippedAttributes(walk, stream, kStreamAttributes, std::size(kStreamAttributes));
     const StreamKind checkedAs = kind == StreamKind::None ? intendedKind(stream, type) : kind;
     walk.observer.streamFound(stream, stream.attribute(kStreamTypeAttribute), kind, checkedAs);
     if (kind != StreamKind::None) return;

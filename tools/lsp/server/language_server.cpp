@@ -5,6 +5,7 @@
 
 #include "../documents/content_change.h"
 #include "../features/code_actions.h"
+#include "../features/completion.h"
 #include "../features/diagnostics.h"
 #include "../features/document_symbols.h"
 #include "../features/hover.h"
@@ -91,6 +92,7 @@ LanguageServer::RequestHandler LanguageServer::requestHandler(const std::string&
     if (method == "textDocument/hover") return &LanguageServer::hover;
     if (method == "textDocument/codeAction") return &LanguageServer::codeAction;
     if (method == "textDocument/documentSymbol") return &LanguageServer::documentSymbol;
+    if (method == "textDocument/completion") return &LanguageServer::completion;
     return nullptr;
 }
 
@@ -106,7 +108,9 @@ LanguageServer::NotificationHandler LanguageServer::notificationHandler(const st
 Json LanguageServer::initialize(Json& params) {
     if (initializeReceived) throw RequestError(ErrorCode::invalidRequest, "initialize was already received");
     const auto capabilities = params.is_object() ? params.find("capabilities") : params.end();
-    encoding = negotiatePositionEncoding(params.is_object() && capabilities != params.end() ? *capabilities : Json());
+    const Json& clientCapabilities = params.is_object() && capabilities != params.end() ? *capabilities : Json();
+    encoding = negotiatePositionEncoding(clientCapabilities);
+    snippetCompletion = takesSnippetCompletions(clientCapabilities);
     initializeReceived = true;
     return initializeResult(encoding);
 }
@@ -196,6 +200,14 @@ Json LanguageServer::codeAction(Json& params) {
 }
 
 Json LanguageServer::documentSymbol(Json& params) { return documentSymbolsOf(*checkedNow(documentUri(params)), encoding); }
+
+// The current text, checked or not: completion is asked for while typing.
+Json LanguageServer::completion(Json& params) {
+    const std::string& uri = documentUri(params);
+    const OpenDocument* document = documents.find(uri);
+    if (!document) throw RequestError(ErrorCode::invalidParams, "the document is not open: " + uri);
+    return completionAt(*document, requiredPosition(params, "position"), encoding, snippetCompletion);
+}
 
 std::shared_ptr<const CheckedDocument> LanguageServer::checkedNow(const std::string& uri) {
     if (!documents.find(uri)) throw RequestError(ErrorCode::invalidParams, "the document is not open: " + uri);

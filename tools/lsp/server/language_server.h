@@ -49,6 +49,7 @@ private:
     Json hover(Json& params);
     Json codeAction(Json& params);
     Json documentSymbol(Json& params);
+    Json completion(Json& params);
 
     void initialized(Json& params, Clock::time_point now);
     void exit(Json& params, Clock::time_point now);
@@ -73,6 +74,7 @@ private:
     std::shared_ptr<const CheckedDocument> hoveredWithValues;
     MessageSink& sink;
     PositionEncoding encoding = PositionEncoding::utf16;
+    bool snippetCompletion = false;  // the client takes completions with tab stops
     bool initializeReceived = false;
     bool shutdownReceived = false;
     bool exited = false;

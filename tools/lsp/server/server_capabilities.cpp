@@ -14,9 +14,15 @@ nlohmann::json initializeResult(PositionEncoding encoding) {
         {"hoverProvider", true},
         {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
         {"documentSymbolProvider", true},
+        {"completionProvider", {{"triggerCharacters", {"<", "/", "\""}}}},
     };
     return nlohmann::json{{"capabilities", std::move(capabilities)},
                           {"serverInfo", {{"name", kServerName}, {"version", VARNIX_VERSION}}}};
+}
+
+bool takesSnippetCompletions(const nlohmann::json& clientCapabilities) {
+    const nlohmann::json::json_pointer path("/textDocument/completion/completionItem/snippetSupport");
+    return clientCapabilities.is_object() && clientCapabilities.contains(path) && clientCapabilities.at(path) == true;
 }
 
 }  // namespace Varnix::LanguageServer

@@ -1,0 +1,46 @@
+// Where the cursor stands in a document that is being typed: inside which
+// elements, in a tag's name, an attribute's name or value, or an element's text.
+// The parser cannot tell this for a half-typed document (an unclosed tag, a
+// missing end tag), so a small tolerant scan of the text reads it instead.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Varnix::LanguageServer {
+
+struct ScannedElement {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> attributes;  // as written, first to last
+    std::vector<std::string> children;  // the names of its child elements, before and after the cursor
+
+    const std::string* attribute(std::string_view attributeName) const;
+    bool hasChild(std::string_view childName) const;
+};
+
+enum class CursorPlace {
+    none,            // in a comment, an instruction, CDATA, or nowhere a name or value is written
+    elementName,     // after '<': a start tag's name
+    closingTag,      // after "</"
+    attributeName,   // in a start tag, where an attribute's name goes
+    attributeValue,  // between an attribute's quotes
+    elementText,     // in the text of the innermost open element
+};
+
+struct CompletionContext {
+    CursorPlace place = CursorPlace::none;
+    // The elements open at the cursor, the document's element first. A start tag
+    // being written is not among them: it is `tag`.
+    std::vector<ScannedElement> open;
+    ScannedElement tag;     // attributeName, attributeValue: the start tag the cursor is in
+    std::string attribute;  // attributeValue: the attribute's name
+    std::size_t wordBegin = 0;  // where the name or value being typed starts
+};
+
+// Any text is accepted; `offset` past the end stands for the end.
+CompletionContext completionContextAt(std::string_view text, std::size_t offset);
+
+}  // namespace Varnix::LanguageServer
