@@ -59,11 +59,11 @@ class ServerTest(unittest.TestCase):
         for server in self.servers:
             server.close_streams()
 
-    def started(self, *extra_args, capabilities=None, initialize=True):
+    def started(self, *extra_args, capabilities=None, initialize=True, options=None):
         server = start(*extra_args)
         self.servers.append(server)
         if initialize:
-            server.initialize(capabilities)
+            server.initialize(capabilities, options)
         return server
 
     def assertError(self, answer, code):
@@ -252,7 +252,7 @@ class DocumentSync(ServerTest):
 
     def test_a_document_that_is_not_xml_gets_an_error_diagnostic(self):
         server = self.started()
-        for number, text in enumerate(["hello, world", "", "\x00\x01\x02", "<a><b></a>", "<" * 100000]):
+        for number, text in enumerate(["hello, world", "", "\x00\x01\x02", "<PresetCollection><b></PresetCollection>", "<" * 100000]):
             uri = "file:///not-xml-%d.xml" % number
             server.open(uri, text)
             diagnostics = server.diagnostics_for(uri)["diagnostics"]
@@ -324,6 +324,158 @@ class StaleVersions(ServerTest):
         # The check made for the request was published, and is not published again.
         self.assertEqual(self.published_versions(server.seen, uri), [1, 2])
         self.assertEqual(self.published_versions(server.quiet_for(0.5), uri), [])
+        self.assertEqual(server.stop(), 0)
+
+
+def cursor_at(text, marker="|"):
+    """The text without the marker, and the marker's protocol position (ASCII text)."""
+    offset = text.index(marker)
+    before = text[:offset]
+    return text[:offset] + text[offset + 1:], {"line": before.count("\n"), "character": len(before) - (before.rfind("\n") + 1)}
+
+
+def completion_items(server, uri, text, version=1):
+    plain, position = cursor_at(text)
+    server.open(uri, plain, version)
+    answer = server.request("textDocument/completion", {"textDocument": {"uri": uri}, "position": position})
+    assert "result" in answer, answer
+    return answer["result"]["items"]
+
+
+def labels(items):
+    return [item["label"] for item in items]
+
+
+PRESET_START = '<PresetCollection version="1">\n  <Preset name="p" id="p1">\n'
+
+
+class Completion(ServerTest):
+    def test_a_stream_offers_the_parameters_of_its_kind_not_those_written(self):
+        server = self.started()
+        for kind, wanted, unwanted in [("audio", ["SampleRate", "ChannelLayout"], ["Width", "FrameRate"]),
+                                       ("video", ["Width", "FrameRate", "DAR"], ["SampleRate", "ChannelLayout"])]:
+            with self.subTest(kind):
+                text = PRESET_START + '    <Stream type="%s">\n      <Codec>x</Codec>\n      <|\n      <Bitrate>1</Bitrate>\n' % kind
+                offered = labels(completion_items(server, "file:///%s.xml" % kind, text))
+                for label in wanted + ["QScale", "/Stream"]:
+                    self.assertIn(label, offered)
+                for label in unwanted + ["Codec", "Bitrate"]:
+                    self.assertNotIn(label, offered)
+        self.assertEqual(server.stop(), 0)
+
+    def test_codecs_of_the_stream_kind_replace_what_is_typed(self):
+        server = self.started()
+        items = completion_items(server, "file:///codec.xml", PRESET_START + '    <Stream type="video">\n      <Codec>h2|')
+        by_label = {item["label"]: item for item in items}
+        self.assertIn("h264", by_label)
+        self.assertNotIn("aac", by_label)
+        self.assertEqual(by_label["h264"]["detail"], "video codec, identifier 2")
+        edit = by_label["h264"]["textEdit"]
+        self.assertEqual(edit["newText"], "h264")
+        self.assertEqual(edit["range"]["end"]["character"] - edit["range"]["start"]["character"], 2)  # "h2"
+        self.assertEqual(server.stop(), 0)
+
+    def test_a_broken_document_still_gets_completion(self):
+        server = self.started()
+        uri = "file:///broken.xml"
+        # An unclosed start tag and no end tags at all: the parser gives up on it.
+        items = completion_items(server, uri, PRESET_START + '    <Stream type="audio"\n      <Codec>a|')
+        published = [m["params"] for m in server.seen if m.get("method") == "textDocument/publishDiagnostics"]
+        diagnostics = (published[0] if published else server.diagnostics_for(uri))["diagnostics"]
+        self.assertEqual(diagnostics[0]["severity"], 1, diagnostics)
+        self.assertIn("aac", labels(items))
+        self.assertNotIn("h264", labels(items))
+        self.assertEqual(server.stop(), 0)
+
+    def test_the_new_preset_is_a_snippet_only_for_clients_that_take_them(self):
+        text = '<PresetCollection>\n  <|\n</PresetCollection>\n'
+        for snippets, expected_format in [(False, 1), (True, 2)]:
+            with self.subTest(snippets=snippets):
+                capabilities = {"textDocument": {"completion": {"completionItem": {"snippetSupport": snippets}}}}
+                server = self.started(capabilities=capabilities)
+                items = completion_items(server, "file:///new.xml", text)
+                preset = [item for item in items if item["kind"] == 15]
+                self.assertEqual(len(preset), 1, items)
+                self.assertEqual(preset[0]["insertTextFormat"], expected_format)
+                new_text = preset[0]["textEdit"]["newText"]
+                self.assertEqual(new_text.count("<Stream "), 2, new_text)
+                self.assertIn("<Container>", new_text)
+
+    def test_other_xml_gets_no_completion(self):
+        server = self.started()
+        self.assertEqual(completion_items(server, "file:///pom.xml", "<project>\n  <|"), [])
+        self.assertEqual(server.stop(), 0)
+
+
+OTHER_XML = {
+    "file:///pom.xml": '<?xml version="1.0"?>\n<project><modelVersion>4.0.0</modelVersion></project>\n',
+    "file:///schema.xsd": '<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"><xs:element name="a"/></xs:schema>\n',
+    "file:///broken-other.xml": "<a><b></a>",
+}
+
+
+class OtherXml(ServerTest):
+    def test_a_document_that_is_not_a_collection_gets_no_diagnostics(self):
+        server = self.started()
+        for uri, text in OTHER_XML.items():
+            with self.subTest(uri):
+                server.open(uri, text)
+                self.assertEqual(server.diagnostics_for(uri)["diagnostics"], [])
+                self.assertEqual(symbol_names(server, uri), [])
+                hover = server.request("textDocument/hover", {"textDocument": {"uri": uri}, "position": {"line": 0, "character": 2}})
+                self.assertIsNone(hover["result"])
+        self.assertEqual(server.stop(), 0)
+
+    def test_the_idle_hint_when_the_settings_ask_for_it(self):
+        server = self.started(options={"varnix": {"idleHint": True}})
+        server.open("file:///pom.xml", OTHER_XML["file:///pom.xml"])
+        diagnostics = server.diagnostics_for("file:///pom.xml")["diagnostics"]
+        self.assertEqual([(d["severity"], d["code"]) for d in diagnostics], [(4, "not-a-preset-collection")])
+        self.assertIn("<project>", diagnostics[0]["message"])
+        self.assertEqual(server.stop(), 0)
+
+
+class Configuration(ServerTest):
+    def configure(self, server, settings):
+        server.notify("workspace/didChangeConfiguration", {"settings": settings})
+
+    def test_the_debounce_changes_while_the_server_runs(self):
+        server = self.started("--debounce-ms", "60000")
+        uri = "file:///debounce.xml"
+        server.open(uri, COLLECTION)
+        server.diagnostics_for(uri, 1)
+        server.notify("textDocument/didChange", {"textDocument": {"uri": uri, "version": 2}, "contentChanges": [{"text": COLLECTION}]})
+        self.assertEqual([m for m in server.quiet_for(1.0) if m.get("method") == "textDocument/publishDiagnostics"], [])
+        self.configure(server, {"varnix": {"debounceMs": 0}})
+        server.diagnostics_for(uri, 2, timeout=20)  # the settings' change checks every document again
+        server.notify("textDocument/didChange", {"textDocument": {"uri": uri, "version": 3}, "contentChanges": [{"text": COLLECTION}]})
+        server.diagnostics_for(uri, 3, timeout=20)
+        self.assertEqual(server.stop(), 0)
+
+    def test_the_size_limit_and_the_idle_hint_change_while_the_server_runs(self):
+        server = self.started()
+        big, pom = "file:///big.xml", "file:///pom.xml"
+        server.open(big, COLLECTION.replace("<Preset ", "<!--" + "x" * (3 << 19) + "-->\n  <Preset ", 1))
+        server.open(pom, OTHER_XML[pom])
+        self.assertEqual(server.diagnostics_for(big)["diagnostics"], [])
+        self.assertEqual(server.diagnostics_for(pom)["diagnostics"], [])
+        self.configure(server, {"maxDocumentMiB": 1, "idleHint": True})
+        self.assertEqual([d["code"] for d in server.diagnostics_for(big)["diagnostics"]], ["document-too-large"])
+        self.assertEqual([d["code"] for d in server.diagnostics_for(pom)["diagnostics"]], ["not-a-preset-collection"])
+        self.configure(server, {"varnix": {"maxDocumentMiB": 2, "idleHint": False}})
+        self.assertEqual(server.diagnostics_for(big)["diagnostics"], [])
+        self.assertEqual(server.diagnostics_for(pom)["diagnostics"], [])
+        self.assertEqual(server.stop(), 0)
+
+    def test_a_wrong_setting_is_refused_and_said(self):
+        server = self.started()
+        for settings in [{"debounceMs": -1}, {"debounceMs": "fast"}, {"maxDocumentMiB": 0}, {"maxDocumentMiB": 5000}, {"idleHint": "yes"}]:
+            with self.subTest(settings):
+                self.configure(server, settings)
+                log = server.wait_for(lambda m: m.get("method") == "window/logMessage")
+                self.assertIn(next(iter(settings)), log["params"]["message"])
+        server.open("file:///a.xml", COLLECTION)
+        self.assertEqual(symbol_names(server, "file:///a.xml"), ["one", "two"])
         self.assertEqual(server.stop(), 0)
 
 

@@ -128,5 +128,18 @@ TEST(Completion, NewPresetSnippetHasAContainerAndTwoStreams) {
     }
 }
 
+TEST(DocumentElement, IsFoundPastTheProlog) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"<PresetCollection/>", "PresetCollection"},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- <PresetCollection> -->\n<project>", "project"},
+        {"<!DOCTYPE x [ <!ENTITY a \"b\"> ]>\n<?pi?><xs:schema xmlns:xs=\"x\">", "xs:schema"},
+        {"", ""},
+        {"hello, world", ""},
+        {"<!-- unclosed <project>", ""},
+        {"<<<<", ""},
+    };
+    for (const auto& [text, name] : cases) EXPECT_EQ(documentElementName(text), name) << text;
+}
+
 }  // namespace
 }  // namespace Varnix::LanguageServer

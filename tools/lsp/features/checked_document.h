@@ -11,8 +11,9 @@
 namespace Varnix::LanguageServer {
 
 struct CheckedDocument {
-    CheckedDocument(std::string documentUri, std::int64_t checkedVersion, Analysis checked)
-        : uri(std::move(documentUri)), version(checkedVersion), analysis(std::move(checked)), lines(analysis.text) {}
+    CheckedDocument(std::string documentUri, std::int64_t checkedVersion, Analysis checked, bool otherXmlDocument = false)
+        : uri(std::move(documentUri)), version(checkedVersion), analysis(std::move(checked)), lines(analysis.text),
+          otherXml(otherXmlDocument) {}
 
     TextPositions positions(PositionEncoding encoding) const { return TextPositions(analysis.text, lines, encoding); }
 
@@ -20,6 +21,7 @@ struct CheckedDocument {
     std::int64_t version;
     Analysis analysis;
     TextLines lines;  // of analysis.text
+    bool otherXml;    // not a preset collection: nothing was checked (other_xml.h)
 };
 
 }  // namespace Varnix::LanguageServer

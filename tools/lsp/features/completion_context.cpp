@@ -268,4 +268,21 @@ bool ScannedElement::hasChild(std::string_view childName) const {
 
 CompletionContext completionContextAt(std::string_view text, std::size_t offset) { return Scanner(text, offset).run(); }
 
+std::string_view documentElementName(std::string_view text) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::size_t at = text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+    for (;;) {
+        at = text.find('<', at);
+        if (at == npos) return {};
+        const Markup* markup = skippedMarkupAt(text, at);
+        if (!markup) return text.substr(at + 1, nameEnd(text, at + 1) - at - 1);
+        // A document type's internal subset holds '>': it ends at "]>".
+        const bool subset = markup->close == ">" && text.find('[', at) < text.find('>', at);
+        const std::string_view close = subset ? "]>" : markup->close;
+        const std::size_t end = text.find(close, at + markup->open.size());
+        if (end == npos) return {};
+        at = end + close.size();
+    }
+}
+
 }  // namespace Varnix::LanguageServer

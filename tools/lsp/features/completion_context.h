@@ -43,4 +43,9 @@ struct CompletionContext {
 // Any text is accepted; `offset` past the end stands for the end.
 CompletionContext completionContextAt(std::string_view text, std::size_t offset);
 
+// The name of the document's first element, found by the same scan past the XML
+// declaration, comments, instructions and the document type; empty when the
+// text has no element (yet).
+std::string_view documentElementName(std::string_view text);
+
 }  // namespace Varnix::LanguageServer

@@ -3,6 +3,8 @@
 #include <exception>
 #include <new>
 
+#include "../features/other_xml.h"
+
 namespace Varnix::LanguageServer {
 namespace {
 
@@ -43,6 +45,13 @@ void DocumentStore::changed(const std::string& uri, std::int64_t version, Clock:
 
 bool DocumentStore::close(const std::string& uri) { return documents.erase(uri) > 0; }
 
+void DocumentStore::recheckAll(Clock::time_point now) {
+    for (auto& [uri, state] : documents) {
+        state.revision = ++lastRevision;
+        state.due = now;
+    }
+}
+
 std::optional<Clock::time_point> DocumentStore::nextDue() const {
     std::optional<Clock::time_point> first;
     for (const auto& [uri, state] : documents) {
@@ -63,6 +72,12 @@ std::optional<std::string> DocumentStore::dueAt(Clock::time_point now) const {
 CheckedRevision DocumentStore::check(const std::string& uri) {
     State& state = documents.at(uri);
     state.due.reset();
+    if (isOtherXml(state.document.text)) {
+        Analysis idle;
+        idle.text = state.document.text;
+        auto checked = std::make_shared<const CheckedDocument>(uri, state.document.version, std::move(idle), true);
+        return CheckedRevision{state.revision, std::move(checked)};
+    }
     auto checked = std::make_shared<const CheckedDocument>(uri, state.document.version, analyzeSafely(state.document.text));
     return CheckedRevision{state.revision, std::move(checked)};
 }

@@ -31,6 +31,8 @@ public:
     OpenDocument* find(const std::string& uri);
     void changed(const std::string& uri, std::int64_t version, Clock::time_point now);
     bool close(const std::string& uri);
+    // Every open document is checked again, at once: the settings changed.
+    void recheckAll(Clock::time_point now);
 
     std::optional<Clock::time_point> nextDue() const;
     // The document whose check is due first, if its time has come.

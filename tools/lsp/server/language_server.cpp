@@ -9,7 +9,9 @@
 #include "../features/diagnostics.h"
 #include "../features/document_symbols.h"
 #include "../features/hover.h"
+#include "../features/other_xml.h"
 #include "../protocol/params.h"
+#include "client_settings.h"
 #include "server_capabilities.h"
 
 namespace Varnix::LanguageServer {
@@ -102,6 +104,7 @@ LanguageServer::NotificationHandler LanguageServer::notificationHandler(const st
     if (method == "textDocument/didChange") return &LanguageServer::didChange;
     if (method == "textDocument/didSave") return &LanguageServer::didSave;
     if (method == "textDocument/didClose") return &LanguageServer::didClose;
+    if (method == "workspace/didChangeConfiguration") return &LanguageServer::didChangeConfiguration;
     return nullptr;
 }
 
@@ -111,6 +114,7 @@ Json LanguageServer::initialize(Json& params) {
     const Json& clientCapabilities = params.is_object() && capabilities != params.end() ? *capabilities : Json();
     encoding = negotiatePositionEncoding(clientCapabilities);
     snippetCompletion = takesSnippetCompletions(clientCapabilities);
+    if (params.is_object() && params.contains("initializationOptions")) applySettings(params["initializationOptions"]);
     initializeReceived = true;
     return initializeResult(encoding);
 }
@@ -168,6 +172,17 @@ void LanguageServer::didClose(Json& params, Clock::time_point) {
     if (documents.close(uri)) publishEmpty(uri);
 }
 
+// The settings in the notification; the documents are checked again under them.
+void LanguageServer::didChangeConfiguration(Json& params, Clock::time_point now) {
+    if (!params.is_object() || !params.contains("settings")) return;
+    applySettings(params["settings"]);
+    documents.recheckAll(now);
+}
+
+void LanguageServer::applySettings(const Json& settings) {
+    for (const std::string& problem : applyClientSettings(settings, options)) log(kLogWarning, problem);
+}
+
 Json LanguageServer::hover(Json& params) {
     const auto checked = checkedNow(documentUri(params));
     const std::size_t offset = checked->positions(encoding).offsetOf(requiredPosition(params, "position"));
@@ -176,7 +191,7 @@ Json LanguageServer::hover(Json& params) {
 
 std::shared_ptr<const CheckedDocument> LanguageServer::withHostValues(const std::shared_ptr<const CheckedDocument>& checked) {
     if (checked == hoveredCheck) return hoveredWithValues;
-    if (!checked->analysis.values.empty()) return checked;
+    if (!checked->analysis.values.empty() || checked->otherXml) return checked;
     Analysis analysis;
     analysis.text = checked->analysis.text;
     analysis.presets = checked->analysis.presets;
@@ -232,6 +247,11 @@ void LanguageServer::runDueCheck(Clock::time_point now, const std::function<void
 }
 
 void LanguageServer::publish(const CheckedDocument& document) {
+    if (document.otherXml) {
+        sink.send(publishDiagnosticsMessage(document.uri, document.version,
+                                            idleDiagnosticsText(document.analysis.text, options.idleHint)));
+        return;
+    }
     sink.send(publishDiagnosticsMessage(document.uri, document.version, diagnosticsText(document, encoding)));
 }
 

@@ -57,6 +57,8 @@ private:
     void didChange(Json& params, Clock::time_point now);
     void didSave(Json& params, Clock::time_point now);
     void didClose(Json& params, Clock::time_point now);
+    void didChangeConfiguration(Json& params, Clock::time_point now);
+    void applySettings(const Json& settings);
 
     // The check of the document's current text, made now if the kept one is older.
     std::shared_ptr<const CheckedDocument> checkedNow(const std::string& uri);

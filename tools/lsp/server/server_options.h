@@ -8,11 +8,18 @@ namespace Varnix::LanguageServer {
 
 using Clock = std::chrono::steady_clock;
 
+// What the command line and the client's settings may set them to.
+inline constexpr unsigned long kMaxDebounceMilliseconds = 60'000;
+inline constexpr unsigned long kMaxDocumentMebibytes = 1024;
+
 struct ServerOptions {
     // How long after the last change a document is checked; typing goes on unchecked until it pauses.
     std::chrono::milliseconds debounce{200};
     // Larger documents get one diagnostic saying so instead of being checked.
     std::size_t maxDocumentBytes = std::size_t{64} << 20;
+    // A document whose element is not a PresetCollection gets one hint saying the
+    // server is idle for it, instead of no diagnostics at all.
+    bool idleHint = false;
     // Larger messages are skipped unread.
     std::size_t maxMessageBytes = std::size_t{256} << 20;
 };
