@@ -118,6 +118,9 @@ install(FILES
   "${PROJECT_SOURCE_DIR}/docs/preset-collection.xsd"
   "${PROJECT_SOURCE_DIR}/docs/inspect.md"
   DESTINATION "${VARNIX_DOC_DIR}")
+if(TARGET varnix_schema_rnc)
+  install(FILES "${VARNIX_SCHEMA_RNC}" DESTINATION "${VARNIX_DOC_DIR}")
+endif()
 if(WIN32)
   set(VARNIX_NOTICES_DIR .)
 else()

@@ -55,7 +55,7 @@ required=(
   examples/msvc-host/main.cpp examples/msvc-host/README.md
   docs/host-guide.md docs/preset-format.md docs/preset-collection.xsd docs/inspect.md
 )
-[ "$expect_inspect" = 1 ] && required+=(tools/varnix-inspect.exe symbols/varnix-inspect.pdb)
+[ "$expect_inspect" = 1 ] && required+=(tools/varnix-inspect.exe symbols/varnix-inspect.pdb docs/preset-collection.rnc)
 for file in "${required[@]}"; do
   [ -s "$top/$file" ] || fail "missing from the archive: $file"
 done
