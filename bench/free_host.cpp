@@ -2,9 +2,9 @@
 
 #include <atomic>
 
-#include "kestrin/dictionary.h"
-#include "kestrin/logger.h"
-#include "kestrin/services.h"
+#include "varnix/kestrin/dictionary.h"
+#include "varnix/kestrin/logger.h"
+#include "varnix/kestrin/services.h"
 
 namespace VarnixBench {
 namespace {

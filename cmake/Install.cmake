@@ -30,13 +30,13 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/modules/varnix/include/varnix" DESTINAT
 install(FILES "${PROJECT_BINARY_DIR}/generated/include/varnix/version.h" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/varnix"
         COMPONENT headers)
 install(FILES
-  "${PROJECT_SOURCE_DIR}/kestrin/include/kestrin/dictionary.h"
-  "${PROJECT_SOURCE_DIR}/kestrin/include/kestrin/logger.h"
-  "${PROJECT_SOURCE_DIR}/kestrin/include/kestrin/object.h"
-  "${PROJECT_SOURCE_DIR}/kestrin/include/kestrin/object_ptr.h"
-  "${PROJECT_SOURCE_DIR}/kestrin/include/kestrin/platform.h"
-  "${PROJECT_SOURCE_DIR}/kestrin/include/kestrin/services.h"
-  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/kestrin" COMPONENT headers)
+  "${PROJECT_SOURCE_DIR}/kestrin/include/varnix/kestrin/dictionary.h"
+  "${PROJECT_SOURCE_DIR}/kestrin/include/varnix/kestrin/logger.h"
+  "${PROJECT_SOURCE_DIR}/kestrin/include/varnix/kestrin/object.h"
+  "${PROJECT_SOURCE_DIR}/kestrin/include/varnix/kestrin/object_ptr.h"
+  "${PROJECT_SOURCE_DIR}/kestrin/include/varnix/kestrin/platform.h"
+  "${PROJECT_SOURCE_DIR}/kestrin/include/varnix/kestrin/services.h"
+  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/varnix/kestrin" COMPONENT headers)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/kestrin-standin/include/kestrin_standin"
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT headers)
 

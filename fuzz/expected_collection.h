@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kestrin/dictionary.h"
+#include "varnix/kestrin/dictionary.h"
 #include "reference_integers.h"
 
 namespace Reference {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "expected_collection.h"
-#include "kestrin/log_msg.h"
+#include "varnix/kestrin/log_msg.h"
 #include "recording_host.h"
 #include "varnix/varnix.h"
 

@@ -43,8 +43,21 @@ build_and_test() {
 }
 
 step_deps() { say "installing what is missing"; bash scripts/install-deps.sh; }
+
+# The Windows, fuzz and benchmark builds compile Debian's sources of pugixml and
+# Google Benchmark from .deps/, which the deps step fetches; a fresh clone gets
+# them here before a step first needs them.
+ensure_sources() {
+  [ -f .deps/pugixml/src/pugixml.cpp ] && [ -f .deps/benchmark/include/benchmark/benchmark.h ] && return 0
+  echo "check.sh: .deps/ lacks the pugixml or Google Benchmark sources: running the deps step first"
+  step_deps || {
+    echo "check.sh: the deps step failed; run 'sudo bash scripts/install-deps.sh', then this command again" >&2
+    exit 1
+  }
+}
+
 step_native() { build_and_test native; }
-step_windows() { build_and_test windows; }
+step_windows() { ensure_sources; build_and_test windows; }
 step_asan() { build_and_test asan; }
 step_tsan() { build_and_test tsan; }
 # The integration tests under valgrind, on the native build.
@@ -58,6 +71,7 @@ step_memcheck() {
 # Steps kept in scripts/steps/<name>.sh by the part of the project they check.
 run_step_script() {
   local name=$1
+  ensure_sources
   say "$name"
   bash "scripts/steps/$name.sh"
 }

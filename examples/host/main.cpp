@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "kestrin/object_ptr.h"
+#include "varnix/kestrin/object_ptr.h"
 #include "kestrin_standin/standin.h"
 #include "library_version.h"
 #include "varnix/names.h"

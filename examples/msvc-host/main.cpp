@@ -8,7 +8,7 @@
 //
 //   msvc-host.exe FILE    prints one line per check, "ok" or "FAIL", and exits
 //                         with the number of failures
-#include "kestrin/services.h"
+#include "varnix/kestrin/services.h"
 #include "kestrin_standin/standin.h"
 #include "varnix/names.h"
 #include "varnix/varnix.h"

@@ -1,6 +1,6 @@
 #include "dictionary.h"
 
-#include "kestrin/make_object.h"
+#include "varnix/kestrin/make_object.h"
 
 namespace KestrinStandin {
 

@@ -9,9 +9,9 @@
 #include <mutex>
 #include <vector>
 
-#include "kestrin/dictionary.h"
-#include "kestrin/counted_object.h"
-#include "kestrin/object_ptr.h"
+#include "varnix/kestrin/dictionary.h"
+#include "varnix/kestrin/counted_object.h"
+#include "varnix/kestrin/object_ptr.h"
 #include "kestrin_standin/standin.h"
 #include "live_objects.h"
 #include "small_bytes.h"

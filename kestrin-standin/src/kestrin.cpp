@@ -1,7 +1,7 @@
 // The exports of the stand-in Kestrin library.
 #include "dictionary.h"
-#include "kestrin/make_object.h"
-#include "kestrin/services.h"
+#include "varnix/kestrin/make_object.h"
+#include "varnix/kestrin/services.h"
 #include "export.h"
 #include "kestrin_standin/standin.h"
 #include "live_objects.h"

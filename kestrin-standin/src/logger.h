@@ -2,8 +2,8 @@
 // to the sink a program installed. The level is shared by all loggers.
 #pragma once
 
-#include "kestrin/logger.h"
-#include "kestrin/counted_object.h"
+#include "varnix/kestrin/logger.h"
+#include "varnix/kestrin/counted_object.h"
 #include "live_objects.h"
 
 namespace KestrinStandin {

@@ -1,4 +1,4 @@
-#include "kestrin/log_msg.h"
+#include "varnix/kestrin/log_msg.h"
 
 #include <locale>
 

@@ -1,4 +1,4 @@
-#include "kestrin/counted_object.h"
+#include "varnix/kestrin/counted_object.h"
 
 namespace Kestrin {
 

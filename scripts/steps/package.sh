@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Packaging check, run by `scripts/check.sh package`:
 #   1. installs both targets into temporary prefixes and builds examples/host
-#      against each installed CMake package (Windows with the toolchain file);
+#      against each installed CMake package (Windows with the toolchain file), and
+#      a host linking varnix::varnix alone beside its own kestrin.dll and Kestrin
+#      headers (tests/package/fixtures/sdk_host), which must stay untouched;
 #   2. runs each host on examples/presets.xml (Windows under Wine, with the DLLs
 #      beside it) and compares what the two print;
 #   3. builds the Windows release archive, checks its contents, notices, links,
@@ -74,11 +76,40 @@ run_windows_host() {
   fi
 }
 
+say "native: a host linking varnix::varnix alone, with its own Kestrin headers"
+cmake -S "$checks/fixtures/sdk_host" -B "$work/sdk-host-native" -G Ninja -Dvarnix_DIR="$work/native/lib/cmake/varnix" >/dev/null
+cmake --build "$work/sdk-host-native" >/dev/null
+"$work/sdk-host-native/sdk-host" "$collection" | grep -qx "$expected presets" ||
+  { echo "package: the native host linking varnix::varnix alone did not load $collection" >&2; exit 1; }
+
 say "windows: install, build examples/host against the package, run it under Wine"
 build_tree windows "$windows_build"
 cmake --install "$windows_build" --prefix "$work/windows" >/dev/null
 build_host windows "$work/windows/lib/cmake/varnix" -DCMAKE_TOOLCHAIN_FILE="$toolchain"
 run_windows_host windows "$work/windows"
+
+# A host that links varnix::varnix alone, with its own Kestrin SDK headers on its
+# include path, built twice into a folder that already holds its own kestrin.dll:
+# $<TARGET_RUNTIME_DLLS> gives varnix.dll alone, and the host's kestrin.dll stays.
+say "windows: a host with its own kestrin.dll and Kestrin headers, built twice"
+sdk_host="$work/sdk-host"
+mkdir -p "$sdk_host"
+echo "the host's own kestrin.dll $RANDOM$RANDOM" > "$sdk_host/kestrin.dll"
+own_kestrin=$(sha256sum < "$sdk_host/kestrin.dll")
+cmake -S "$checks/fixtures/sdk_host" -B "$sdk_host" -G Ninja -Dvarnix_DIR="$work/windows/lib/cmake/varnix" \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
+for build in first second; do
+  rm -f "$sdk_host/sdk-host.exe"  # so that the second build links again and copies again
+  cmake --build "$sdk_host" >/dev/null
+  [ "$(sha256sum < "$sdk_host/kestrin.dll")" = "$own_kestrin" ] ||
+    { echo "package: the $build build of a host linking varnix::varnix replaced the host's own kestrin.dll" >&2; exit 1; }
+done
+[ "$(cat "$sdk_host/runtime-dlls.txt")" = "$work/windows/bin/varnix.dll" ] ||
+  { echo "package: \$<TARGET_RUNTIME_DLLS> of a host linking varnix::varnix is not varnix.dll alone:" \
+         "$(cat "$sdk_host/runtime-dlls.txt")" >&2; exit 1; }
+cmp -s "$work/windows/bin/varnix.dll" "$sdk_host/varnix.dll" ||
+  { echo "package: the host's build did not copy varnix.dll beside it" >&2; exit 1; }
+echo "the host's own kestrin.dll is untouched after two builds; its runtime DLLs are varnix.dll alone"
 
 say "windows: release archive"
 cmake --build "$windows_build" --target package >/dev/null

@@ -7,7 +7,7 @@ Checked, in every tracked Markdown file:
   top of the repository (`scripts/check.sh`, `tests/<suite>/`, `preset.*`), where
   <placeholders> and * match anything;
 - file names in inline code (`log_record.h`), which some tracked file must have,
-  and header paths (`kestrin/logger.h`, `core/inspection.h`), which one of the
+  and header paths (`varnix/kestrin/logger.h`, `core/inspection.h`), which one of the
   include folders or the end of some tracked path must hold.
 A merge conflict marker left in a document is reported too. What the build
 makes (programs and libraries, files a build rule generates), build output

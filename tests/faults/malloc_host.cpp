@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "kestrin/services.h"
+#include "varnix/kestrin/services.h"
 
 namespace MallocHost {
 namespace {

@@ -13,8 +13,8 @@
 
 #include "failing_allocator.h"
 #include "fault_documents.h"
-#include "kestrin/make_object.h"
-#include "kestrin/counted_object.h"
+#include "varnix/kestrin/make_object.h"
+#include "varnix/kestrin/counted_object.h"
 #include "malloc_host.h"
 #include "object_array.h"
 #include "varnix/varnix.h"

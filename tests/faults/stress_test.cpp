@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "host_test.h"
-#include "kestrin/make_object.h"
-#include "kestrin/counted_object.h"
+#include "varnix/kestrin/make_object.h"
+#include "varnix/kestrin/counted_object.h"
 #include "varnix/varnix.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kestrin/dictionary.h"
+#include "varnix/kestrin/dictionary.h"
 #include "loaded_library.h"
 
 namespace {

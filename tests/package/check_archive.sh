@@ -48,8 +48,8 @@ required=(
   lib/cmake/varnix/varnixConfig.cmake lib/cmake/varnix/varnixConfigVersion.cmake lib/cmake/varnix/varnixTargets.cmake
   include/varnix/varnix.h include/varnix/preset.h include/varnix/preset_collection.h
   include/varnix/records.h include/varnix/result.h include/varnix/version.h
-  include/kestrin/platform.h include/kestrin/object.h include/kestrin/object_ptr.h
-  include/kestrin/dictionary.h include/kestrin/logger.h include/kestrin/services.h
+  include/varnix/kestrin/platform.h include/varnix/kestrin/object.h include/varnix/kestrin/object_ptr.h
+  include/varnix/kestrin/dictionary.h include/varnix/kestrin/logger.h include/varnix/kestrin/services.h
   include/kestrin_standin/standin.h
   examples/presets.xml examples/host/CMakeLists.txt examples/host/main.cpp
   examples/msvc-host/main.cpp examples/msvc-host/README.md

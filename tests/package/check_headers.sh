@@ -2,7 +2,9 @@
 # Compiles every public header on its own, and all of them together, with the
 # given C++ compiler and its own flags (C++17, warnings as errors, pedantic): a
 # header must include what it uses and build as it is, with g++ and clang alike.
-# check_msvc_headers.sh does the same for the MSVC ABI.
+# check_msvc_headers.sh does the same for the MSVC ABI. A host whose own Kestrin
+# SDK headers lie at kestrin/ on its include path, ahead of ours, still builds:
+# our declarations live at varnix/kestrin/ and never reach for kestrin/.
 #
 #   check_headers.sh INCLUDE_DIR COMPILER [FLAGS...]
 set -euo pipefail
@@ -30,5 +32,12 @@ compile() {  # compile NAME HEADER...
 }
 for header in "${headers[@]}"; do compile "$(echo "$header" | tr '/.' '__')" "$header"; done
 compile all_headers "${headers[@]}"
+
+mkdir -p "$work/host_sdk/kestrin"
+for name in object object_ptr dictionary logger services platform; do
+  echo "#error the host's own kestrin/$name.h was included by a Varnix header" > "$work/host_sdk/kestrin/$name.h"
+done
+flags=(-I "$work/host_sdk" "${flags[@]}")
+compile beside_host_sdk "${headers[@]}"
 [ "$failures" -eq 0 ] || { echo "check_headers: $failures failure(s)" >&2; exit 1; }
 echo "check_headers: ${#headers[@]} headers compile alone and together with $(basename "$compiler")"

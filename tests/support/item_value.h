@@ -10,7 +10,7 @@
 #include <string>
 
 #include "item_bytes.h"
-#include "kestrin/dictionary.h"
+#include "varnix/kestrin/dictionary.h"
 
 struct ItemValue {
     std::string key;

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <map>
 
-#include "kestrin/make_object.h"
-#include "kestrin/services.h"
+#include "varnix/kestrin/make_object.h"
+#include "varnix/kestrin/services.h"
 
 namespace TestHost {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "kestrin/dictionary.h"
-#include "kestrin/logger.h"
+#include "varnix/kestrin/dictionary.h"
+#include "varnix/kestrin/logger.h"
 
 namespace TestHost {
 

@@ -11,7 +11,7 @@
 
 #include "grouping_locale.h"
 #include "host_test.h"
-#include "kestrin/object_ptr.h"
+#include "varnix/kestrin/object_ptr.h"
 #include "recorded_items.h"
 #include "varnix/varnix.h"
 

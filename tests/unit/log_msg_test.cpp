@@ -3,9 +3,9 @@
 
 #include "grouping_locale.h"
 #include "host_test.h"
-#include "kestrin/log_msg.h"
-#include "kestrin/object_ptr.h"
-#include "kestrin/services.h"
+#include "varnix/kestrin/log_msg.h"
+#include "varnix/kestrin/object_ptr.h"
+#include "varnix/kestrin/services.h"
 
 using Kestrin::CLogMsgMultibyte;
 using Kestrin::CObjectPtr;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "host_test.h"
-#include "kestrin/make_object.h"
-#include "kestrin/counted_object.h"
-#include "kestrin/object_ptr.h"
-#include "kestrin/services.h"
+#include "varnix/kestrin/make_object.h"
+#include "varnix/kestrin/counted_object.h"
+#include "varnix/kestrin/object_ptr.h"
+#include "varnix/kestrin/services.h"
 #include "object_array.h"
 #include "preset.h"
 #include "preset_collection.h"

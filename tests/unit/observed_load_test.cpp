@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host_test.h"
-#include "kestrin/object_ptr.h"
+#include "varnix/kestrin/object_ptr.h"
 #include "recorded_items.h"
 #include "varnix/varnix.h"
 #include "varnix_model/load_model.h"

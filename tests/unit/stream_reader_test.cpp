@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host_test.h"
-#include "kestrin/object_ptr.h"
-#include "kestrin/services.h"
+#include "varnix/kestrin/object_ptr.h"
+#include "varnix/kestrin/services.h"
 #include "recorded_items.h"
 #include "stream_reader.h"
 #include "thrown.h"

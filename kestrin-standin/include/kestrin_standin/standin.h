@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "kestrin/dictionary.h"
-#include "kestrin/platform.h"
+#include "varnix/kestrin/dictionary.h"
+#include "varnix/kestrin/platform.h"
 
 extern "C" {
 

@@ -1,6 +1,6 @@
 #include "dictionary_writer.h"
 
-#include "kestrin/object_ptr.h"
+#include "varnix/kestrin/object_ptr.h"
 
 namespace Varnix {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "kestrin/dictionary.h"
+#include "varnix/kestrin/dictionary.h"
 
 namespace Varnix {
 

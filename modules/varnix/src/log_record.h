@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "kestrin/log_msg.h"
-#include "kestrin/object_ptr.h"
-#include "kestrin/services.h"
+#include "varnix/kestrin/log_msg.h"
+#include "varnix/kestrin/object_ptr.h"
+#include "varnix/kestrin/services.h"
 
 namespace Varnix {
 

@@ -8,7 +8,7 @@
 #include "dictionary_writer.h"
 #include "integer_list.h"
 #include "integer_text.h"
-#include "kestrin/dictionary.h"
+#include "varnix/kestrin/dictionary.h"
 #include "names.h"
 #include "varnix_model/stream_vocabulary.h"
 

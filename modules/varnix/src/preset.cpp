@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "kestrin/services.h"
+#include "varnix/kestrin/services.h"
 
 namespace Varnix {
 namespace {

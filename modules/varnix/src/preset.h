@@ -2,9 +2,9 @@
 // its three dictionaries come from the host's createDictionary.
 #pragma once
 
-#include "kestrin/dictionary.h"
-#include "kestrin/counted_object.h"
-#include "kestrin/object_ptr.h"
+#include "varnix/kestrin/dictionary.h"
+#include "varnix/kestrin/counted_object.h"
+#include "varnix/kestrin/object_ptr.h"
 #include "varnix/preset.h"
 
 namespace pugi {

@@ -2,7 +2,7 @@
 // each of its presets; a preset held elsewhere outlives it.
 #pragma once
 
-#include "kestrin/counted_object.h"
+#include "varnix/kestrin/counted_object.h"
 #include "object_array.h"
 #include "varnix/preset_collection.h"
 

@@ -4,7 +4,7 @@
 
 #include <pugixml.hpp>
 
-#include "kestrin/dictionary.h"
+#include "varnix/kestrin/dictionary.h"
 #include "load_walk.h"
 #include "varnix/records.h"
 

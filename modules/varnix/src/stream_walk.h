@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "document_names.h"
-#include "kestrin/dictionary.h"
+#include "varnix/kestrin/dictionary.h"
 #include "load_walk.h"
 #include "parameter_reader.h"
 #include "varnix/records.h"

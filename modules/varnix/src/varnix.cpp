@@ -8,9 +8,9 @@
 
 #include "collection_walk.h"
 #include "exception_state.h"
-#include "kestrin/log_msg.h"
-#include "kestrin/make_object.h"
-#include "kestrin/object_ptr.h"
+#include "varnix/kestrin/log_msg.h"
+#include "varnix/kestrin/make_object.h"
+#include "varnix/kestrin/object_ptr.h"
 #include "log_record.h"
 #include "log_sites.h"
 #include "varnix/varnix.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "kestrin/object_ptr.h"
+#include "varnix/kestrin/object_ptr.h"
 #include "kestrin_standin/standin.h"
 
 namespace Varnix::Inspect {

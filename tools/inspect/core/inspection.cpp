@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host_readback.h"
-#include "kestrin/object_ptr.h"
+#include "varnix/kestrin/object_ptr.h"
 #include "finding_list.h"
 #include "load_checks.h"
 #include "varnix_model/load_model.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "kestrin/dictionary.h"
+#include "varnix/kestrin/dictionary.h"
 #include "varnix_model/load_model.h"
 #include "quoted_text.h"
 #include "varnix/names.h"

@@ -3,13 +3,13 @@
 // and the keys of each dictionary with the item type of each, in the order the
 // items are added. The library's own tables are these (the identifiers) or are
 // checked against them when the library is compiled (the keys and types), so
-// the two cannot differ. The log severities are in kestrin/logger.h, the result
+// the two cannot differ. The log severities are in varnix/kestrin/logger.h, the result
 // codes in varnix/result.h.
 #pragma once
 
 #include <cstdint>
 
-#include "kestrin/dictionary.h"
+#include "varnix/kestrin/dictionary.h"
 
 namespace Varnix {
 

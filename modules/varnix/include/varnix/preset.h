@@ -1,8 +1,8 @@
 // IPreset: one output profile, with its record and three parameter dictionaries.
 #pragma once
 
-#include "kestrin/dictionary.h"
-#include "kestrin/object.h"
+#include "varnix/kestrin/dictionary.h"
+#include "varnix/kestrin/object.h"
 #include "varnix/records.h"
 #include "varnix/result.h"
 

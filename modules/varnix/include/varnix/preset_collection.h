@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "kestrin/object.h"
+#include "varnix/kestrin/object.h"
 #include "varnix/preset.h"
 #include "varnix/records.h"
 #include "varnix/result.h"

@@ -1,7 +1,7 @@
 // The three functions that varnix.dll (libvarnix.so) exports, by plain names, cdecl.
 #pragma once
 
-#include "kestrin/platform.h"
+#include "varnix/kestrin/platform.h"
 #include "varnix/preset.h"
 #include "varnix/preset_collection.h"
 #include "varnix/records.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "kestrin/dictionary.h"
+#include "varnix/kestrin/dictionary.h"
 #include "varnix/names.h"
 
 namespace Varnix {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "kestrin/dictionary.h"
-#include "kestrin/logger.h"
-#include "kestrin/platform.h"
+#include "varnix/kestrin/dictionary.h"
+#include "varnix/kestrin/logger.h"
+#include "varnix/kestrin/platform.h"
 
 extern "C" {
 int32_t KESTRIN_CDECL createLogger(Kestrin::ILogger** out);

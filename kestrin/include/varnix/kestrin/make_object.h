@@ -8,7 +8,7 @@
 
 #include <utility>
 
-#include "kestrin/object_ptr.h"
+#include "varnix/kestrin/object_ptr.h"
 
 namespace Kestrin {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "kestrin/object.h"
+#include "varnix/kestrin/object.h"
 
 namespace Kestrin {
 

@@ -10,7 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "kestrin/object.h"
+#include "varnix/kestrin/object.h"
 
 namespace Kestrin {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "kestrin/logger.h"
-#include "kestrin/object_ptr.h"
+#include "varnix/kestrin/logger.h"
+#include "varnix/kestrin/object_ptr.h"
 
 namespace Kestrin {
 
