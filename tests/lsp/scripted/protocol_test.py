@@ -7,9 +7,11 @@ versions and very large documents. Usage:
 
 import argparse
 import json
+import re
 import sys
 import time
 import unittest
+import urllib.parse
 
 from lsp_client import ServerProcess, encoded, frame
 
@@ -476,6 +478,31 @@ class Configuration(ServerTest):
                 self.assertIn(next(iter(settings)), log["params"]["message"])
         server.open("file:///a.xml", COLLECTION)
         self.assertEqual(symbol_names(server, "file:///a.xml"), ["one", "two"])
+        self.assertEqual(server.stop(), 0)
+
+
+def path_of_file_uri(uri):
+    """The local path of a file: URI; under Wine the drive Z: is the root."""
+    path = urllib.parse.unquote(urllib.parse.urlparse(uri).path)
+    if re.match(r"^/[A-Za-z]:/", path):
+        path = path[3:] if path[1] in "zZ" else path
+        path = "/" + path.lstrip("/")
+    return path
+
+
+MISTAKES = PRESET_START + '    <Stream type="audio"><Bitrate>128k</Bitrate></Stream>\n  </Preset>\n</PresetCollection>\n'
+
+
+class LinkedDiagnostics(ServerTest):
+    def test_each_finding_links_to_its_checks_section_of_the_shipped_guide(self):
+        server = self.started()
+        server.open("file:///linked.xml", MISTAKES)
+        (diagnostic,) = server.diagnostics_for("file:///linked.xml")["diagnostics"]
+        href = diagnostic["codeDescription"]["href"]
+        self.assertTrue(href.startswith("file:///"), href)
+        self.assertTrue(href.endswith("/inspect.md#partial-number"), href)
+        with open(path_of_file_uri(href.split("#")[0]), encoding="utf-8") as guide:
+            self.assertIn("### `partial-number`", guide.read())
         self.assertEqual(server.stop(), 0)
 
 

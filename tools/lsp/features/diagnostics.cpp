@@ -1,6 +1,7 @@
 #include "diagnostics.h"
 
 #include "../protocol/json_rpc.h"
+#include "core/inspection.h"
 #include "lsp_range.h"
 
 namespace Varnix::LanguageServer {
@@ -15,6 +16,13 @@ int protocolSeverity(Severity severity) {
     return 2;
 }
 
+// The section of the check in inspect.md: its heading is the check's name, so
+// its anchor is the name. Only the inspector's checks have one.
+void addCheckLink(nlohmann::json& diagnostic, const std::string& check, const std::string& checksDocumentation) {
+    if (checksDocumentation.empty() || !Varnix::Inspect::findCheck(check)) return;
+    diagnostic["codeDescription"] = {{"href", checksDocumentation + "#" + check}};
+}
+
 }  // namespace
 
 nlohmann::json diagnosticJson(const Finding& finding, const nlohmann::json& range) {
@@ -25,7 +33,8 @@ nlohmann::json diagnosticJson(const Finding& finding, const nlohmann::json& rang
                           {"message", finding.message}};
 }
 
-std::string diagnosticsText(const CheckedDocument& document, PositionEncoding encoding) {
+std::string diagnosticsText(const CheckedDocument& document, PositionEncoding encoding,
+                            const std::string& checksDocumentation) {
     const std::vector<Finding>& findings = document.analysis.findings;
     std::vector<std::size_t> offsets;
     offsets.reserve(findings.size() * 2);
@@ -37,7 +46,9 @@ std::string diagnosticsText(const CheckedDocument& document, PositionEncoding en
     std::string text = "[";
     for (std::size_t i = 0; i < findings.size(); ++i) {
         if (i > 0) text += ',';
-        text += jsonText(diagnosticJson(findings[i], rangeJson(positions[2 * i], positions[2 * i + 1])));
+        nlohmann::json diagnostic = diagnosticJson(findings[i], rangeJson(positions[2 * i], positions[2 * i + 1]));
+        addCheckLink(diagnostic, findings[i].check, checksDocumentation);
+        text += jsonText(diagnostic);
     }
     text += ']';
     return text;

@@ -195,6 +195,7 @@ std::shared_ptr<const CheckedDocument> LanguageServer::withHostValues(const std:
     Analysis analysis;
     analysis.text = checked->analysis.text;
     analysis.presets = checked->analysis.presets;
+    analysis.findings = checked->analysis.findings;
     try {
         analysis.values = analyzer.hostValues(analysis.text);
     } catch (const std::exception&) {
@@ -252,7 +253,8 @@ void LanguageServer::publish(const CheckedDocument& document) {
                                             idleDiagnosticsText(document.analysis.text, options.idleHint)));
         return;
     }
-    sink.send(publishDiagnosticsMessage(document.uri, document.version, diagnosticsText(document, encoding)));
+    sink.send(publishDiagnosticsMessage(document.uri, document.version,
+                                        diagnosticsText(document, encoding, options.checksDocumentation)));
 }
 
 void LanguageServer::publishEmpty(const std::string& uri) {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <string>
 
 namespace Varnix::LanguageServer {
 
@@ -20,6 +21,8 @@ struct ServerOptions {
     // A document whose element is not a PresetCollection gets one hint saying the
     // server is idle for it, instead of no diagnostics at all.
     bool idleHint = false;
+    // The URI of the checks' guide (inspect.md) the diagnostics link to; empty: no links.
+    std::string checksDocumentation;
     // Larger messages are skipped unread.
     std::size_t maxMessageBytes = std::size_t{256} << 20;
 };
