@@ -2,7 +2,8 @@
 -- opens a collection with mistakes, compares the diagnostics with what
 -- varnix-inspect --check says of the same file, asks for hovers, the outline and
 -- a quick fix, applies the fix and sees its diagnostic go away; then asks for
--- completion in files of its own (a Stream of each kind, a broken document) and
+-- completion in files of its own (a Stream of each kind, a broken document),
+-- sees a duplicate id link to the first one and to its check's section, and
 -- sees another kind of XML get no diagnostics, and the idle hint only while the
 -- settings sent over the protocol ask for it.
 --
@@ -238,6 +239,25 @@ local function check_other_xml_and_settings()
   say('ok: pom.xml gets no diagnostics; the idle hint comes and goes with the settings')
 end
 
+-- The second of two presets with one id links to the first, and to the check's section of the guide.
+local function check_linked_duplicate()
+  local text = '<PresetCollection>\n  <Preset name="a" id="same"/>\n  <Preset name="b" id="same"/>\n</PresetCollection>'
+  in_scratch_file('duplicates.xml', text, function()
+    local duplicate
+    for _, d in ipairs(wait_for_diagnostics_of_current_text()) do
+      if d.code == 'duplicate-id' then duplicate = d end
+    end
+    check(duplicate and duplicate.lnum == 2, 'no duplicate-id diagnostic on line 3: %s', vim.inspect(vim.diagnostic.get(bufnr)))
+    local lsp = duplicate.user_data and duplicate.user_data.lsp or {}
+    local related = lsp.relatedInformation and lsp.relatedInformation[1]
+    check(related and related.location.uri == vim.uri_from_bufnr(bufnr) and related.location.range.start.line == 1,
+          'the duplicate does not link to the first preset: %s', vim.inspect(lsp))
+    local href = lsp.codeDescription and lsp.codeDescription.href or ''
+    check(href:match('inspect%.md#duplicate%-id$'), 'the duplicate does not link to its check: %s', href)
+  end)
+  say('ok: the duplicate id links to the first preset and to its check')
+end
+
 local function start()
   -- The fixture is read, never written; the two encodings' runs may open it at once.
   vim.opt.swapfile = false
@@ -292,6 +312,7 @@ local function main()
   check_completion('broken.xml', PRESET_START .. '    <Stream type="video"\n      <Codec>h|',
                    { 'h264', 'vp8' }, { 'aac' })
   check_other_xml_and_settings()
+  check_linked_duplicate()
   stop()
 end
 

@@ -493,7 +493,27 @@ def path_of_file_uri(uri):
 MISTAKES = PRESET_START + '    <Stream type="audio"><Bitrate>128k</Bitrate></Stream>\n  </Preset>\n</PresetCollection>\n'
 
 
+DUPLICATES = ('<PresetCollection>\n  <Preset name="a" id="same"/>\n  <Preset name="b" id="same"/>\n'
+              '  <Preset name="c" id="c"><Stream type="audio"><Bitrate>1</Bitrate>\n    <Bitrate>2</Bitrate></Stream></Preset>\n'
+              '</PresetCollection>\n')
+
+
 class LinkedDiagnostics(ServerTest):
+    def test_a_finding_that_names_another_place_links_to_it(self):
+        server = self.started()
+        uri = "file:///duplicates.xml"
+        server.open(uri, DUPLICATES)
+        diagnostics = {d["code"]: d for d in server.diagnostics_for(uri)["diagnostics"]}
+        for code, line, column, first_line, first_column in [("duplicate-id", 2, 23, 1, 23), ("repeated-parameter", 4, 4, 3, 47)]:
+            with self.subTest(code):
+                diagnostic = diagnostics[code]
+                self.assertEqual(diagnostic["range"]["start"], {"line": line, "character": column})
+                (related,) = diagnostic["relatedInformation"]
+                self.assertEqual(related["location"]["uri"], uri)
+                self.assertEqual(related["location"]["range"]["start"], {"line": first_line, "character": first_column})
+                self.assertTrue(related["message"])
+        self.assertEqual(server.stop(), 0)
+
     def test_each_finding_links_to_its_checks_section_of_the_shipped_guide(self):
         server = self.started()
         server.open("file:///linked.xml", MISTAKES)

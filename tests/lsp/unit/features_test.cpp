@@ -33,8 +33,8 @@ public:
         analysis.text = std::string(text);
         if (text != kText) return analysis;
         analysis.findings.push_back(Finding{"partial-number", Severity::error, "Bitrate \"128k\" is read as 128",
-                                            ByteRange{kValue, kValue + 4}, Fix{ByteRange{kValue, kValue + 4}, "128000", "write 128000"}});
-        analysis.findings.push_back(Finding{"hex-number", Severity::note, "a note", ByteRange{kLine1 + 2, kLine1 + 9}, std::nullopt});
+                                            ByteRange{kValue, kValue + 4}, Fix{ByteRange{kValue, kValue + 4}, "128000", "write 128000"}, {}});
+        analysis.findings.push_back(Finding{"hex-number", Severity::note, "a note", ByteRange{kLine1 + 2, kLine1 + 9}, std::nullopt, {}});
         analysis.presets.push_back(PresetOutline{"é€𝄞", 0, ByteRange{kLine1 + 2, kLine1 + 59}, ByteRange{offsetOf("é"), offsetOf("\">")}});
         analysis.presets.push_back(PresetOutline{"", 1, ByteRange{offsetOf("<Preset/>"), offsetOf("<Preset/>") + 9}, ByteRange{}});
         analysis.values.push_back(HostValue{ByteRange{offsetOf("<Bitrate>"), offsetOf("</Preset>")}, "the whole element"});

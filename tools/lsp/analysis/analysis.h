@@ -23,12 +23,19 @@ struct Fix {
     std::string title;
 };
 
+// Another place the finding's message names, e.g. the first of a repeated parameter.
+struct RelatedPlace {
+    ByteRange range;
+    std::string message;
+};
+
 struct Finding {
     std::string check;  // the check's name, shown as the diagnostic's code
     Severity severity = Severity::warning;
     std::string message;
     ByteRange range;
     std::optional<Fix> fix;
+    std::vector<RelatedPlace> related;
 };
 
 struct PresetOutline {

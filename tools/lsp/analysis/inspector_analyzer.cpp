@@ -21,8 +21,10 @@ Severity severityOf(Core::Severity severity) {
 Finding findingOf(Core::Finding& finding) {
     std::optional<Fix> fix;
     if (finding.fix) fix = Fix{rangeOf(finding.fix->range), std::move(finding.fix->replacement), std::move(finding.fix->title)};
+    std::vector<RelatedPlace> related;
+    for (Core::RelatedPlace& place : finding.related) related.push_back(RelatedPlace{rangeOf(place.range), std::move(place.message)});
     return Finding{std::move(finding.check), severityOf(finding.severity), std::move(finding.message), rangeOf(finding.range),
-                   std::move(fix)};
+                   std::move(fix), std::move(related)};
 }
 
 std::vector<HostValue> valuesOf(Core::Inspection& inspection) {

@@ -36,18 +36,32 @@ nlohmann::json diagnosticJson(const Finding& finding, const nlohmann::json& rang
 std::string diagnosticsText(const CheckedDocument& document, PositionEncoding encoding,
                             const std::string& checksDocumentation) {
     const std::vector<Finding>& findings = document.analysis.findings;
+    // Both ends of each finding, then of each of its related places, in order.
     std::vector<std::size_t> offsets;
     offsets.reserve(findings.size() * 2);
     for (const Finding& finding : findings) {
         offsets.push_back(finding.range.begin);
         offsets.push_back(finding.range.end);
+        for (const RelatedPlace& place : finding.related) {
+            offsets.push_back(place.range.begin);
+            offsets.push_back(place.range.end);
+        }
     }
     const std::vector<Position> positions = document.positions(encoding).positionsOf(offsets);
     std::string text = "[";
+    std::size_t next = 0;
+    const auto nextRange = [&] {
+        next += 2;
+        return rangeJson(positions[next - 2], positions[next - 1]);
+    };
     for (std::size_t i = 0; i < findings.size(); ++i) {
         if (i > 0) text += ',';
-        nlohmann::json diagnostic = diagnosticJson(findings[i], rangeJson(positions[2 * i], positions[2 * i + 1]));
+        nlohmann::json diagnostic = diagnosticJson(findings[i], nextRange());
         addCheckLink(diagnostic, findings[i].check, checksDocumentation);
+        for (const RelatedPlace& place : findings[i].related) {
+            diagnostic["relatedInformation"].push_back(
+                {{"location", {{"uri", document.uri}, {"range", nextRange()}}}, {"message", place.message}});
+        }
         text += jsonText(diagnostic);
     }
     text += ']';

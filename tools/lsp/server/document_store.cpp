@@ -15,7 +15,7 @@ std::string mebibytes(std::size_t bytes) {
 
 Analysis oneFinding(std::string check, Severity severity, std::string message) {
     Analysis analysis;
-    analysis.findings.push_back(Finding{std::move(check), severity, std::move(message), ByteRange{}, std::nullopt});
+    analysis.findings.push_back(Finding{std::move(check), severity, std::move(message), ByteRange{}, std::nullopt, {}});
     return analysis;
 }
 
