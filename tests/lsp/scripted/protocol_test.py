@@ -95,6 +95,7 @@ class LifeCycle(ServerTest):
         self.assertTrue(capabilities["hoverProvider"])
         self.assertTrue(capabilities["documentSymbolProvider"])
         self.assertEqual(capabilities["codeActionProvider"]["codeActionKinds"], ["quickfix"])
+        self.assertEqual(capabilities["completionProvider"]["triggerCharacters"], ["<", "/", '"'])
         self.assertEqual(result["serverInfo"]["name"], "varnix-language-server")
 
     def test_utf8_is_chosen_only_when_offered(self):
