@@ -21,7 +21,7 @@
 
 #include "adversarial_documents.h"
 #include "collection_files.h"
-#include "core/inspection.h"
+#include "varnix_inspection/inspection.h"
 #include "file_report.h"
 #include "report_output.h"
 #include "varnix/varnix.h"
@@ -38,14 +38,14 @@ std::string readFile(const std::string& path) {
 
 // What --check does for one FILE; the size of its output.
 std::size_t checkFile(const std::string& path) {
-    Inspect::FileReport report;
+    Varnix::Inspect::FileReport report;
     report.path = path;
-    Varnix::Inspect::InspectOptions options;
+    Varnix::Inspection::InspectOptions options;
     options.name = path;
     options.hostView = false;  // as varnix-inspect --check
     options.valueSpans = false;
-    report.inspection = Varnix::Inspect::inspectDocument(readFile(path), options);
-    return Inspect::checkReport(report).size();
+    report.inspection = Varnix::Inspection::inspectDocument(readFile(path), options);
+    return Varnix::Inspect::checkReport(report).size();
 }
 
 void perPreset(benchmark::State& state, std::size_t presets) {

@@ -15,7 +15,7 @@
 #include "adversarial_documents.h"
 #include "collection_files.h"
 #include "collection_generator.h"
-#include "core/inspection.h"
+#include "varnix_inspection/inspection.h"
 #include "file_report.h"
 #include "heap_meter.h"
 #include "report_output.h"
@@ -36,13 +36,13 @@ bool checkFile(const char* path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
-    Inspect::FileReport report;
+    Varnix::Inspect::FileReport report;
     report.path = path;
-    Varnix::Inspect::InspectOptions options;
+    Varnix::Inspection::InspectOptions options;
     options.hostView = false;  // as varnix-inspect --check
     options.valueSpans = false;
-    report.inspection = Varnix::Inspect::inspectDocument(bytes.str(), options);
-    return !Inspect::checkReport(report).empty() || report.inspection.findings.empty();
+    report.inspection = Varnix::Inspection::inspectDocument(bytes.str(), options);
+    return !Varnix::Inspect::checkReport(report).empty() || report.inspection.findings.empty();
 }
 
 bool loadFile(const char* path) {

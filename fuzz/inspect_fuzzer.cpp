@@ -12,7 +12,7 @@
 #include <string>
 
 #include "file_inspection.h"
-#include "output/utf8.h"
+#include "varnix_text/utf8.h"
 #include "sarif_report.h"
 
 namespace {
@@ -34,7 +34,7 @@ bool isUnsafe(std::uint32_t code) {
 
 void checkTerminalSafe(const char* mode, const std::string& output) {
     for (std::size_t at = 0; at < output.size();) {
-        const Inspect::Utf8Character character = Inspect::utf8CharacterAt(output, at);
+        const Varnix::Text::Utf8Character character = Varnix::Text::utf8CharacterAt(output, at);
         if (character.length == 0) fail(mode, "not strict UTF-8", output);
         if (isUnsafe(character.code)) fail(mode, "a raw control character", output);
         at += character.length;
@@ -42,7 +42,7 @@ void checkTerminalSafe(const char* mode, const std::string& output) {
 }
 
 void checkJson(const char* mode, const std::string& output) {
-    if (!Inspect::isStrictUtf8(output)) fail(mode, "not strict UTF-8", output);
+    if (!Varnix::Text::isStrictUtf8(output)) fail(mode, "not strict UTF-8", output);
     if (output.empty() || output.find('\n') != output.size() - 1) fail(mode, "not one line", output);
     if (nlohmann::json::parse(output, nullptr, false).is_discarded()) fail(mode, "does not parse", output);
 }
@@ -50,28 +50,28 @@ void checkJson(const char* mode, const std::string& output) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Inspect::FileReport report;
+    Varnix::Inspect::FileReport report;
     report.path = "fuzz.xml";
-    Varnix::Inspect::InspectOptions options;
+    Varnix::Inspection::InspectOptions options;
     options.name = report.path;
     report.inspection =
-        Varnix::Inspect::inspectDocument(std::string_view(reinterpret_cast<const char*>(data), size), options);
+        Varnix::Inspection::inspectDocument(std::string_view(reinterpret_cast<const char*>(data), size), options);
     const std::size_t bound = kFixedBytes + kBytesPerInputByte * size + kBytesPerFinding * report.inspection.findings.size();
     const struct {
-        Inspect::OutputMode mode;
+        Varnix::Inspect::OutputMode mode;
         const char* name;
-    } modes[] = {{Inspect::OutputMode::Text, "text"}, {Inspect::OutputMode::Check, "check"},
-                 {Inspect::OutputMode::Json, "JSON"}};
+    } modes[] = {{Varnix::Inspect::OutputMode::Text, "text"}, {Varnix::Inspect::OutputMode::Check, "check"},
+                 {Varnix::Inspect::OutputMode::Json, "JSON"}};
     for (const auto& mode : modes) {
-        const std::string output = Inspect::renderReport(report, mode.mode);
+        const std::string output = Varnix::Inspect::renderReport(report, mode.mode);
         if (output.size() > bound) fail(mode.name, "over the bound", output);
-        if (mode.mode == Inspect::OutputMode::Json) {
+        if (mode.mode == Varnix::Inspect::OutputMode::Json) {
             checkJson(mode.name, output);
         } else {
             checkTerminalSafe(mode.name, output);
         }
     }
-    Inspect::SarifLog sarif;
+    Varnix::Inspect::SarifLog sarif;
     sarif.add(report);
     const std::string log = sarif.text();
     // The log's rules (every check with its help) are a fixed part of it.

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "analysis/inspector_analyzer.h"
-#include "core/inspection.h"
+#include "varnix_inspection/inspection.h"
 #include "collection_files.h"
 #include "collection_generator.h"
 #include "server/language_server.h"
@@ -58,7 +58,7 @@ void libraryLoad(benchmark::State& state, const std::string* path) {
 
 void inspectDocument(benchmark::State& state, std::size_t presets) {
     const std::string text = VarnixBench::generateCollection(presets);
-    for (auto _ : state) benchmark::DoNotOptimize(Varnix::Inspect::inspectDocument(text));
+    for (auto _ : state) benchmark::DoNotOptimize(Varnix::Inspection::inspectDocument(text));
 }
 
 // A change of one character in the first preset's name: the text stays a valid

@@ -12,7 +12,7 @@
 #include "varnix/kestrin/object_ptr.h"
 #include "recorded_items.h"
 #include "varnix/varnix.h"
-#include "varnix_model/load_model.h"
+#include "varnix_observed/load_model.h"
 
 using namespace Varnix;
 using Kestrin::CObjectPtr;

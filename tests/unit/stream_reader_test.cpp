@@ -48,7 +48,8 @@ protected:
         pugi::xml_document document;
         const pugi::xml_parse_result parsed = document.load_string(presetXml.c_str(), pugi::parse_full);
         EXPECT_TRUE(parsed) << parsed.description() << " in " << presetXml;
-        return thrownBy([&] { readStreams(document.first_child(), record, audioParams, videoParams); });
+        UnobservedWalk walk;
+        return thrownBy([&] { readStreams(document.first_child(), record, audioParams, videoParams, walk); });
     }
     Thrown read(const std::string& presetXml) { return read(presetXml, audio.get(), video.get()); }
 

@@ -1,24 +1,24 @@
-#include "output/terminal_text.h"
+#include "varnix_text/terminal_text.h"
 #include "report_output.h"
 
-namespace Inspect {
+namespace Varnix::Inspect {
 
-using Varnix::Inspect::Finding;
-using Varnix::Inspect::Inspection;
+using Varnix::Inspection::Finding;
+using Varnix::Inspection::Inspection;
 
 std::string checkLine(const std::string& path, const Inspection& inspection, const Finding& finding) {
-    const Varnix::Inspect::LineColumn at = inspection.position(finding.range.begin);
-    return oneLineText(path) + ":" + std::to_string(at.line) + ":" + std::to_string(at.character) + ": " +
-           Varnix::Inspect::severityName(finding.severity) + ": " + finding.message + " [" + finding.check + "]\n";
+    const Varnix::Inspection::LineColumn at = inspection.position(finding.range.begin);
+    return Text::oneLineText(path) + ":" + std::to_string(at.line) + ":" + std::to_string(at.character) + ": " +
+           Varnix::Inspection::severityName(finding.severity) + ": " + finding.message + " [" + finding.check + "]\n";
 }
 
 std::string checkReport(const FileReport& report) {
     if (!report.readable()) {
-        return oneLineText(report.path) + ":1:1: error: " + oneLineText(report.openProblem) + " [unreadable-file]\n";
+        return Text::oneLineText(report.path) + ":1:1: error: " + Text::oneLineText(report.openProblem) + " [unreadable-file]\n";
     }
     std::string out;
     for (const Finding& finding : report.inspection.findings) out += checkLine(report.path, report.inspection, finding);
     return out;
 }
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

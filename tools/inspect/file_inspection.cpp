@@ -1,10 +1,10 @@
 #include "file_inspection.h"
 
 #include "input/read_input.h"
-#include "output/terminal_text.h"
+#include "varnix_text/terminal_text.h"
 #include "report_output.h"
 
-namespace Inspect {
+namespace Varnix::Inspect {
 
 FileReport inspectFile(const std::string& path, const InputLimits& limits, OutputMode mode) {
     FileReport report;
@@ -14,12 +14,12 @@ FileReport inspectFile(const std::string& path, const InputLimits& limits, Outpu
         report.openProblem = input.problem;
         return report;
     }
-    Varnix::Inspect::InspectOptions options;
+    Varnix::Inspection::InspectOptions options;
     options.name = path;
     // --check and SARIF show only findings: no read-back of the host's view, no hover values.
     options.hostView = mode == OutputMode::Text || mode == OutputMode::Json;
     options.valueSpans = false;
-    report.inspection = Varnix::Inspect::inspectDocument(input.bytes, options);
+    report.inspection = Varnix::Inspection::inspectDocument(input.bytes, options);
     return report;
 }
 
@@ -33,13 +33,13 @@ FileReport notInspected(const std::string& path, const std::string& why) {
 std::string renderReport(const FileReport& report, OutputMode mode) {
     switch (mode) {
         case OutputMode::Json: return jsonReport(report);
-        case OutputMode::Check: return terminalText(checkReport(report));
+        case OutputMode::Check: return Text::terminalText(checkReport(report));
         case OutputMode::Sarif:
         case OutputMode::Text: break;
     }
     // The renderers escape what they take from the file; this pass makes sure
     // that nothing else reaches a terminal raw either.
-    return terminalText(textReport(report));
+    return Text::terminalText(textReport(report));
 }
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

@@ -8,7 +8,7 @@
 #include "input/input_limits.h"
 #include "options.h"
 
-namespace Inspect {
+namespace Varnix::Inspect {
 
 // "-" reads standard input. The bytes are read once, within the limits; the
 // library's load and the checks both work on them. `mode` says what the report
@@ -23,4 +23,4 @@ FileReport notInspected(const std::string& path, const std::string& why);
 // text and check output escaped for the terminal throughout.
 std::string renderReport(const FileReport& report, OutputMode mode);
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

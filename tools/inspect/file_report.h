@@ -3,20 +3,20 @@
 
 #include <string>
 
-#include "core/inspection.h"
+#include "varnix_inspection/inspection.h"
 
-namespace Inspect {
+namespace Varnix::Inspect {
 
 struct FileReport {
     std::string path;
     std::string openProblem;  // why the file cannot be read; empty when it can
-    Varnix::Inspect::Inspection inspection;
+    Varnix::Inspection::Inspection inspection;
 
     bool readable() const { return openProblem.empty(); }
     bool loaded() const { return readable() && inspection.loaded(); }
-    std::size_t count(Varnix::Inspect::Severity severity) const {
+    std::size_t count(Varnix::Inspection::Severity severity) const {
         return readable() ? inspection.count(severity) : 0;
     }
 };
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

@@ -1,23 +1,23 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "output/json_text.h"
+#include "varnix_output/json_text.h"
 #include "varnix/records.h"
 
-#include "core/value_display.h"
+#include "varnix_inspection/value_display.h"
 #include "report_output.h"
 #include "varnix/names.h"
 
-namespace Inspect {
+namespace Varnix::Inspect {
 namespace {
 
 using nlohmann::json;
-using Varnix::Inspect::Finding;
-using Varnix::Inspect::Inspection;
-using Varnix::Inspect::LineColumn;
-using Varnix::Inspect::Parameter;
-using Varnix::Inspect::PresetView;
-using Varnix::Inspect::Severity;
+using Varnix::Inspection::Finding;
+using Varnix::Inspection::Inspection;
+using Varnix::Inspection::LineColumn;
+using Varnix::Inspection::Parameter;
+using Varnix::Inspection::PresetView;
+using Varnix::Inspection::Severity;
 
 const char* typeName(int32_t type) {
     switch (type) {
@@ -34,15 +34,15 @@ json nameOrNull(const char* name) {
 
 json parameterJson(const Parameter& parameter) {
     json item = {{"key", parameter.key}, {"type", parameter.type}, {"typeName", typeName(parameter.type)}};
-    if (Varnix::Inspect::isTextItem(parameter)) {
+    if (Varnix::Inspection::isTextItem(parameter)) {
         item["value"] = parameter.bytes;
     } else {
-        item["value"] = Varnix::Inspect::integersOf(parameter);
+        item["value"] = Varnix::Inspection::integersOf(parameter);
     }
     if (parameter.key == Varnix::KEY_CODEC || parameter.key == Varnix::KEY_MEDIA_FORMAT) {
-        item["name"] = nameOrNull(Varnix::Inspect::tableNameOf(parameter));
+        item["name"] = nameOrNull(Varnix::Inspection::tableNameOf(parameter));
     }
-    item["display"] = Varnix::Inspect::displayValue(parameter);
+    item["display"] = Varnix::Inspection::displayValue(parameter);
     return item;
 }
 
@@ -54,9 +54,9 @@ json parametersJson(const std::vector<Parameter>& parameters) {
 
 json formatJson(const std::vector<Parameter>& container) {
     for (const Parameter& parameter : container) {
-        const std::vector<int32_t> values = Varnix::Inspect::integersOf(parameter);
+        const std::vector<int32_t> values = Varnix::Inspection::integersOf(parameter);
         if (parameter.key != Varnix::KEY_MEDIA_FORMAT || values.size() != 1) continue;
-        return {{"id", values.front()}, {"name", nameOrNull(Varnix::Inspect::tableNameOf(parameter))}};
+        return {{"id", values.front()}, {"name", nameOrNull(Varnix::Inspection::tableNameOf(parameter))}};
     }
     return nullptr;
 }
@@ -92,7 +92,7 @@ json positionJson(const Inspection& inspection, std::size_t offset) {
 json findingJson(const Inspection& inspection, const Finding& finding) {
     const LineColumn at = inspection.position(finding.range.begin);
     json item = {{"check", finding.check},
-                 {"severity", Varnix::Inspect::severityName(finding.severity)},
+                 {"severity", Varnix::Inspection::severityName(finding.severity)},
                  {"line", at.line},
                  {"column", at.character},
                  {"start", positionJson(inspection, finding.range.begin)},
@@ -109,7 +109,7 @@ json findingJson(const Inspection& inspection, const Finding& finding) {
 
 json headerJson(const FileReport& report) {
     if (!report.loaded()) return nullptr;
-    const Varnix::Inspect::HeaderView& header = report.inspection.header;
+    const Varnix::Inspection::HeaderView& header = report.inspection.header;
     return {{"version", header.version},
             {"categories", header.categories},
             {"defaultPreset", header.defaultPreset},
@@ -142,7 +142,7 @@ std::string jsonReport(const FileReport& report) {
     }
     document["presets"] = std::move(presets);
     json log = json::array();
-    for (const Varnix::Inspect::LogRecord& record : inspection.log) {
+    for (const Varnix::Inspection::LogRecord& record : inspection.log) {
         log.push_back({{"severity", record.severity}, {"level", logSeverityName(record.severity)}, {"text", record.text}});
     }
     document["log"] = std::move(log);
@@ -155,7 +155,7 @@ std::string jsonReport(const FileReport& report) {
                            {"errors", report.count(Severity::error)},
                            {"warnings", report.count(Severity::warning)},
                            {"notes", report.count(Severity::note)}};
-    return jsonText(document) + "\n";
+    return Output::jsonText(document) + "\n";
 }
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

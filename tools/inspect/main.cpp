@@ -7,17 +7,17 @@
 
 #include "file_inspection.h"
 #include "options.h"
-#include "output/report_streams.h"
-#include "output/terminal_text.h"
+#include "varnix_output/report_streams.h"
+#include "varnix_text/terminal_text.h"
 #include "sarif_report.h"
 #include "version_text.h"
 
 namespace {
 
-using Inspect::FileReport;
-using Inspect::Options;
-using Inspect::OutputMode;
-using Varnix::Inspect::Severity;
+using Varnix::Inspect::FileReport;
+using Varnix::Inspect::Options;
+using Varnix::Inspect::OutputMode;
+using Varnix::Inspection::Severity;
 
 bool fails(const FileReport& report, bool strict) {
     return !report.loaded() || report.count(Severity::error) > 0 || (strict && report.count(Severity::warning) > 0);
@@ -27,15 +27,15 @@ bool fails(const FileReport& report, bool strict) {
 // and the next file is inspected all the same.
 FileReport inspectOne(const std::string& path, const Options& options) {
     try {
-        return Inspect::inspectFile(path, options.limits, options.mode);
+        return Varnix::Inspect::inspectFile(path, options.limits, options.mode);
     } catch (const std::bad_alloc&) {
-        return Inspect::notInspected(path, "memory ran out");
+        return Varnix::Inspect::notInspected(path, "memory ran out");
     }
 }
 
 class Run {
 public:
-    Run(const Options& given, Inspect::ReportStreams& output) : options(given), streams(output) {}
+    Run(const Options& given, Varnix::Output::ReportStreams& output) : options(given), streams(output) {}
 
     int all() {
         for (std::size_t index = 0; index < options.files.size(); ++index) one(index);
@@ -54,33 +54,33 @@ private:
                 return;
             }
             if (options.mode == OutputMode::Text && index > 0) streams.report("\n");
-            streams.report(Inspect::renderReport(report, options.mode));
+            streams.report(Varnix::Inspect::renderReport(report, options.mode));
         } catch (const std::bad_alloc&) {
             status = 1;
-            streams.message("varnix-inspect: " + Inspect::oneLineText(path) +
+            streams.message("varnix-inspect: " + Varnix::Text::oneLineText(path) +
                             ": memory ran out while writing the report; the other files are inspected all the same\n");
         }
     }
 
     const Options& options;
-    Inspect::ReportStreams& streams;
-    Inspect::SarifLog sarif;
+    Varnix::Output::ReportStreams& streams;
+    Varnix::Inspect::SarifLog sarif;
     int status = 0;
 };
 
-int runCommandLine(int argc, char** argv, Inspect::ReportStreams& streams) {
-    const Inspect::ParsedOptions parsed = Inspect::parseOptions(argc, argv);
+int runCommandLine(int argc, char** argv, Varnix::Output::ReportStreams& streams) {
+    const Varnix::Inspect::ParsedOptions parsed = Varnix::Inspect::parseOptions(argc, argv);
     if (!parsed.error.empty()) {
-        streams.message("varnix-inspect: " + Inspect::terminalText(parsed.error) +
+        streams.message("varnix-inspect: " + Varnix::Text::terminalText(parsed.error) +
                         "\nRun varnix-inspect --help for the usage.\n");
-        return Inspect::kUsageError;
+        return Varnix::Inspect::kUsageError;
     }
     if (parsed.options.help) {
-        streams.report(Inspect::helpText());
+        streams.report(Varnix::Inspect::helpText());
         return 0;
     }
     if (parsed.options.version) {
-        streams.report(Inspect::versionText());
+        streams.report(Varnix::Inspect::versionText());
         return 0;
     }
     return Run(parsed.options, streams).all();
@@ -89,14 +89,14 @@ int runCommandLine(int argc, char** argv, Inspect::ReportStreams& streams) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Inspect::ReportStreams streams("varnix-inspect", stdout, stderr);
+    Varnix::Output::ReportStreams streams("varnix-inspect", stdout, stderr);
     int status = 1;
     try {
         status = runCommandLine(argc, argv, streams);
     } catch (const std::exception& error) {
-        streams.message(std::string("varnix-inspect: ") + Inspect::terminalText(error.what()) + "\n");
+        streams.message(std::string("varnix-inspect: ") + Varnix::Text::terminalText(error.what()) + "\n");
     }
     // Output that did not arrive makes the run fail; a usage error keeps its own status.
-    if (!streams.finish() && status != Inspect::kUsageError) status = 1;
+    if (!streams.finish() && status != Varnix::Inspect::kUsageError) status = 1;
     return status;
 }

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "core/inspection.h"
-#include "output/terminal_text.h"
+#include "varnix_inspection/inspection.h"
+#include "varnix_text/terminal_text.h"
 
-namespace Inspect {
+namespace Varnix::Inspect {
 
 ParsedOptions parseOptions(int argc, char** argv) {
     ParsedOptions parsed;
@@ -34,7 +34,7 @@ ParsedOptions parseOptions(int argc, char** argv) {
             const std::string size = argument == "--max-size" ? argv[++index] : argument.substr(11);
             const std::optional<std::uint64_t> bytes = parseByteSize(size);
             if (!bytes) {
-                parsed.error = "--max-size " + quotedValue(size) +
+                parsed.error = "--max-size " + Text::quotedValue(size) +
                                " is no size: give bytes, or a number with K, M or G (for example 512M)";
                 return parsed;
             }
@@ -46,7 +46,7 @@ ParsedOptions parseOptions(int argc, char** argv) {
             }
             format = argument == "--format" ? argv[++index] : argument.substr(9);
             if (format != "text" && format != "json" && format != "check" && format != "sarif") {
-                parsed.error = "unknown format '" + shortenedLine(format) + "': the formats are text, json, check and sarif";
+                parsed.error = "unknown format '" + Text::shortenedLine(format) + "': the formats are text, json, check and sarif";
                 return parsed;
             }
         } else if (argument == "--strict") {
@@ -54,7 +54,7 @@ ParsedOptions parseOptions(int argc, char** argv) {
         } else if (argument == "--version") {
             options.version = true;
         } else {
-            parsed.error = "unknown option '" + shortenedLine(argument) + "'";
+            parsed.error = "unknown option '" + Text::shortenedLine(argument) + "'";
             return parsed;
         }
     }
@@ -92,8 +92,8 @@ std::string wrapped(const std::string& text, std::size_t width, const std::strin
 
 std::string checkList() {
     std::string out;
-    for (const Varnix::Inspect::CheckInfo& check : Varnix::Inspect::checkCatalog()) {
-        out += "  " + std::string(check.name) + " (" + Varnix::Inspect::severityName(check.severity) + ")\n";
+    for (const Varnix::Inspection::CheckInfo& check : Varnix::Inspection::checkCatalog()) {
+        out += "  " + std::string(check.name) + " (" + Varnix::Inspection::severityName(check.severity) + ")\n";
         out += wrapped(check.summary, 68, "      ");
     }
     return out;
@@ -151,4 +151,4 @@ the output could not be written; 2 usage error.
 )";
 }
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

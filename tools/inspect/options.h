@@ -6,7 +6,7 @@
 
 #include "input/input_limits.h"
 
-namespace Inspect {
+namespace Varnix::Inspect {
 
 enum class OutputMode { Text, Json, Check, Sarif };
 
@@ -30,4 +30,4 @@ struct ParsedOptions {
 ParsedOptions parseOptions(int argc, char** argv);
 std::string helpText();
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

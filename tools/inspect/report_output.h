@@ -5,7 +5,7 @@
 
 #include "file_report.h"
 
-namespace Inspect {
+namespace Varnix::Inspect {
 
 // Everything: header, presets, log, parse error, findings, summary.
 std::string textReport(const FileReport& report);
@@ -16,7 +16,7 @@ std::string jsonReport(const FileReport& report);
 
 const char* logSeverityName(int32_t severity);
 // "FILE:LINE:COLUMN: SEVERITY: message [check]" of one finding.
-std::string checkLine(const std::string& path, const Varnix::Inspect::Inspection& inspection,
-                      const Varnix::Inspect::Finding& finding);
+std::string checkLine(const std::string& path, const Varnix::Inspection::Inspection& inspection,
+                      const Varnix::Inspection::Finding& finding);
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

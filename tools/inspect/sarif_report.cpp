@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "output/json_text.h"
+#include "varnix_output/json_text.h"
 
-namespace Inspect {
+namespace Varnix::Inspect {
 
 using nlohmann::json;
-using Varnix::Inspect::CheckInfo;
-using Varnix::Inspect::Finding;
-using Varnix::Inspect::Inspection;
-using Varnix::Inspect::LineColumn;
+using Varnix::Inspection::CheckInfo;
+using Varnix::Inspection::Finding;
+using Varnix::Inspection::Inspection;
+using Varnix::Inspection::LineColumn;
 
 namespace {
 
@@ -22,24 +22,24 @@ json ruleOf(const CheckInfo& check) {
     return {{"id", check.name},
             {"shortDescription", {{"text", check.summary}}},
             {"help", {{"text", help}}},
-            {"defaultConfiguration", {{"level", Varnix::Inspect::severityName(check.severity)}}}};
+            {"defaultConfiguration", {{"level", Varnix::Inspection::severityName(check.severity)}}}};
 }
 
 json rules() {
     json list = json::array();
-    for (const CheckInfo& check : Varnix::Inspect::checkCatalog()) list.push_back(ruleOf(check));
+    for (const CheckInfo& check : Varnix::Inspection::checkCatalog()) list.push_back(ruleOf(check));
     return list;
 }
 
 std::size_t ruleIndex(const std::string& check) {
-    const auto& catalog = Varnix::Inspect::checkCatalog();
+    const auto& catalog = Varnix::Inspection::checkCatalog();
     for (std::size_t index = 0; index < catalog.size(); ++index) {
         if (check == catalog[index].name) return index;
     }
     return 0;
 }
 
-json regionOf(const Inspection& inspection, Varnix::Inspect::TextRange range) {
+json regionOf(const Inspection& inspection, Varnix::Inspection::TextRange range) {
     const LineColumn start = inspection.position(range.begin);
     const LineColumn end = inspection.position(std::max(range.end, range.begin));
     return {{"startLine", start.line},
@@ -57,7 +57,7 @@ json locationOf(const std::string& uri, json region) {
 json resultOf(const std::string& uri, const Inspection& inspection, const Finding& finding) {
     json result = {{"ruleId", finding.check},
                    {"ruleIndex", ruleIndex(finding.check)},
-                   {"level", Varnix::Inspect::severityName(finding.severity)},
+                   {"level", Varnix::Inspection::severityName(finding.severity)},
                    {"message", {{"text", finding.message}}},
                    {"locations", json::array({locationOf(uri, regionOf(inspection, finding.range))})}};
     if (finding.fix) {
@@ -132,7 +132,7 @@ std::string SarifLog::text() const {
     const json log = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
                       {"version", "2.1.0"},
                       {"runs", json::array({run})}};
-    return jsonText(log) + "\n";
+    return Output::jsonText(log) + "\n";
 }
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

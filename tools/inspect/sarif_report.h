@@ -7,7 +7,7 @@
 
 #include "file_report.h"
 
-namespace Inspect {
+namespace Varnix::Inspect {
 
 class SarifLog {
 public:
@@ -31,4 +31,4 @@ private:
 // characters and '/' percent-encoded; an absolute path as a file URI.
 std::string uriOf(const std::string& path);
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

@@ -1,23 +1,21 @@
 #include <cstdint>
 
-#include "core/quoted_text.h"
 #include "varnix/records.h"
-#include "core/value_display.h"
-#include "output/terminal_text.h"
+#include "varnix_inspection/value_display.h"
+#include "varnix_text/terminal_text.h"
 #include "report_output.h"
 
-namespace Inspect {
+namespace Varnix::Inspect {
 namespace {
 
-using Varnix::Inspect::Finding;
-using Varnix::Inspect::HeaderView;
-using Varnix::Inspect::Inspection;
-using Varnix::Inspect::LineColumn;
-using Varnix::Inspect::LogRecord;
-using Varnix::Inspect::Parameter;
-using Varnix::Inspect::PresetView;
-using Varnix::Inspect::quotedExcerpt;
-using Varnix::Inspect::Severity;
+using Varnix::Inspection::Finding;
+using Varnix::Inspection::HeaderView;
+using Varnix::Inspection::Inspection;
+using Varnix::Inspection::LineColumn;
+using Varnix::Inspection::LogRecord;
+using Varnix::Inspection::Parameter;
+using Varnix::Inspection::PresetView;
+using Varnix::Inspection::Severity;
 
 constexpr std::size_t kLabelWidth = 17;
 constexpr std::size_t kKeyWidth = 21;
@@ -44,7 +42,7 @@ std::string parameters(const std::string& label, const std::vector<Parameter>& i
     std::string out;
     for (std::size_t index = 0; index < items.size(); ++index) {
         out += field(index == 0 ? label : "",
-                     padded(items[index].key, kKeyWidth) + Varnix::Inspect::displayValue(items[index]));
+                     padded(items[index].key, kKeyWidth) + Varnix::Inspection::displayValue(items[index]));
     }
     return out;
 }
@@ -55,12 +53,12 @@ std::string presetSection(const PresetView& preset, std::size_t index, const Ins
         out += ", line " + std::to_string(inspection.position(inspection.presets[index].range.begin).line);
     }
     out += "\n";
-    out += field("name", quotedExcerpt(preset.name));
-    out += field("category", quotedExcerpt(preset.category));
-    out += field("id", quotedExcerpt(preset.id));
-    out += field("extension", quotedExcerpt(preset.extension));
+    out += field("name", Text::quotedValue(preset.name));
+    out += field("category", Text::quotedValue(preset.category));
+    out += field("id", Text::quotedValue(preset.id));
+    out += field("extension", Text::quotedValue(preset.extension));
     out += field("rank", std::to_string(preset.rank));
-    out += field("description", quotedExcerpt(preset.description));
+    out += field("description", Text::quotedValue(preset.description));
     out += field("streams", streamFlagsText(preset.streamFlags));
     out += parameters("container", preset.container);
     out += parameters("audio", preset.audio);
@@ -69,17 +67,17 @@ std::string presetSection(const PresetView& preset, std::size_t index, const Ins
 }
 
 std::string headerSection(const HeaderView& header) {
-    return "header\n" + field("version", quotedExcerpt(header.version)) +
-           field("categories", quotedExcerpt(header.categories)) +
+    return "header\n" + field("version", Text::quotedValue(header.version)) +
+           field("categories", Text::quotedValue(header.categories)) +
            field("defaultPreset", std::to_string(header.defaultPreset)) +
-           field("defaultCategory", quotedExcerpt(header.defaultCategory));
+           field("defaultCategory", Text::quotedValue(header.defaultCategory));
 }
 
 std::string logSection(const std::vector<LogRecord>& log) {
     std::string out = "log\n";
     if (log.empty()) out += "  none\n";
     for (const LogRecord& record : log) {
-        out += "  " + padded(logSeverityName(record.severity), 9) + shortenedLine(record.text) + "\n";
+        out += "  " + padded(logSeverityName(record.severity), 9) + Text::shortenedLine(record.text) + "\n";
     }
     return out;
 }
@@ -106,7 +104,7 @@ std::string excerptWithCaret(std::string_view line, LineColumn at) {
     // Each character escaped on its own, so the caret stands under the escape that shows it.
     std::string excerpt = lead, marker(lead.size(), ' ');
     for (std::size_t index = first; index < last; ++index) {
-        const std::string shown = oneLineText(line.substr(starts[index], starts[index + 1] - starts[index]));
+        const std::string shown = Text::oneLineText(line.substr(starts[index], starts[index + 1] - starts[index]));
         excerpt += shown;
         if (index < caret) marker.append(shownWidth(shown), ' ');
     }
@@ -130,7 +128,7 @@ std::string findingsSection(const FileReport& report) {
     for (const Finding& finding : inspection.findings) {
         const LineColumn at = inspection.position(finding.range.begin);
         out += "  line " + std::to_string(at.line) + ", column " + std::to_string(at.character) + ": " +
-               Varnix::Inspect::severityName(finding.severity) + ": " + finding.message + " [" + finding.check + "]\n";
+               Varnix::Inspection::severityName(finding.severity) + ": " + finding.message + " [" + finding.check + "]\n";
     }
     return out;
 }
@@ -150,7 +148,7 @@ const char* logSeverityName(int32_t severity) {
 }
 
 std::string textReport(const FileReport& report) {
-    std::string out = "file: " + oneLineText(report.path) + "\n";
+    std::string out = "file: " + Text::oneLineText(report.path) + "\n";
     const Inspection& inspection = report.inspection;
     if (report.loaded()) {
         out += "loaded: yes\n";
@@ -159,7 +157,7 @@ std::string textReport(const FileReport& report) {
             out += presetSection(inspection.hostPresets[index], index, inspection);
         }
     } else if (!report.readable()) {
-        out += "loaded: no, the file cannot be read\n  " + oneLineText(report.openProblem) + "\n";
+        out += "loaded: no, the file cannot be read\n  " + Text::oneLineText(report.openProblem) + "\n";
     } else {
         out += "loaded: no, loadPresetCollection returned " + std::to_string(inspection.result) + "\n";
     }
@@ -173,4 +171,4 @@ std::string textReport(const FileReport& report) {
     return out;
 }
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

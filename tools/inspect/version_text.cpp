@@ -8,7 +8,7 @@
 #include <vector>
 #endif
 
-namespace Inspect {
+namespace Varnix::Inspect {
 namespace {
 
 #ifdef _WIN32
@@ -43,4 +43,4 @@ std::string versionText() {
     return text;
 }
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

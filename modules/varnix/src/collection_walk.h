@@ -1,6 +1,6 @@
 // The loader's walk over a parsed document, written once for both ways of
 // walking it (load_walk.h): varnix.cpp instantiates it unobserved for the
-// exported load, observed_load.cpp observed for tools.
+// exported load, observed/observed_load.cpp observed for tools.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,6 @@
 #include "varnix/kestrin/object_ptr.h"
 #include "load_walk.h"
 #include "names.h"
-#include "observed_reports.h"
 #include "preset.h"
 #include "preset_collection.h"
 #include "record_text.h"
@@ -23,9 +22,6 @@
 
 namespace Varnix {
 
-inline bool hasName(const pugi::xml_node& node, const char* name) noexcept {
-    return std::strcmp(node.name(), name) == 0;
-}
 
 template <class Walk>
 PresetCollectionData readHeader(const pugi::xml_node& header, Walk& walk) noexcept(!Walk::observed) {
@@ -34,15 +30,13 @@ PresetCollectionData readHeader(const pugi::xml_node& header, Walk& walk) noexce
     copyTextField(data.categories, header.attribute(kHeaderAttributeNames[CATEGORIES]).value());
     data.defaultPreset = parseDefaultPreset(header.attribute(kHeaderAttributeNames[DEFAULT_PRESET]).value());
     copyTextField(data.defaultCategory, header.attribute(kHeaderAttributeNames[DEFAULT_CATEGORY]).value());
-    if constexpr (Walk::observed) reportHeader(walk, header, data);
+    walk.headerRead(header, data);
     return data;
 }
 
 // The value of each one's first occurrence, or the empty text, as attribute(name).value()
 // gives it, gathered in one walk over the node's attributes instead of one per name.
-template <class Walk>
-void findPresetAttributes(const pugi::xml_node& node, const char* (&values)[PRESET_ATTRIBUTE_COUNT],
-                          Walk& walk) noexcept(!Walk::observed) {
+inline void findPresetAttributes(const pugi::xml_node& node, const char* (&values)[PRESET_ATTRIBUTE_COUNT]) noexcept {
     bool found[PRESET_ATTRIBUTE_COUNT] = {};
     for (int i = 0; i < PRESET_ATTRIBUTE_COUNT; ++i) values[i] = "";
     for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
@@ -54,7 +48,6 @@ void findPresetAttributes(const pugi::xml_node& node, const char* (&values)[PRES
             break;  // the names differ
         }
     }
-    if constexpr (Walk::observed) reportSkippedAttributes(walk, node, kPresetAttributeNames, PRESET_ATTRIBUTE_COUNT);
 }
 
 // Writes every byte of the record: each text field is filled to its end with the
@@ -62,7 +55,7 @@ void findPresetAttributes(const pugi::xml_node& node, const char* (&values)[PRES
 template <class Walk>
 void readPresetAttributes(const pugi::xml_node& node, PresetData& data, Walk& walk) noexcept(!Walk::observed) {
     const char* values[PRESET_ATTRIBUTE_COUNT];
-    findPresetAttributes(node, values, walk);
+    findPresetAttributes(node, values);
     copyTextField(data.category, values[CATEGORY]);
     copyTextField(data.name, values[NAME]);
     copyTextField(data.desc, values[DESC]);
@@ -70,7 +63,7 @@ void readPresetAttributes(const pugi::xml_node& node, PresetData& data, Walk& wa
     copyTextField(data.id, values[ID]);
     data.streamFlags = 0;
     data.rank = parseRank(values[RANK]);
-    if constexpr (Walk::observed) reportPresetAttributes(walk, node, data);
+    walk.presetAttributesRead(node, data);
 }
 
 // The first Container's first MediaFormat; no item when either is missing.
@@ -78,18 +71,19 @@ template <class Walk>
 void readContainerFormat(const pugi::xml_node& node, Kestrin::IDictionary* containerParams, Walk& walk) {
     const pugi::xml_node container = node.child(kContainerElement);
     const pugi::xml_node mediaFormat = container.child(kMediaFormatElement);
-    if constexpr (Walk::observed) reportContainer(walk, node, container, mediaFormat);
+    walk.containerFound(node, container, mediaFormat);
     if (!mediaFormat) return;
+    // After a value that failed the load, the observed walk only reports the format.
     if constexpr (Walk::observed) {
         if (!walk.storing()) {
             const NameEntry<MediaFormatId>* entry = mediaFormatEntryFor(mediaFormat.child_value());
-            reportMediaFormat(walk, mediaFormat, mediaFormat.child_value(), entry ? entry->id : FORMAT_NONE);
+            walk.mediaFormatRead(mediaFormat, entry ? entry->id : FORMAT_NONE);
             return;
         }
     }
     const int32_t format = parseMediaFormat(mediaFormat.child_value());
     writeItem(containerParams, kContainerKeys[0].key, kContainerKeys[0].type, &format, sizeof format);
-    if constexpr (Walk::observed) reportMediaFormat(walk, mediaFormat, mediaFormat.child_value(), format);
+    walk.mediaFormatRead(mediaFormat, format);
 }
 
 
@@ -125,13 +119,13 @@ Kestrin::CObjectPtr<CPresetCollection> buildCollection(const pugi::xml_document&
     // Any kind of top-level node named PresetCollection holds the presets; it is the
     // header element except when a processing instruction of that name comes first.
     const pugi::xml_node list = document.child(kCollectionElement);
-    if constexpr (Walk::observed) reportTopLevel(walk, document, list);
+    walk.presetListFound(document, list);
     int32_t index = 0;
     for (pugi::xml_node node = list.first_child(); node; node = node.next_sibling()) {
         if (node.type() == pugi::node_comment) continue;
-        if constexpr (Walk::observed) walk.observer.presetStarted(index, node);
+        walk.presetStarted(index, node);
         readPreset(node, *collection, walk);
-        if constexpr (Walk::observed) walk.observer.presetFinished(index);
+        walk.presetFinished(index);
         ++index;
     }
     return collection;

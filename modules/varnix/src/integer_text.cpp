@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "varnix_model/integer_scan.h"
+#include "integer_scan.h"
 
 namespace Varnix {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "varnix_model/integer_scan.h"
+#include "integer_scan.h"
 
 namespace Varnix {
 

@@ -10,7 +10,7 @@
 #include "integer_text.h"
 #include "varnix/kestrin/dictionary.h"
 #include "names.h"
-#include "varnix_model/stream_vocabulary.h"
+#include "stream_vocabulary.h"
 
 namespace Varnix {
 

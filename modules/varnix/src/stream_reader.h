@@ -1,29 +1,90 @@
 // readStreams: the Stream children of a preset element, into the preset's audio
-// and video dictionaries and the stream bits of its record.
+// and video dictionaries and the stream bits of its record. Written once for
+// both walks (load_walk.h): the exported load walks it unobserved, the observed
+// load (observed/observed_walk.h) with its reports.
 #pragma once
 
+#include <array>
+#include <cstring>
 #include <pugixml.hpp>
+#include <string_view>
 
-#include "varnix/kestrin/dictionary.h"
+#include "document_names.h"
 #include "load_walk.h"
+#include "parameter_reader.h"
+#include "stream_vocabulary.h"
+#include "varnix/kestrin/dictionary.h"
 #include "varnix/records.h"
 
 namespace Varnix {
+
+// For each parameter, the first child of `stream` with its name, as child(key) would
+// find it, gathered in one walk over the children instead of one walk per parameter.
+template <std::size_t N, class Walk>
+std::array<pugi::xml_node, N> firstChildrenNamed(const pugi::xml_node& stream, const StreamParameter (&vocabulary)[N],
+                                                 Walk& walk) {
+    std::array<pugi::xml_node, N> found{};
+    for (pugi::xml_node child = stream.first_child(); child; child = child.next_sibling()) {
+        const char* name = child.name();
+        bool named = false;
+        for (std::size_t i = 0; i < N; ++i) {
+            if (name[0] != vocabulary[i].key[0] || std::strcmp(name, vocabulary[i].key) != 0) continue;
+            if (!found[i]) {
+                found[i] = child;
+            } else {
+                walk.parameterRepeated(child, found[i]);
+            }
+            named = true;
+            break;  // the keys of a vocabulary differ
+        }
+        walk.streamChildSeen(child, named);
+    }
+    return found;
+}
+
+// `selected`: the Stream's type selects `kind`; an observed walk also reads the
+// parameters of a Stream that selects none, only to check them (observed_walk.h).
+template <std::size_t N, class Walk>
+void readParameters(const pugi::xml_node& stream, const StreamParameter (&vocabulary)[N],
+                    Kestrin::IDictionary* dictionary, Walk& walk, [[maybe_unused]] StreamKind kind,
+                    [[maybe_unused]] bool selected) {
+    const std::array<pugi::xml_node, N> elements = firstChildrenNamed(stream, vocabulary, walk);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!elements[i]) continue;
+        const char* text = elements[i].child_value();
+        if (*text == '\0') {
+            walk.parameterWithoutText(elements[i]);
+            continue;
+        }
+        const std::string_view value(text, std::strlen(text));
+        // The observed walk stores only while the load has not failed, and reports
+        // a failing value instead of ending the walk with it.
+        if constexpr (Walk::observed) {
+            walk.parameterRead(vocabulary[i], elements[i], value, dictionary, kind, selected);
+        } else {
+            readParameter(vocabulary[i], value, dictionary);
+        }
+    }
+}
 
 // Reads every direct child named "Stream", in document order. A number that
 // cannot be read ends the reading with std::invalid_argument or std::out_of_range;
 // the items written before it stay. Either dictionary may be null.
 template <class Walk>
 void readStreams(const pugi::xml_node& presetNode, PresetData& record, Kestrin::IDictionary* audioParams,
-                 Kestrin::IDictionary* videoParams, Walk& walk);
-
-inline void readStreams(const pugi::xml_node& presetNode, PresetData& record, Kestrin::IDictionary* audioParams,
-                        Kestrin::IDictionary* videoParams) {
-    UnobservedWalk walk;
-    readStreams(presetNode, record, audioParams, videoParams, walk);
+                 Kestrin::IDictionary* videoParams, Walk& walk) {
+    for (pugi::xml_node stream = presetNode.child(kStreamElement); stream; stream = stream.next_sibling(kStreamElement)) {
+        const std::string_view type = stream.attribute(kStreamTypeAttribute).value();
+        const StreamKind kind = streamKindOf(type);
+        walk.streamFound(stream, type, kind, audioParams, videoParams);
+        if (kind == StreamKind::Audio) {
+            record.streamFlags |= STREAM_AUDIO;
+            readParameters(stream, kAudioParameters, audioParams, walk, kind, true);
+        } else if (kind == StreamKind::Video) {
+            record.streamFlags |= STREAM_VIDEO;
+            readParameters(stream, kVideoParameters, videoParams, walk, kind, true);
+        }
+    }
 }
-
-extern template void readStreams<UnobservedWalk>(const pugi::xml_node&, PresetData&, Kestrin::IDictionary*,
-                                                 Kestrin::IDictionary*, UnobservedWalk&);
 
 }  // namespace Varnix

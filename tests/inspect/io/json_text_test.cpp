@@ -1,8 +1,8 @@
-#include "output/json_text.h"
+#include "varnix_output/json_text.h"
 
 #include <gtest/gtest.h>
 
-#include "output/utf8.h"
+#include "varnix_text/utf8.h"
 
 namespace {
 
@@ -17,9 +17,9 @@ class JsonText : public ::testing::TestWithParam<JsonCase> {};
 TEST_P(JsonText, IsStrictUtf8AndSafeInATerminal) {
     const JsonCase& c = GetParam();
     std::string text;
-    ASSERT_NO_THROW(text = Inspect::jsonText(nlohmann::json{{"v", c.value}}));
+    ASSERT_NO_THROW(text = Varnix::Output::jsonText(nlohmann::json{{"v", c.value}}));
     EXPECT_EQ(text, c.dumped);
-    EXPECT_TRUE(Inspect::isStrictUtf8(text));
+    EXPECT_TRUE(Varnix::Text::isStrictUtf8(text));
     EXPECT_FALSE(nlohmann::json::parse(text, nullptr, false).is_discarded());
 }
 
@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<JsonCase>& param) { return std::string(param.param.name); });
 
 TEST(JsonText, IllFormedKeysToo) {
-    const std::string text = Inspect::jsonText(nlohmann::json{{"\xFF", 1}});
-    EXPECT_TRUE(Inspect::isStrictUtf8(text));
+    const std::string text = Varnix::Output::jsonText(nlohmann::json{{"\xFF", 1}});
+    EXPECT_TRUE(Varnix::Text::isStrictUtf8(text));
     EXPECT_FALSE(nlohmann::json::parse(text, nullptr, false).is_discarded());
 }
 

@@ -35,16 +35,16 @@ protected:
 
 TEST_F(ReadInput, ReadsARegularFileWhole) {
     const std::string bytes("<PresetCollection>\0\xFF</PresetCollection>", 39);
-    const Inspect::Input input = Inspect::readInputFile(file("a.xml", bytes), {});
+    const Varnix::Inspect::Input input = Varnix::Inspect::readInputFile(file("a.xml", bytes), {});
     EXPECT_TRUE(input.read()) << input.problem;
     EXPECT_EQ(input.bytes, bytes);
 }
 
 TEST_F(ReadInput, SizeLimitIsInclusive) {
-    Inspect::InputLimits limits;
+    Varnix::Inspect::InputLimits limits;
     limits.maxBytes = 10;
-    EXPECT_TRUE(Inspect::readInputFile(file("ten.xml", std::string(10, 'x')), limits).read());
-    const Inspect::Input over = Inspect::readInputFile(file("eleven.xml", std::string(11, 'x')), limits);
+    EXPECT_TRUE(Varnix::Inspect::readInputFile(file("ten.xml", std::string(10, 'x')), limits).read());
+    const Varnix::Inspect::Input over = Varnix::Inspect::readInputFile(file("eleven.xml", std::string(11, 'x')), limits);
     EXPECT_FALSE(over.read());
     EXPECT_TRUE(over.bytes.empty());
     EXPECT_NE(over.problem.find("larger than the limit of 10 bytes"), std::string::npos) << over.problem;
@@ -61,7 +61,7 @@ TEST_F(ReadInput, RefusesWhatCannotBeRead) {
         {(folder / "missing" / "a.xml").string(), "there is no such file"},
     };
     for (const auto& c : cases) {
-        const Inspect::Input input = Inspect::readInputFile(c.path, {});
+        const Varnix::Inspect::Input input = Varnix::Inspect::readInputFile(c.path, {});
         EXPECT_NE(input.problem.find(c.says), std::string::npos) << c.path << ": " << input.problem;
         EXPECT_NE(input.problem.find(c.path), std::string::npos) << input.problem;
     }
@@ -71,12 +71,12 @@ TEST_F(ReadInput, RefusesWhatCannotBeRead) {
 TEST_F(ReadInput, RefusesAFifoWithoutWaitingForAWriter) {
     const fs::path fifo = folder / "fifo.xml";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const Inspect::Input input = Inspect::readInputFile(fifo.string(), {});
+    const Varnix::Inspect::Input input = Varnix::Inspect::readInputFile(fifo.string(), {});
     EXPECT_NE(input.problem.find("is not a regular file"), std::string::npos) << input.problem;
 }
 
 TEST_F(ReadInput, RefusesADeviceThatNeverEnds) {
-    const Inspect::Input input = Inspect::readInputFile("/dev/zero", {});
+    const Varnix::Inspect::Input input = Varnix::Inspect::readInputFile("/dev/zero", {});
     EXPECT_NE(input.problem.find("is not a regular file"), std::string::npos) << input.problem;
 }
 #endif
@@ -91,7 +91,7 @@ TEST(ParseByteSize, AcceptsBytesAndBinaryMultiples) {
         {"12T", std::nullopt}, {"-1", std::nullopt}, {"1.5M", std::nullopt}, {"99999999999999999999", std::nullopt},
         {"18446744073709551615G", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(Inspect::parseByteSize(c.text), c.bytes) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(Varnix::Inspect::parseByteSize(c.text), c.bytes) << c.text;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "output/report_streams.h"
+#include "varnix_output/report_streams.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ public:
 
 TEST(ReportStreams, WritesEveryByteNulIncluded) {
     Capture out, err;
-    Inspect::ReportStreams streams("tool", out.file, err.file);
+    Varnix::Output::ReportStreams streams("tool", out.file, err.file);
     streams.report(std::string_view("before\0after\n", 13));
     EXPECT_TRUE(streams.finish());
     EXPECT_EQ(out.text(), std::string("before\0after\n", 13));
@@ -61,7 +61,7 @@ TEST(ReportStreams, AFailedReportIsToldOnStandardError) {
     Unwritable out;
     ASSERT_NE(out.file, nullptr);
     Capture err;
-    Inspect::ReportStreams streams("tool", out.file, err.file);
+    Varnix::Output::ReportStreams streams("tool", out.file, err.file);
     streams.report("lost\n");
     streams.message("a message\n");
     EXPECT_FALSE(streams.finish());
@@ -72,7 +72,7 @@ TEST(ReportStreams, AFailedMessageIsToldOnStandardOutput) {
     Capture out;
     Unwritable err;
     ASSERT_NE(err.file, nullptr);
-    Inspect::ReportStreams streams("tool", out.file, err.file);
+    Varnix::Output::ReportStreams streams("tool", out.file, err.file);
     streams.report("report\n");
     streams.message("lost\n");
     EXPECT_FALSE(streams.finish());

@@ -1,4 +1,4 @@
-#include "output/terminal_text.h"
+#include "varnix_text/terminal_text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ class TerminalEscapes : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(TerminalEscapes, NothingATerminalActsOnStaysRaw) {
     const EscapeCase& c = GetParam();
-    EXPECT_EQ(Inspect::terminalText(c.bytes), c.line);
-    EXPECT_EQ(Inspect::quotedValue(c.bytes), c.quoted);
+    EXPECT_EQ(Varnix::Text::terminalText(c.bytes), c.line);
+    EXPECT_EQ(Varnix::Text::quotedValue(c.bytes), c.quoted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -40,31 +40,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EscapeCase>& param) { return std::string(param.param.name); });
 
 TEST(QuotedValue, ShortensAValueOverTheLimitToItsEndsAndLength) {
-    const std::string atLimit(Inspect::kLongValueBytes, 'a');
-    EXPECT_EQ(Inspect::quotedValue(atLimit), "\"" + atLimit + "\"");
+    const std::string atLimit(Varnix::Text::kLongValueBytes, 'a');
+    EXPECT_EQ(Varnix::Text::quotedValue(atLimit), "\"" + atLimit + "\"");
     const std::string over = std::string(100, 'a') + std::string(21, 'z');
-    EXPECT_EQ(Inspect::quotedValue(over),
+    EXPECT_EQ(Varnix::Text::quotedValue(over),
               "\"" + std::string(48, 'a') + "\" ... \"" + std::string(3, 'a') + std::string(21, 'z') + "\" (121 bytes)");
-    EXPECT_EQ(Inspect::shortenedLine(over),
+    EXPECT_EQ(Varnix::Text::shortenedLine(over),
               std::string(48, 'a') + " ... " + std::string(3, 'a') + std::string(21, 'z') + " (121 bytes)");
 }
 
 TEST(QuotedValue, ShorteningCutsNoCharacter) {
     // 47 bytes, then a two-byte character across the 48-byte cut; the same at the tail.
     const std::string text = std::string(47, 'a') + "\xC3\xA9" + std::string(59, 'b') + "\xC3\xA9" + std::string(23, 'c');
-    EXPECT_EQ(Inspect::quotedValue(text),
+    EXPECT_EQ(Varnix::Text::quotedValue(text),
               "\"" + std::string(47, 'a') + "\" ... \"" + std::string(23, 'c') + "\" (133 bytes)");
 }
 
 TEST(QuotedValue, ShortenedFormIsBoundedWhateverTheBytes) {
     const std::string hostile(1 << 20, '\x1b');
-    const std::string shown = Inspect::quotedValue(hostile);
+    const std::string shown = Varnix::Text::quotedValue(hostile);
     EXPECT_LT(shown.size(), 400u);
     EXPECT_EQ(shown.find('\x1b'), std::string::npos);
 }
 
 TEST(ShortenedLine, KeepsOneLine) {
-    EXPECT_EQ(Inspect::shortenedLine("a\nb\tc"), "a\\nb\\tc");
+    EXPECT_EQ(Varnix::Text::shortenedLine("a\nb\tc"), "a\\nb\\tc");
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ namespace {
 
 TEST(OneLineText, EscapesLineEndsAndNeverShortens) {
     const std::string name = "a\nb\t\x1b" + std::string(200, 'c');
-    EXPECT_EQ(Inspect::oneLineText(name), "a\\nb\\t\\x1b" + std::string(200, 'c'));
+    EXPECT_EQ(Varnix::Text::oneLineText(name), "a\\nb\\t\\x1b" + std::string(200, 'c'));
 }
 
 }  // namespace

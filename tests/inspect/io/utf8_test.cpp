@@ -1,4 +1,4 @@
-#include "output/utf8.h"
+#include "varnix_text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@ class StrictUtf8 : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(StrictUtf8, ReplacesEachMaximalIllFormedSubpart) {
     const Utf8Case& c = GetParam();
-    EXPECT_EQ(Inspect::strictUtf8(c.bytes), c.strict);
-    EXPECT_EQ(Inspect::isStrictUtf8(c.bytes), c.bytes == c.strict);
-    EXPECT_TRUE(Inspect::isStrictUtf8(Inspect::strictUtf8(c.bytes)));
+    EXPECT_EQ(Varnix::Text::strictUtf8(c.bytes), c.strict);
+    EXPECT_EQ(Varnix::Text::isStrictUtf8(c.bytes), c.bytes == c.strict);
+    EXPECT_TRUE(Varnix::Text::isStrictUtf8(Varnix::Text::strictUtf8(c.bytes)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,10 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Utf8Case>& param) { return std::string(param.param.name); });
 
 TEST(Utf8CharacterAt, DecodesTheCodePoint) {
-    EXPECT_EQ(Inspect::utf8CharacterAt("\xC2\x9B", 0).code, 0x9Bu);
-    EXPECT_EQ(Inspect::utf8CharacterAt("\xE2\x80\xAE", 0).code, 0x202Eu);
-    EXPECT_EQ(Inspect::utf8CharacterAt("\xF0\x9F\x98\x80", 0).code, 0x1F600u);
-    EXPECT_EQ(Inspect::utf8CharacterAt("\xED\xA0\x80", 0).length, 0u);
+    EXPECT_EQ(Varnix::Text::utf8CharacterAt("\xC2\x9B", 0).code, 0x9Bu);
+    EXPECT_EQ(Varnix::Text::utf8CharacterAt("\xE2\x80\xAE", 0).code, 0x202Eu);
+    EXPECT_EQ(Varnix::Text::utf8CharacterAt("\xF0\x9F\x98\x80", 0).code, 0x1F600u);
+    EXPECT_EQ(Varnix::Text::utf8CharacterAt("\xED\xA0\x80", 0).length, 0u);
 }
 
 }  // namespace

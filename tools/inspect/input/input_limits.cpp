@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace Inspect {
+namespace Varnix::Inspect {
 namespace {
 
 std::uint64_t multiplierOf(char suffix) {
@@ -33,4 +33,4 @@ std::optional<std::uint64_t> parseByteSize(std::string_view text) {
     return number * multiplier;
 }
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace Inspect {
+namespace Varnix::Inspect {
 
 struct InputLimits {
     // 128 MiB: several times the largest collections hosts ship, small enough
@@ -18,4 +18,4 @@ struct InputLimits {
 // for anything else, zero included.
 std::optional<std::uint64_t> parseByteSize(std::string_view text);
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

@@ -13,7 +13,7 @@
 #include <unistd.h>
 #endif
 
-namespace Inspect {
+namespace Varnix::Inspect {
 namespace {
 
 #ifdef _WIN32
@@ -132,4 +132,4 @@ Input readStandardInput(const InputLimits& limits) {
     return readAll(kStandardInput, "standard input", limits);
 }
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

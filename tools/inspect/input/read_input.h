@@ -8,7 +8,7 @@
 
 #include "input_limits.h"
 
-namespace Inspect {
+namespace Varnix::Inspect {
 
 struct Input {
     std::string bytes;
@@ -23,4 +23,4 @@ Input readInputFile(const std::string& path, const InputLimits& limits);
 // Standard input, whatever it is (a pipe, a file), up to the limit.
 Input readStandardInput(const InputLimits& limits);
 
-}  // namespace Inspect
+}  // namespace Varnix::Inspect

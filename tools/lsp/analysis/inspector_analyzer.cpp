@@ -1,11 +1,11 @@
 #include "inspector_analyzer.h"
 
-#include "core/inspection.h"
+#include "varnix_inspection/inspection.h"
 
 namespace Varnix::LanguageServer {
 namespace {
 
-namespace Core = Varnix::Inspect;
+namespace Core = Varnix::Inspection;
 
 ByteRange rangeOf(const Core::TextRange& range) { return ByteRange{range.begin, range.end}; }
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "varnix_model/load_model.h"
+#include "varnix_observed/load_model.h"
 
 namespace Varnix::LanguageServer {
 namespace {

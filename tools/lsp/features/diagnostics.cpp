@@ -1,7 +1,7 @@
 #include "diagnostics.h"
 
 #include "../protocol/json_rpc.h"
-#include "core/inspection.h"
+#include "varnix_inspection/inspection.h"
 #include "lsp_range.h"
 
 namespace Varnix::LanguageServer {
@@ -19,7 +19,7 @@ int protocolSeverity(Severity severity) {
 // The section of the check in inspect.md: its heading is the check's name, so
 // its anchor is the name. Only the inspector's checks have one.
 void addCheckLink(nlohmann::json& diagnostic, const std::string& check, const std::string& checksDocumentation) {
-    if (checksDocumentation.empty() || !Varnix::Inspect::findCheck(check)) return;
+    if (checksDocumentation.empty() || !Varnix::Inspection::findCheck(check)) return;
     diagnostic["codeDescription"] = {{"href", checksDocumentation + "#" + check}};
 }
 

@@ -5,7 +5,7 @@
 #include "../protocol/json_rpc.h"
 #include "completion_context.h"
 #include "diagnostics.h"
-#include "varnix_model/load_model.h"
+#include "varnix_observed/load_model.h"
 
 namespace Varnix::LanguageServer {
 namespace {

@@ -1,0 +1,161 @@
+// The stream reader's reports in an observed walk: what each parameter's text
+// turns into, and the kind a Stream that selects none is checked as. Built into
+// the observed load only.
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "integer_text.h"
+#include "document_names.h"
+#include "names.h"
+#include "observed_walk.h"
+#include "stream_reader.h"
+
+namespace Varnix {
+namespace {
+
+ValueKind valueKindOf(Conversion conversion) noexcept {
+    switch (conversion) {
+        case Conversion::CodecName: return ValueKind::Name;
+        case Conversion::Integer: return ValueKind::Integer;
+        case Conversion::IntegerList: return ValueKind::IntegerList;
+        case Conversion::IntegerPair: return ValueKind::IntegerPair;
+        case Conversion::Text: break;
+    }
+    return ValueKind::Text;
+}
+
+// What the conversion of `text` reads, piece by piece, without storing or
+// throwing. A pair without ':' has its one piece twice.
+class ValueDescription {
+public:
+    // The pieces and integers are kept in the walk's buffers until the next value.
+    ValueDescription(Conversion conversion, std::string_view text, ValueRead& value, ObservedWalk& walk)
+        : pieces(walk.pieces), values(walk.values) {
+        pieces.clear();
+        values.clear();
+        switch (conversion) {
+            case Conversion::CodecName: {
+                const NameEntry<CodecId>* entry = codecEntryFor(text);
+                value.table = NameTable::Codec;
+                value.matchedName = entry ? entry->name : nullptr;
+                values.push_back(entry ? entry->id : CODEC_NONE);
+                break;
+            }
+            case Conversion::Integer: addPiece(text, 0); break;
+            case Conversion::IntegerList:
+                forEachListPiece(text, [this](std::string_view piece, std::size_t offset) { addPiece(piece, offset); });
+                break;
+            case Conversion::IntegerPair: {
+                const PairHalves halves = pairHalves(text);
+                addPiece(halves.first, 0);
+                addPiece(halves.second, halves.secondOffset);
+                break;
+            }
+            case Conversion::Text: value.storedText = text; break;
+        }
+        for (const NumberPiece& piece : pieces) {
+            if (!value.failure) value.failure = piece.failure;
+        }
+        value.pieces = pieces.data();
+        value.pieceCount = pieces.size();
+        value.values = values.data();
+        value.valueCount = values.size();
+    }
+
+private:
+    void addPiece(std::string_view piece, std::size_t offset) {
+        NumberPiece read;
+        read.offset = offset;
+        read.length = piece.size();
+        read.scan = scanInteger(piece, 10);
+        read.failure = decimalFailure(read.scan);
+        pieces.push_back(read);
+        values.push_back(static_cast<int32_t>(read.scan.value));
+    }
+
+    std::vector<NumberPiece>& pieces;
+    std::vector<int32_t>& values;
+};
+
+}  // namespace
+
+void ObservedWalk::parameterRead(const StreamParameter& parameter, const pugi::xml_node& element,
+                                 std::string_view text, Kestrin::IDictionary* dictionary, StreamKind kind,
+                                 bool selected) {
+    ValueRead value;
+    value.key = parameter.key;
+    value.kind = valueKindOf(parameter.conversion);
+    value.stream = kind;
+    value.node = element;
+    value.text = text;
+    value.stored = selected && storing();
+    const ValueDescription description(parameter.conversion, text, value, *this);
+    if (value.stored) {
+        try {
+            readParameter(parameter, text, dictionary);
+        } catch (const std::invalid_argument& error) {
+            fail(error.what());
+            value.stored = false;
+        } catch (const std::out_of_range& error) {
+            fail(error.what());
+            value.stored = false;
+        }
+    }
+    observer.valueRead(value);
+}
+
+
+namespace {
+
+bool containsIgnoringCase(std::string_view text, std::string_view word) {
+    return loweredName(text).find(word) != std::string::npos;
+}
+
+template <std::size_t N>
+bool holdsParameterOf(const pugi::xml_node& stream, const StreamParameter (&vocabulary)[N],
+                      const StreamParameter* (*otherKind)(const char*)) {
+    for (pugi::xml_node child = stream.first_child(); child; child = child.next_sibling()) {
+        for (const StreamParameter& parameter : vocabulary) {
+            if (hasName(child, parameter.key) && !otherKind(parameter.key)) return true;
+        }
+    }
+    return false;
+}
+
+template <std::size_t N>
+const StreamParameter* findIn(const StreamParameter (&vocabulary)[N], const char* key) {
+    for (const StreamParameter& parameter : vocabulary) {
+        if (std::strcmp(parameter.key, key) == 0) return &parameter;
+    }
+    return nullptr;
+}
+
+// The kind a Stream that selects none is checked as: the word of its type in any
+// letter case, else the kind whose own parameters it holds; audio, which the type
+// test tries first, when nothing tells.
+StreamKind intendedKind(const pugi::xml_node& stream, std::string_view type) {
+    if (containsIgnoringCase(type, kAudioTypeWord)) return StreamKind::Audio;
+    if (containsIgnoringCase(type, kVideoTypeWord)) return StreamKind::Video;
+    const auto inAudio = [](const char* key) { return findIn(kAudioParameters, key); };
+    if (holdsParameterOf(stream, kVideoParameters, +inAudio)) return StreamKind::Video;
+    return StreamKind::Audio;
+}
+
+}  // namespace
+
+void ObservedWalk::streamFound(const pugi::xml_node& stream, std::string_view type, StreamKind kind,
+                               Kestrin::IDictionary* audioParams, Kestrin::IDictionary* videoParams) {
+    reportSkippedAttributes(*this, stream, kStreamAttributes, std::size(kStreamAttributes));
+    const StreamKind checkedAs = kind == StreamKind::None ? intendedKind(stream, type) : kind;
+    observer.streamFound(stream, stream.attribute(kStreamTypeAttribute), kind, checkedAs);
+    if (kind != StreamKind::None) return;
+    if (checkedAs == StreamKind::Audio) {
+        readParameters(stream, kAudioParameters, audioParams, *this, StreamKind::Audio, false);
+    } else {
+        readParameters(stream, kVideoParameters, videoParams, *this, StreamKind::Video, false);
+    }
+}
+
+}  // namespace Varnix

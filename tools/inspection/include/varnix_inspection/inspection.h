@@ -1,0 +1,131 @@
+// The inspector's core: what a host gets from a preset collection document and
+// what in the document the library ignores or reads differently from how it is
+// written. It works on bytes already in memory (no file access); the findings
+// come from the library's own observed load of those bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "varnix_inspection/line_index.h"
+
+namespace Varnix::Inspection {
+
+// Byte offsets into Inspection::text, end exclusive.
+struct TextRange {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+enum class Severity { error, warning, note };
+const char* severityName(Severity severity) noexcept;
+
+// A suggestion as a replacement of a range of the text.
+struct Fix {
+    TextRange range;
+    std::string replacement;
+    std::string title;  // e.g. "write 30000:1001"
+};
+
+// Another place a finding's message names ("the first, at line 4, column 7").
+struct RelatedPlace {
+    TextRange range;
+    std::string message;  // what is there, e.g. "the first Bitrate, which is read"
+};
+
+struct Finding {
+    std::string check;  // the check's name, e.g. "partial-number"
+    Severity severity = Severity::warning;
+    std::string message;
+    TextRange range;
+    std::optional<Fix> fix;
+    std::vector<RelatedPlace> related;
+};
+
+// What the host gets for the value written at `range` (hover).
+struct ValueSpan {
+    TextRange range;
+    std::string hostValue;  // "Codec 65540 (ac3)", "FrameRate 29:29", "rank 16"
+    int presetIndex = -1;   // -1: the collection's header
+};
+
+struct PresetOutline {
+    std::string name;  // the stored name
+    int index = 0;
+    TextRange range;      // the preset's node
+    TextRange nameRange;  // its name attribute's value; the node's start when it has none
+};
+
+// What the host reads back, through the host services, after the load.
+struct Parameter {
+    std::string key;
+    int32_t type = 0;  // Kestrin::ItemType
+    std::string bytes;
+};
+struct PresetView {
+    std::string name, category, id, extension, description;
+    int32_t rank = 0;
+    uint32_t streamFlags = 0;
+    std::vector<Parameter> container, audio, video;
+};
+struct HeaderView {
+    std::string version, categories, defaultCategory;
+    int32_t defaultPreset = 0;
+};
+struct LogRecord {
+    int32_t severity = 0;  // 3 error, 4 warning
+    std::string text;
+};
+
+struct ParseFailure {
+    std::string description;
+    std::size_t offset = 0;  // in Inspection::text
+};
+
+struct Inspection {
+    std::string text;     // the UTF-8 text the parser read, which positions refer to
+    bool parsed = false;  // well-formed XML
+    ParseFailure parseFailure;
+    int32_t result = 0;   // what the load answered (Varnix::Result)
+    bool loaded() const noexcept { return result == 0; }
+
+    HeaderView header;                // when loaded
+    std::vector<PresetView> hostPresets;  // when loaded, by index
+    std::vector<LogRecord> log;       // every record the library wrote
+
+    std::vector<Finding> findings;    // in document order
+    std::vector<PresetOutline> presets;  // every node that became a preset, by index
+    std::vector<ValueSpan> values;    // in document order
+
+    LineColumn position(std::size_t offset) const { return lines.position(text, offset); }
+    std::string_view lineText(std::uint32_t line) const { return lines.lineText(text, line); }
+    std::size_t count(Severity severity) const noexcept;
+
+    LineIndex lines;  // of `text`, built once
+};
+
+struct InspectOptions {
+    std::string name = "-";  // the name the library's records give the document
+    bool hostView = true;    // read back header and hostPresets after the load
+    bool valueSpans = true;  // fill Inspection::values
+};
+
+// Any bytes are accepted; only memory running out throws (std::bad_alloc). Not
+// for two threads at once: the library's records are captured
+// through the host's one process-wide log sink.
+Inspection inspectDocument(std::string_view bytes, const InspectOptions& options = {});
+
+// Every check, in the order --help lists them.
+struct CheckInfo {
+    const char* name;
+    Severity severity;
+    const char* summary;  // one sentence: what it finds
+};
+const std::vector<CheckInfo>& checkCatalog();
+const CheckInfo* findCheck(std::string_view name) noexcept;
+
+}  // namespace Varnix::Inspection

@@ -1,0 +1,27 @@
+// Adds findings with the severity their check has in the catalog.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "varnix_inspection/inspection.h"
+
+namespace Varnix::Inspection {
+
+class FindingList {
+public:
+    explicit FindingList(std::vector<Finding>& into) : findings(into) {}
+
+    void add(const char* check, TextRange range, std::string message, std::optional<Fix> fix = std::nullopt);
+    // A finding whose message names another place.
+    void add(const char* check, TextRange range, std::string message, RelatedPlace related);
+
+private:
+    std::vector<Finding>& findings;
+};
+
+// A fix that writes `replacement` over `range`, titled "write REPLACEMENT".
+Fix replacementFix(TextRange range, const std::string& replacement);
+
+}  // namespace Varnix::Inspection

@@ -1,0 +1,52 @@
+#include "varnix_inspection/inspection.h"
+
+#include <algorithm>
+
+#include "host_readback.h"
+#include "varnix/kestrin/object_ptr.h"
+#include "finding_list.h"
+#include "load_checks.h"
+#include "varnix_observed/load_model.h"
+
+namespace Varnix::Inspection {
+
+std::size_t Inspection::count(Severity severity) const noexcept {
+    return static_cast<std::size_t>(std::count_if(findings.begin(), findings.end(),
+                                                  [severity](const Finding& each) { return each.severity == severity; }));
+}
+
+namespace {
+
+// A failed load that no finding explains gets one finding with the library's reason.
+void explainFailure(Inspection& inspection) {
+    for (const Finding& finding : inspection.findings) {
+        if (finding.check == "unreadable-number" && finding.message.find("fails to load") != std::string::npos) return;
+    }
+    std::string reason;
+    for (const LogRecord& record : inspection.log) {
+        if (record.severity <= 3) reason += (reason.empty() ? "" : "; ") + record.text;
+    }
+    FindingList(inspection.findings)
+        .add("load-failed", {0, 0}, "the library could not load the document" + (reason.empty() ? "" : ": " + reason));
+}
+
+}  // namespace
+
+Inspection inspectDocument(std::string_view bytes, const InspectOptions& options) {
+    Inspection inspection;
+    Kestrin::CObjectPtr<IPresetCollection> collection;
+    {
+        LogCapture capture(inspection.log);
+        LoadChecks checks(bytes, inspection, options.valueSpans);
+        inspection.result = loadObserved(bytes, options.name.c_str(), collection.put(), checks);
+    }
+    if (options.hostView && inspection.loaded() && collection) readBack(*collection, inspection);
+    if (!inspection.loaded() && inspection.parsed) explainFailure(inspection);
+    std::stable_sort(inspection.findings.begin(), inspection.findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.range.begin < b.range.begin; });
+    std::stable_sort(inspection.values.begin(), inspection.values.end(),
+                     [](const ValueSpan& a, const ValueSpan& b) { return a.range.begin < b.range.begin; });
+    return inspection;
+}
+
+}  // namespace Varnix::Inspection

@@ -1,0 +1,66 @@
+#include "varnix_inspection/line_index.h"
+
+#include <algorithm>
+
+namespace Varnix::Inspection {
+namespace {
+
+bool startsCharacter(char c) noexcept {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+}  // namespace
+
+LineIndex::LineIndex(std::string_view text) {
+    blockCharacters.reserve(text.size() / kBlock + 2);
+    std::size_t characters = 0;
+    for (std::size_t block = 0; block < text.size(); block += kBlock) {
+        blockCharacters.push_back(characters);
+        const std::size_t end = std::min(text.size(), block + kBlock);
+        std::size_t continuations = 0;
+        for (std::size_t at = block; at < end; ++at) continuations += startsCharacter(text[at]) ? 0u : 1u;
+        characters += end - block - continuations;
+    }
+    blockCharacters.push_back(characters);
+    // A line ends with LF, CR LF, or a CR alone, as XML reads line ends.
+    if (text.find('\r') == std::string_view::npos) {
+        for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+            starts.push_back(at + 1);
+        }
+        return;
+    }
+    for (std::size_t at = text.find_first_of("\r\n"); at != std::string_view::npos;
+         at = text.find_first_of("\r\n", at + 1)) {
+        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') continue;  // its LF ends the line
+        starts.push_back(at + 1);
+    }
+}
+
+std::size_t LineIndex::charactersBefore(std::string_view text, std::size_t offset) const {
+    const std::size_t block = offset / kBlock;
+    if (block >= blockCharacters.size()) return blockCharacters.empty() ? 0 : blockCharacters.back();
+    std::size_t characters = blockCharacters[block];
+    for (std::size_t at = block * kBlock; at < offset; ++at) characters += startsCharacter(text[at]) ? 1u : 0u;
+    return characters;
+}
+
+LineColumn LineIndex::position(std::string_view text, std::size_t offset) const {
+    offset = std::min(offset, text.size());
+    const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
+    const std::size_t start = *(after - 1);
+    LineColumn at;
+    at.line = static_cast<std::uint32_t>(after - starts.begin());
+    at.column = static_cast<std::uint32_t>(offset - start + 1);
+    at.character = static_cast<std::uint32_t>(charactersBefore(text, offset) - charactersBefore(text, start) + 1);
+    return at;
+}
+
+std::string_view LineIndex::lineText(std::string_view text, std::uint32_t line) const {
+    if (line < 1 || line > starts.size()) return {};
+    const std::size_t start = starts[line - 1];
+    std::size_t end = line < starts.size() ? starts[line] - 1 : text.size();
+    if (end > start && text[end - 1] == '\r' && line < starts.size() && text[end] == '\n') --end;
+    return text.substr(start, end - start);
+}
+
+}  // namespace Varnix::Inspection

@@ -1,0 +1,413 @@
+#include "load_checks.h"
+
+#include <cstring>
+
+#include "name_suggestion.h"
+#include "varnix_text/terminal_text.h"
+#include "utf8_copy.h"
+#include "value_checks.h"
+#include "varnix_observed/load_model.h"
+
+namespace Varnix::Inspection {
+namespace {
+
+std::vector<std::string_view> namesOf(NameList list) {
+    return std::vector<std::string_view>(list.names, list.names + list.count);
+}
+
+std::vector<std::string_view> parameterNames(StreamKind kind) {
+    std::vector<std::string_view> names;
+    const ParameterList parameters = parametersOf(kind);
+    for (const StreamParameter* parameter = parameters.begin; parameter != parameters.end; ++parameter) {
+        names.emplace_back(parameter->key);
+    }
+    return names;
+}
+
+bool isParameterOf(StreamKind kind, std::string_view name) {
+    for (const std::string_view key : parameterNames(kind)) {
+        if (key == name) return true;
+    }
+    return false;
+}
+
+const char* kindWord(StreamKind kind) {
+    return kind == StreamKind::Video ? kVideoTypeWord.data() : kAudioTypeWord.data();
+}
+
+StreamKind otherKind(StreamKind kind) {
+    return kind == StreamKind::Video ? StreamKind::Audio : StreamKind::Video;
+}
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+pugi::xml_node firstElementIn(const pugi::xml_node& node) {
+    for (pugi::xml_node each = node.first_child(); each; each = each.next_sibling()) {
+        if (each.type() == pugi::node_element) return each;
+    }
+    return {};
+}
+
+// Declarations that link the schema to the document, the usual way editors find it.
+bool isSchemaLink(std::string_view name) {
+    return name == "xmlns" || name.substr(0, 6) == "xmlns:" || name.substr(0, 4) == "xsi:";
+}
+
+std::string joined(const ValueRead& value, const char* separator) {
+    std::string out;
+    for (std::size_t index = 0; index < value.valueCount; ++index) {
+        if (index) out += separator;
+        out += std::to_string(value.values[index]);
+    }
+    return out;
+}
+
+// What the host gets, in the form of the text report.
+std::string hostValueOf(const ValueRead& value) {
+    const std::string key = value.key;
+    switch (value.kind) {
+        case ValueKind::RecordText:
+        case ValueKind::Text: return key + " " + Text::quotedValue(value.storedText);
+        case ValueKind::Name: {
+            const int32_t id = value.valueCount ? value.values[0] : 0;
+            const char* name = value.matchedName ? value.matchedName : "none";
+            return key + " " + std::to_string(id) + " (" + name + ")";
+        }
+        case ValueKind::IntegerPair: return key + " " + joined(value, ":");
+        case ValueKind::IntegerList: return key + " " + joined(value, "|");
+        case ValueKind::RecordNumber:
+        case ValueKind::Integer: return key + " " + joined(value, "");
+    }
+    return key;
+}
+
+}  // namespace
+
+LoadChecks::LoadChecks(std::string_view documentBytes, Inspection& result, bool valueSpans)
+    : bytes(documentBytes), inspection(result), keepValueSpans(valueSpans), findings(result.findings),
+      map(result.text) {}
+
+std::string LoadChecks::where(std::size_t offset) const {
+    const LineColumn at = inspection.position(offset);
+    return "line " + std::to_string(at.line) + ", column " + std::to_string(at.character);
+}
+
+std::string LoadChecks::describe(const pugi::xml_node& node) const {
+    switch (node.type()) {
+        case pugi::node_element:
+            if (node != describedElement) {
+                elementDescription = "<" + Text::shortenedLine(node.name()) + ">";
+                describedElement = node;
+            }
+            return elementDescription;
+        case pugi::node_pcdata: return "text " + Text::quotedValue(node.value());
+        case pugi::node_cdata: return "CDATA section " + Text::quotedValue(node.value());
+        case pugi::node_pi: return "processing instruction <?" + Text::shortenedLine(node.name()) + "?>";
+        case pugi::node_comment: return "comment";
+        default: return "node";
+    }
+}
+
+void LoadChecks::documentParsed(const pugi::xml_document& document, const pugi::xml_parse_result& result) {
+    // The parser's offsets count bytes of its UTF-8 text, converted when the bytes are not UTF-8.
+    inspection.text = utf8Copy(bytes, result.encoding);
+    inspection.lines = LineIndex(inspection.text);
+    map = SourceMap(inspection.text);
+    inspection.parsed = result.status == pugi::status_ok;
+    documentElement = document.document_element();
+    if (inspection.parsed) return;
+    inspection.parseFailure.description = result.description();
+    inspection.parseFailure.offset = result.offset < 0 ? 0 : static_cast<std::size_t>(result.offset);
+    const std::size_t at = std::min(inspection.parseFailure.offset, inspection.text.size());
+    findings.add("malformed-xml", {at, at}, std::string("the document is not well-formed XML: ") + result.description());
+}
+
+void LoadChecks::headerFound(const pugi::xml_node& found) {
+    header = found;
+    if (header) return;
+    findings.add("no-collection", map.nodeRange(documentElement),
+                 "the document element is " + describe(documentElement) +
+                     ", not <PresetCollection>: the host gets an empty collection with an empty header");
+}
+
+void LoadChecks::presetListFound(const pugi::xml_node& found) {
+    list = found;
+    if (list.type() != pugi::node_pi) return;
+    findings.add("instruction-collection", map.nodeRange(list),
+                 "the processing instruction <?PresetCollection?> comes before the PresetCollection element: the "
+                 "header is read from the element, but the presets from the instruction, which holds none, so the "
+                 "collection has no presets");
+}
+
+void LoadChecks::presetStarted(int32_t index, const pugi::xml_node& node) {
+    preset = node;
+    container = pugi::xml_node();
+    presetIndex = index;
+    for (auto& written : writtenByEarlierStream) written.clear();
+    const TextRange range = map.nodeRange(node);
+    inspection.presets.push_back({"", index, range, range});
+    if (node.type() != pugi::node_element) {
+        findings.add("empty-preset", range,
+                     describe(node) + " becomes preset " + std::to_string(index) +
+                         ", with empty texts, rank 0, no container format and no streams");
+    } else if (std::string_view(node.name()) != "Preset") {
+        findings.add("preset-element-name", range,
+                     describe(node) + " is read as preset " + std::to_string(index) +
+                         ": every child node of PresetCollection is a preset, whatever its name");
+    }
+}
+
+void LoadChecks::containerFound(const pugi::xml_node& found, const pugi::xml_node& format) {
+    container = found;
+    if (found.type() == pugi::node_pi) shadowingInstructions.insert(found.hash_value());
+    if (format.type() == pugi::node_pi) shadowingInstructions.insert(format.hash_value());
+    if (found.type() == pugi::node_element && !format) {
+        findings.add("ignored-container", map.nodeRange(found),
+                     "<Container> holds no <MediaFormat>: the preset gets no container format");
+    }
+}
+
+void LoadChecks::streamFound(const pugi::xml_node& found, const pugi::xml_attribute& type, StreamKind selected,
+                             StreamKind checkedAs) {
+    stream = found;
+    streamKind = checkedAs;
+    streamSelected = selected != StreamKind::None;
+    if (found.type() != pugi::node_element) {
+        findings.add("ignored-element", map.nodeRange(found),
+                     describe(found) + " is read as a Stream without a type: it adds nothing");
+        return;
+    }
+    const std::string_view text = type.value();
+    const TextRange range = type ? map.attributeRange(found, type) : map.nodeRange(found);
+    if (selected == StreamKind::None) {
+        std::string why = !type          ? "Stream has no type attribute"
+                          : text.empty() ? "Stream type is empty"
+                                         : "Stream type " + Text::quotedValue(text) + " contains neither \"" +
+                                               std::string(kAudioTypeWord) + "\" nor \"" + std::string(kVideoTypeWord) + "\"";
+        const std::string lower = lowered(text);
+        std::optional<std::string> meant;
+        if (lower.find(kAudioTypeWord) != std::string::npos || lower.find(kVideoTypeWord) != std::string::npos) {
+            why += " (the test is case-sensitive: write them in lower case)";
+            if (lower == kAudioTypeWord || lower == kVideoTypeWord) meant = lower;
+        } else if (type) {
+            meant = closestName(text, {kAudioTypeWord, kVideoTypeWord});
+            why += didYouMean(meant);
+        }
+        std::optional<Fix> fix;
+        const TextRange valueRange = type ? map.attributeValueRange(found, type) : range;
+        if (meant && map.holdsExactly(valueRange, text)) fix = replacementFix(valueRange, *meant);
+        findings.add("stream-type", range,
+                     why + ": it selects no stream kind, sets no stream flag, and none of its parameters is stored "
+                           "(they are checked as " + kindWord(checkedAs) + " parameters)",
+                     fix);
+    } else if (text != kindWord(selected)) {
+        const bool both = selected == StreamKind::Audio && text.find(kVideoTypeWord) != std::string_view::npos;
+        findings.add("loose-stream-type", range,
+                     "Stream type " + Text::quotedValue(text) + " is read as " + kindWord(selected) +
+                         (both ? ": it holds both words, and \"" + std::string(kAudioTypeWord) + "\" is tested first"
+                               : ": the word is found inside the longer text"));
+    }
+}
+
+void LoadChecks::valueRead(const ValueRead& value) {
+    ValueSite site;
+    site.range = value.attribute ? map.attributeValueRange(value.node, value.attribute)
+                 : value.node.type() == pugi::node_element ? map.valueRange(value.node)
+                                                           : map.nodeRange(value.node);
+    site.exact = map.holdsExactly(site.range, value.text);
+    site.streamSelected = value.stream == StreamKind::None || streamSelected;
+    checkValue(value, site, findings);
+    if (keepValueSpans) addValueSpan(value, site.range);
+    if (value.field == RecordField::Name && presetIndex >= 0 && !inspection.presets.empty()) {
+        inspection.presets.back().name = std::string(value.storedText);
+        inspection.presets.back().nameRange = site.range;
+    }
+    if (value.field == RecordField::Id) checkIdentifier(value, site.range);
+    if (value.field == RecordField::DefaultPreset) {
+        hasDefaultPreset = true;
+        defaultPreset = value.valueCount ? value.values[0] : 0;
+        defaultPresetRange = site.range;
+    }
+    if (value.stream != StreamKind::None && value.stored) checkRepeatedAcrossStreams(value, site.range);
+}
+
+void LoadChecks::addValueSpan(const ValueRead& value, TextRange range) {
+    const bool inHeader = value.field >= RecordField::Version && value.field <= RecordField::DefaultCategory;
+    std::string shown = value.stored ? hostValueOf(value)
+                        : !streamSelected && value.stream != StreamKind::None
+                            ? std::string(value.key) + ": not stored, its Stream selects no kind"
+                            : std::string(value.key) + ": not stored, the load fails";
+    inspection.values.push_back({range, std::move(shown), inHeader ? -1 : presetIndex});
+}
+
+void LoadChecks::checkRepeatedAcrossStreams(const ValueRead& value, TextRange range) {
+    auto& written = writtenByEarlierStream[value.stream == StreamKind::Video ? 1 : 0];
+    const std::string_view key = value.key;
+    auto earlier = written.begin();
+    while (earlier != written.end() && earlier->first != key) ++earlier;
+    if (earlier == written.end()) {
+        written.emplace_back(key, range);
+        return;
+    }
+    findings.add("repeated-parameter", range,
+                 std::string(value.key) + " was already written by an earlier " + kindWord(value.stream) + " Stream (" +
+                     where(earlier->second.begin) +
+                     "): the dictionary keeps the later value, so the host sees the one of this line",
+                 RelatedPlace{earlier->second, "the earlier " + std::string(value.key) + ", which this one replaces"});
+    earlier->second = range;
+}
+
+void LoadChecks::checkIdentifier(const ValueRead& value, TextRange range) {
+    if (value.text.empty()) return;
+    const auto [earlier, added] = presetWithId.emplace(std::string(value.text), EarlierPreset{presetIndex, range});
+    if (added) return;
+    findings.add("duplicate-id", range,
+                 "id " + Text::quotedValue(value.text) + " is used again: preset " + std::to_string(earlier->second.index) +
+                     " (" + where(earlier->second.range.begin) + ") has it too",
+                 RelatedPlace{earlier->second.range, "the id of preset " + std::to_string(earlier->second.index)});
+}
+
+void LoadChecks::reportShadowed(const pugi::xml_node& node, const pugi::xml_node& instruction) {
+    shadowingInstructions.insert(instruction.hash_value());
+    const std::string head = describe(node) + " is not read: " + describe(instruction) + " at " +
+                             where(map.nodeBegin(instruction)) + " has the same name and is found first, so ";
+    const RelatedPlace readInstead{map.nodeRange(instruction), describe(instruction) + ", which is read instead"};
+    if (node.parent() == preset) {
+        const pugi::xml_node format = firstElementIn(node);
+        const std::string lost = format ? ", and the format " + Text::quotedValue(format.child_value()) + " is lost" : "";
+        findings.add("lost-value", map.nodeRange(node), head + "the host gets no container format" + lost, readInstead);
+    } else if (node.parent() == container) {
+        findings.add("lost-value", map.nodeRange(node),
+                     head + "the host gets MediaFormat 0 (none), and the format " + Text::quotedValue(node.child_value()) +
+                         " is lost",
+                     readInstead);
+    } else {
+        findings.add("lost-value", map.nodeRange(node),
+                     head + "the host gets no " + Text::shortenedLine(node.name()) + ", and the value " + Text::quotedValue(node.child_value()) +
+                         " is lost",
+                     readInstead);
+    }
+}
+
+void LoadChecks::reportRepeated(const pugi::xml_node& node, const pugi::xml_node& first) {
+    if (first.type() == pugi::node_pi) {
+        reportShadowed(node, first);
+        return;
+    }
+    const std::string firstAt = where(map.nodeBegin(first));
+    const RelatedPlace firstRead{map.nodeRange(first), "the first " + describe(first) + ", which is read"};
+    if (node.parent() == preset || node.parent() == container) {
+        findings.add("ignored-container", map.nodeRange(node),
+                     "a second " + describe(node) + " is ignored: only the first, at " + firstAt + ", is read", firstRead);
+        return;
+    }
+    findings.add("repeated-parameter", map.nodeRange(node),
+                 Text::shortenedLine(node.name()) + " is repeated in this Stream: only the first, at " + firstAt +
+                     ", is read; this one is ignored",
+                 firstRead);
+}
+
+void LoadChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
+    const pugi::xml_node parent = node.parent();
+    const TextRange range = map.nodeRange(node);
+    if (node.type() != pugi::node_element) {
+        findings.add("ignored-element", range, describe(node) + " inside " + describe(parent) + " is not read");
+        return;
+    }
+    if (parent == stream) {
+        if (isParameterOf(otherKind(streamKind), node.name())) {
+            findings.add("ignored-parameter", range,
+                         Text::shortenedLine(node.name()) + " is a parameter of " + kindWord(otherKind(streamKind)) +
+                             " streams: it is ignored in this " + kindWord(streamKind) + " Stream");
+            return;
+        }
+        std::vector<std::string_view> every = parameterNames(StreamKind::Audio);
+        for (const std::string_view name : parameterNames(StreamKind::Video)) every.push_back(name);
+        findings.add("ignored-parameter", range,
+                     Text::shortenedLine(node.name()) + " is not a stream parameter: it is ignored" +
+                         didYouMean(closestName(node.name(), every)));
+        return;
+    }
+    std::string reads;
+    for (std::size_t index = 0; index < read.count; ++index) {
+        reads += (index == 0 ? " <" : index + 1 == read.count ? " and <" : ", <") + std::string(read.names[index]) + ">";
+    }
+    const std::string what = parent == container ? "a Container reads only" : "a preset reads";
+    findings.add("ignored-element", range,
+                 describe(node) + " is not read: " + what + reads + didYouMean(closestName(node.name(), namesOf(read))));
+}
+
+void LoadChecks::nodeSkipped(const pugi::xml_node& node, Skip why, const pugi::xml_node& first, NameList read) {
+    switch (why) {
+        case Skip::LaterCollection:
+            findings.add("ignored-element", map.nodeRange(node),
+                         "a second " + describe(node) + " is not read: only the first, at " +
+                             where(map.nodeBegin(first)) + ", is read",
+                         RelatedPlace{map.nodeRange(first), "the first " + describe(first) + ", which is read"});
+            return;
+        case Skip::Repeated: reportRepeated(node, first); return;
+        case Skip::NoText:
+            if (node.type() == pugi::node_pi) {
+                if (shadowingInstructions.insert(node.hash_value()).second) {
+                    findings.add("ignored-element", map.nodeRange(node),
+                                 describe(node) + " is taken for the " + Text::shortenedLine(node.name()) +
+                                     " parameter, but has no text: no item is written");
+                }
+                return;
+            }
+            findings.add("ignored-parameter", map.nodeRange(node),
+                         Text::shortenedLine(node.name()) + " holds no text: it is ignored and no item is written");
+            return;
+        case Skip::NotRead: reportNotRead(node, read); return;
+    }
+}
+
+void LoadChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml_attribute& attribute, Skip why,
+                                  const pugi::xml_attribute& first, NameList read) {
+    const TextRange range = map.attributeRange(owner, attribute);
+    const std::string name = attribute.name();
+    if (why == Skip::Repeated) {
+        const TextRange firstRange = map.attributeRange(owner, first);
+        findings.add("repeated-parameter", range,
+                     "attribute " + Text::shortenedLine(name) + " of " + describe(owner) + " is repeated: only the first, at " +
+                         where(firstRange.begin) + ", counts",
+                     RelatedPlace{firstRange, "the first " + Text::shortenedLine(name) + ", which counts"});
+        return;
+    }
+    if (owner == header && isSchemaLink(name)) return;
+    findings.add("ignored-attribute", range,
+                 "attribute " + Text::shortenedLine(name) + " of " + describe(owner) + " is not read" +
+                     didYouMean(closestName(name, namesOf(read))));
+}
+
+void LoadChecks::finishOutline() {
+    std::vector<PresetOutline>& outline = inspection.presets;
+    std::size_t listEnd = inspection.text.size();
+    const std::size_t close = inspection.text.rfind("</");
+    if (close != std::string::npos) listEnd = close;
+    for (std::size_t index = 0; index < outline.size(); ++index) {
+        const std::size_t next = index + 1 < outline.size() ? outline[index + 1].range.begin : listEnd;
+        outline[index].range.end = std::max(outline[index].range.end, next);
+    }
+}
+
+void LoadChecks::loadEnded(int32_t, const char*) {
+    if (!inspection.parsed) return;
+    finishOutline();
+    const long long count = static_cast<long long>(inspection.presets.size());
+    if ((defaultPreset >= 0 && defaultPreset < count) || (!hasDefaultPreset && count == 0)) return;
+    const std::string range = count == 0   ? "the collection has no presets"
+                              : count == 1 ? "the only preset has index 0"
+                                           : "the presets have the indexes 0 to " + std::to_string(count - 1);
+    const TextRange at = hasDefaultPreset ? defaultPresetRange : map.nodeRange(header ? header : documentElement);
+    findings.add("default-preset", at,
+                 "defaultPreset " + std::to_string(defaultPreset) + " is no index of a preset: " + range);
+}
+
+}  // namespace Varnix::Inspection

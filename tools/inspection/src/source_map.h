@@ -1,0 +1,47 @@
+// Where nodes, attributes and texts of a parsed document stand in the text the
+// parser read. The parser keeps an offset per node only, so start tags are
+// scanned for their attributes, each tag once.
+#pragma once
+
+#include <cstddef>
+#include <pugixml.hpp>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "varnix_inspection/inspection.h"
+
+namespace Varnix::Inspection {
+
+class SourceMap {
+public:
+    explicit SourceMap(std::string_view document) : text(document) {}
+
+    // The '<' of a tag, instruction, comment or CDATA section; a text's first
+    // byte that is not white space.
+    std::size_t nodeBegin(const pugi::xml_node& node) const;
+    // A tag or instruction: '<' and its name; a text: the text itself.
+    TextRange nodeRange(const pugi::xml_node& node) const;
+    // From the attribute's name to its closing quote.
+    TextRange attributeRange(const pugi::xml_node& owner, const pugi::xml_attribute& attribute);
+    // Between the quotes.
+    TextRange attributeValueRange(const pugi::xml_node& owner, const pugi::xml_attribute& attribute);
+    // The text an element's child_value() reads: its first text or CDATA child;
+    // an empty range at the element when it has none.
+    TextRange valueRange(const pugi::xml_node& element) const;
+    // Whether the range holds `value` byte for byte (no entity, no line-end change).
+    bool holdsExactly(TextRange range, std::string_view value) const;
+
+private:
+    struct AttributeSpan {
+        std::size_t name, valueBegin, valueEnd;
+    };
+    const AttributeSpan* spanOf(const pugi::xml_node& owner, const pugi::xml_attribute& attribute);
+
+    std::string_view text;
+    std::size_t cachedOwner = 0;  // hash_value of the element whose tag was scanned last
+    std::vector<AttributeSpan> spans;
+    std::unordered_map<std::size_t, std::size_t> indexOfAttribute;
+};
+
+}  // namespace Varnix::Inspection
