@@ -49,7 +49,7 @@ struct TagReader {
     struct Result {
         Stop stop;
         std::size_t at;         // past the tag when it ended; else where the cursor's word starts
-        std::string attribute;  // attributeValue: the attribute's name
+        std::string_view attribute;  // attributeValue: the attribute's name
     };
 
     Result read(std::size_t at) {
@@ -72,11 +72,11 @@ struct TagReader {
             const std::size_t nameBegin = at;
             at = nameEnd(text, at);
             if (at == text.size()) return {Stop::attributeName, nameBegin, {}};
-            std::string name(text.substr(nameBegin, at - nameBegin));
+            const std::string_view name = text.substr(nameBegin, at - nameBegin);
             at = skipSpaces(text, at);
             if (at == text.size()) return {Stop::attributeName, at, {}};
             if (text[at] != '=') {
-                element.attributes.emplace_back(std::move(name), std::string());
+                element.attributes.emplace_back(name, std::string_view());
                 continue;
             }
             at = skipSpaces(text, at + 1);
@@ -84,7 +84,7 @@ struct TagReader {
             if (!isQuote(text[at])) {
                 const std::size_t valueBegin = at;
                 at = nameEnd(text, at);
-                element.attributes.emplace_back(std::move(name), std::string(text.substr(valueBegin, at - valueBegin)));
+                element.attributes.emplace_back(name, text.substr(valueBegin, at - valueBegin));
                 continue;
             }
             const char quote = text[at];
@@ -92,11 +92,11 @@ struct TagReader {
             const std::size_t close = text.find(quote, valueBegin);
             const std::size_t broken = text.find('<', valueBegin);  // no value holds '<'
             if (broken != npos && (close == npos || broken < close)) {
-                element.attributes.emplace_back(std::move(name), std::string(text.substr(valueBegin, broken - valueBegin)));
+                element.attributes.emplace_back(name, text.substr(valueBegin, broken - valueBegin));
                 return {Stop::unclosed, broken, {}};
             }
-            if (close == npos) return {Stop::attributeValue, valueBegin, std::move(name)};
-            element.attributes.emplace_back(std::move(name), std::string(text.substr(valueBegin, close - valueBegin)));
+            if (close == npos) return {Stop::attributeValue, valueBegin, name};
+            element.attributes.emplace_back(name, text.substr(valueBegin, close - valueBegin));
             at = close + 1;
         }
     }
@@ -167,7 +167,7 @@ private:
             return false;
         }
         ScannedElement element;
-        element.name = std::string(before.substr(at + 1, end - at - 1));
+        element.name = before.substr(at + 1, end - at - 1);
         TagReader reader{before, element};
         TagReader::Result result = reader.read(end);
         switch (result.stop) {
@@ -181,7 +181,7 @@ private:
             context.place = result.stop == TagReader::Stop::attributeName ? CursorPlace::attributeName
                                                                           : CursorPlace::attributeValue;
             context.wordBegin = result.at;
-            context.attribute = std::move(result.attribute);
+            context.attribute = result.attribute;
             context.tag = std::move(element);
             addLaterAttributes();
             return false;
@@ -212,7 +212,7 @@ private:
         }
         ScannedElement later;
         TagReader{whole, later}.read(at);
-        for (auto& attribute : later.attributes) context.tag.attributes.push_back(std::move(attribute));
+        for (const auto& attribute : later.attributes) context.tag.attributes.push_back(attribute);
     }
 
     // The children of the innermost open element after the cursor: the start tags
@@ -239,7 +239,7 @@ private:
             const std::string_view name = whole.substr(at + 1, end - at - 1);
             if (depth == 0) {
                 if (name == parent.name) return;
-                if (!name.empty()) parent.children.emplace_back(name);
+                if (!name.empty()) parent.children.push_back(name);
             }
             const std::size_t close = whole.find_first_of("<>", end);
             if (close == npos) return;
@@ -255,7 +255,7 @@ private:
 
 }  // namespace
 
-const std::string* ScannedElement::attribute(std::string_view attributeName) const {
+const std::string_view* ScannedElement::attribute(std::string_view attributeName) const {
     for (const auto& [written, value] : attributes) {
         if (written == attributeName) return &value;
     }

@@ -5,19 +5,19 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace Varnix::LanguageServer {
 
+// Names and values are views into the scanned text, which must outlive them.
 struct ScannedElement {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> attributes;  // as written, first to last
-    std::vector<std::string> children;  // the names of its child elements, before and after the cursor
+    std::string_view name;
+    std::vector<std::pair<std::string_view, std::string_view>> attributes;  // as written, first to last
+    std::vector<std::string_view> children;  // the names of its child elements, before and after the cursor
 
-    const std::string* attribute(std::string_view attributeName) const;
+    const std::string_view* attribute(std::string_view attributeName) const;
     bool hasChild(std::string_view childName) const;
 };
 
@@ -36,7 +36,7 @@ struct CompletionContext {
     // being written is not among them: it is `tag`.
     std::vector<ScannedElement> open;
     ScannedElement tag;     // attributeName, attributeValue: the start tag the cursor is in
-    std::string attribute;  // attributeValue: the attribute's name
+    std::string_view attribute;  // attributeValue: the attribute's name
     std::size_t wordBegin = 0;  // where the name or value being typed starts
 };
 

@@ -34,7 +34,7 @@ Level levelOf(const std::vector<ScannedElement>& open) {
 }
 
 StreamKind kindOf(const ScannedElement& stream) {
-    const std::string* type = stream.attribute(names().streamTypeAttribute);
+    const std::string_view* type = stream.attribute(names().streamTypeAttribute);
     return type ? streamKindOf(*type) : StreamKind::None;
 }
 
@@ -104,7 +104,7 @@ private:
 
     void closingTag(const std::string& prefix) {
         if (context.open.empty() || levelOf(context.open) == Level::outside) return;
-        const std::string& name = context.open.back().name;
+        const std::string name(context.open.back().name);
         add(prefix + name, prefix + name + ">", "closes " + name, closingText(name), SuggestionKind::closingTag);
     }
 
