@@ -38,13 +38,14 @@ StreamKind kindOf(const ScannedElement& stream) {
     return type ? streamKindOf(*type) : StreamKind::None;
 }
 
-const char* kindWord(StreamKind kind) {
+// The word of a Stream's type that selects the kind, as the snippet writes it.
+std::string kindWord(StreamKind kind) {
     switch (kind) {
-    case StreamKind::Audio: return "audio";
-    case StreamKind::Video: return "video";
+    case StreamKind::Audio: return std::string(kAudioTypeWord);
+    case StreamKind::Video: return std::string(kVideoTypeWord);
     case StreamKind::None: break;
     }
-    return "audio or video";
+    return std::string(kAudioTypeWord) + " or " + std::string(kVideoTypeWord);
 }
 
 const char* conversionText(Conversion conversion) {
@@ -137,7 +138,7 @@ private:
             const ParameterList parameters = parametersOf(each);
             for (const StreamParameter* parameter = parameters.begin; parameter != parameters.end; ++parameter) {
                 if (stream.hasChild(parameter->key) || offered(parameter->key)) continue;
-                add(parameter->key, parameter->key, std::string(kindWord(kind)) + " parameter",
+                add(parameter->key, parameter->key, kindWord(kind) + " parameter",
                     conversionText(parameter->conversion), SuggestionKind::element);
             }
         }
@@ -224,7 +225,8 @@ private:
             return;
         }
         for (const std::string_view word : {kAudioTypeWord, kVideoTypeWord}) {
-            add(std::string(word), std::string(word), "selects an " + std::string(word) + " stream",
+            const char* article = word == kAudioTypeWord ? "an " : "a ";
+            add(std::string(word), std::string(word), "selects " + std::string(article) + std::string(word) + " stream",
                 "Any value containing \"" + std::string(word) + "\" (case matters) selects it; audio is tested first.",
                 SuggestionKind::value);
         }
@@ -245,7 +247,7 @@ private:
             const int32_t id = tableId(table, name);
             const StreamKind belongs = codecs ? codecKind(id) : StreamKind::None;
             if (codecs && kind != StreamKind::None && belongs != kind) continue;
-            const std::string what = codecs ? std::string(kindWord(belongs)) + " codec" : "container format";
+            const std::string what = codecs ? kindWord(belongs) + " codec" : "container format";
             add(std::string(name), std::string(name), what + ", identifier " + std::to_string(id),
                 "The host gets " + std::string(codecs ? KEY_CODEC : KEY_MEDIA_FORMAT) + " " + std::to_string(id) + " (" +
                     std::string(name) + "). Names match anywhere in the text, in table order.",
