@@ -80,16 +80,11 @@ if(WIN32)
   install(FILES "${PROJECT_SOURCE_DIR}/cmake/toolchain-mingw-i686.cmake" DESTINATION cmake)
 endif()
 
-# The PDBs of clang's Windows build: in symbols/, beside but apart from the runtime
-# files, for debuggers and crash symbolisation.
+# The PDBs of clang's Windows build, in symbols/ as a symbol store
+# (symbols/varnix.pdb/<GUID><age>/varnix.pdb, cmake/FinishBinary.cmake), beside
+# but apart from the runtime files, for debuggers and crash symbolisation.
 if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  set(varnix_pdbs "$<TARGET_FILE_DIR:varnix>/varnix.pdb" "$<TARGET_FILE_DIR:kestrin>/kestrin.pdb")
-  foreach(tool IN ITEMS varnix-inspect varnix-language-server)
-    if(TARGET ${tool})
-      list(APPEND varnix_pdbs "$<TARGET_FILE_DIR:${tool}>/${tool}.pdb")
-    endif()
-  endforeach()
-  install(FILES ${varnix_pdbs} DESTINATION symbols)
+  install(DIRECTORY "${VARNIX_SYMBOL_STORE}/" DESTINATION symbols)
 endif()
 
 if(WIN32)
@@ -117,6 +112,7 @@ install(FILES
   "${PROJECT_SOURCE_DIR}/docs/preset-format.md"
   "${PROJECT_SOURCE_DIR}/docs/preset-collection.xsd"
   "${PROJECT_SOURCE_DIR}/docs/inspect.md"
+  "${PROJECT_SOURCE_DIR}/docs/editors.md"
   DESTINATION "${VARNIX_DOC_DIR}")
 if(TARGET varnix_schema_rnc)
   install(FILES "${VARNIX_SCHEMA_RNC}" DESTINATION "${VARNIX_DOC_DIR}")

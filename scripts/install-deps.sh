@@ -20,7 +20,7 @@ packages=(
   libpugixml-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   valgrind libxml2-utils trang python3 python3-jsonschema nlohmann-json3-dev neovim
   gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
-  wine wine32:i386 zip diffoscope-minimal
+  wine wine32:i386 zip diffoscope-minimal osslsigncode openssl
 )
 
 as_root() {

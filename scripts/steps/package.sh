@@ -8,7 +8,8 @@
 #      beside it) and compares what the two print;
 #   3. builds the Windows release archive, checks its contents, notices, links,
 #      symbols and the DLL's export and import tables, checks that the build, the
-#      installed tree and the archive hold the same varnix.dll, and builds and runs
+#      installed tree and the archive hold the same varnix.dll, reads the security
+#      properties of the archive's binaries (tests/binary_gate), and builds and runs
 #      the host from the unpacked archive alone (with the archive's toolchain file);
 #   4. validates the example collections against docs/preset-collection.xsd;
 #   5. compiles the installed headers for the MSVC ABI and builds the archive's
@@ -128,6 +129,9 @@ for copy in "$work/windows/bin/varnix.dll" "$unpacked/bin/varnix.dll"; do
     { echo "package: $copy is not the varnix.dll that was built and tested" >&2; exit 1; }
 done
 echo "varnix.dll: the build, the installed tree and the archive hold the same file"
+# What a host's security review reads, from the binaries as the archive holds them.
+python3 "$root/tests/binary_gate/check_binary_gate.py" "$unpacked"/bin/*.dll "$unpacked"/tools/*.dll \
+  "$unpacked"/tools/*.exe "$unpacked"/lib/*.lib
 # Only what the archive holds: its CMake package and its toolchain file.
 build_host archive "$unpacked/lib/cmake/varnix" -DCMAKE_TOOLCHAIN_FILE="$unpacked/cmake/toolchain-mingw-i686.cmake"
 run_windows_host archive "$unpacked"

@@ -19,10 +19,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # copy_tree DEST: the working tree's files (tracked and new, not ignored), and
-# the fetched dependencies by a link.
+# the fetched dependencies by a link. Without git, as in a source tarball made by
+# `git archive`, the copy names its commit in cmake/source-commit.txt.
 copy_tree() {
   mkdir -p "$1"
   git ls-files -z --cached --others --exclude-standard | tar -C "$root" --null -T - -cf - | tar -C "$1" -xf -
+  git rev-parse HEAD > "$1/cmake/source-commit.txt"
   ln -s "$(realpath "$root/.deps")" "$1/.deps"
 }
 

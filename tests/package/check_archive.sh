@@ -4,8 +4,9 @@
 # note); varnix.dll exports exactly its three functions and imports nothing but
 # Windows' own DLLs and kestrin.dll's two services, and both import libraries
 # resolve those names; the notices name what the binaries contain; every link
-# of the shipped documents works from where the document lies; and symbols/
-# holds the PDB matched to varnix.dll, which resolves an address inside
+# of the shipped documents works from where the document lies; and symbols/ is
+# a symbol store (<name>.pdb/<GUID><age>/<name>.pdb) holding the PDB of each
+# binary, one per name, and varnix.dll's resolves an address inside
 # loadPresetCollection to its function, file and line.
 #
 #   check_archive.sh [--inspect] ARCHIVE.zip
@@ -41,7 +42,6 @@ required=(
   README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md
   bin/varnix.dll
   tools/kestrin.dll tools/README.txt
-  symbols/varnix.pdb symbols/kestrin.pdb
   cmake/toolchain-mingw-i686.cmake
   lib/varnix.def lib/libvarnix.dll.a lib/varnix.lib
   lib/kestrin.def lib/libkestrin.dll.a lib/kestrin.lib
@@ -53,12 +53,27 @@ required=(
   include/kestrin_standin/standin.h
   examples/presets.xml examples/host/CMakeLists.txt examples/host/main.cpp
   examples/msvc-host/main.cpp examples/msvc-host/README.md
-  docs/host-guide.md docs/preset-format.md docs/preset-collection.xsd docs/inspect.md
+  docs/host-guide.md docs/preset-format.md docs/preset-collection.xsd docs/inspect.md docs/editors.md
 )
-[ "$expect_inspect" = 1 ] && required+=(tools/varnix-inspect.exe symbols/varnix-inspect.pdb docs/preset-collection.rnc)
+[ "$expect_inspect" = 1 ] && required+=(tools/varnix-inspect.exe tools/varnix-language-server.exe docs/preset-collection.rnc)
 for file in "${required[@]}"; do
   [ -s "$top/$file" ] || fail "missing from the archive: $file"
 done
+
+# The symbol store: each binary's PDB where a debugger looks it up by the
+# binary's identity, and nothing else.
+pdb_identity=${VARNIX_SOURCE_DIR:-$(dirname "${BASH_SOURCE[0]}")/../..}/cmake/tools/pdb_identity.py
+expected_symbols=
+for binary in bin/varnix.dll tools/kestrin.dll tools/varnix-inspect.exe tools/varnix-language-server.exe; do
+  [ -f "$top/$binary" ] || continue
+  name=$(basename "${binary%.*}").pdb
+  entry="symbols/$name/$(python3 "$pdb_identity" show "$top/$binary")/$name"
+  [ -s "$top/$entry" ] || fail "the symbol store lacks $entry, the PDB of $binary"
+  expected_symbols+="$entry "
+done
+stored=$(cd "$top" && find symbols -type f | sort | tr '\n' ' ')
+[ "$stored" = "$(echo "$expected_symbols" | tr ' ' '\n' | sed '/^$/d' | sort | tr '\n' ' ')" ] ||
+  fail "symbols/ should hold $expected_symbols; it holds: $stored"
 
 # What a host copies into its own folders: bin/ is varnix.dll and nothing else.
 bin_files=$(cd "$top/bin" && find . -mindepth 1 | sed 's|^\./||' | sort | tr '\n' ' ')
@@ -74,9 +89,21 @@ fi
 if [ -f "$top/THIRD-PARTY-NOTICES.txt" ]; then
   notices="$top/THIRD-PARTY-NOTICES.txt"
   ! grep -q "UNDETERMINED" "$notices" || fail "THIRD-PARTY-NOTICES.txt has undetermined entries: $(grep -m 3 UNDETERMINED "$notices")"
-  for part in "pugixml" "GCC RUNTIME LIBRARY EXCEPTION" "GNU GENERAL PUBLIC LICENSE" "winpthreads"; do
+  for part in "pugixml" "GCC RUNTIME LIBRARY EXCEPTION" "GNU GENERAL PUBLIC LICENSE" "crtbegin.o and crtend.o" \
+              "Hewlett-Packard Company" "Silicon Graphics Computer Systems" "ZPL-2.1" "nlohmann-json"; do
     grep -q "$part" "$notices" || fail "THIRD-PARTY-NOTICES.txt does not cover $part"
   done
+  # Every binary of the archive is named where the notices list what they contain.
+  for binary in $(cd "$top" && find bin tools -name '*.dll' -o -name '*.exe' | xargs -n 1 basename | sort); do
+    grep -q "$binary" "$notices" || fail "THIRD-PARTY-NOTICES.txt does not name $binary"
+  done
+  # libgcc is GCC's C compiler's, not g++'s, package; the package's tools and
+  # headers of other APIs are not linked, and their licences do not apply.
+  grep -qE "libgcc, libgcc_eh and the start-up objects crtbegin.o and crtend.o$" "$notices" &&
+    grep -A1 "crtbegin.o and crtend.o$" "$notices" | grep -q "(Debian package gcc-" ||
+    fail "THIRD-PARTY-NOTICES.txt does not credit libgcc to its gcc-mingw-w64 package"
+  ! grep -qE "^Files: (mingw-w64-tools|mingw-w64-headers/include|debian)/" "$notices" ||
+    fail "THIRD-PARTY-NOTICES.txt quotes copyright paragraphs of what is not linked (the package's tools or headers)"
   if [ -n "${PUGIXML_HEADER:-}" ]; then
     number=$(sed -nE 's/^#[[:space:]]*define PUGIXML_VERSION ([0-9]+).*/\1/p' "$PUGIXML_HEADER")
     version="$((number / 1000)).$(((number % 1000) / 10))"
@@ -150,11 +177,12 @@ for lib in libvarnix.dll.a varnix.lib; do
   done
 done
 
-# symbols/varnix.pdb belongs to bin/varnix.dll (the GUID and age of the DLL's
+# varnix.dll's PDB in the store belongs to it (the GUID and age of the DLL's
 # CodeView record) and resolves an address inside loadPresetCollection.
-if [ -f "$dll" ] && [ -f "$top/symbols/varnix.pdb" ]; then
-  bash "$(dirname "${BASH_SOURCE[0]}")/check_symbols.sh" "$dll" "$top/symbols/varnix.pdb" ${VARNIX_SOURCE_DIR:+"$VARNIX_SOURCE_DIR"} ||
-    fail "symbols/varnix.pdb does not symbolise varnix.dll (above)"
+varnix_pdb=$(find "$top/symbols/varnix.pdb" -name varnix.pdb -type f 2>/dev/null | head -n 1)
+if [ -f "$dll" ] && [ -n "$varnix_pdb" ]; then
+  bash "$(dirname "${BASH_SOURCE[0]}")/check_symbols.sh" "$dll" "$varnix_pdb" ${VARNIX_SOURCE_DIR:+"$VARNIX_SOURCE_DIR"} ||
+    fail "symbols/varnix.pdb/ does not symbolise varnix.dll (above)"
 fi
 
 if [ "$failures" -gt 0 ]; then

@@ -4,7 +4,9 @@
 Every relative link of every Markdown document under FOLDER (an unpacked
 release archive) leads to a file or folder that exists under FOLDER, resolved
 from the document's own place; links into a document's sections (#...) name a
-heading it has. Prints each broken link; exits 1 if there is one.
+heading it has. Plain-text notes (*.txt, such as tools/README.txt) name files
+by their path in the archive (docs/editors.md, tools\\kestrin.dll); each such
+path exists. Prints each broken link; exits 1 if there is one.
 """
 import os
 import re
@@ -12,6 +14,8 @@ import sys
 
 LINK = re.compile(r'!?\[[^\]]*\]\(([^)\s]+)(?:\s+"[^"]*")?\)')
 HEADING = re.compile(r'^#{1,6}\s+(.*?)\s*#*\s*$')
+# A path from the archive's top in a plain-text note: a top folder, then names.
+TEXT_PATH = re.compile(r'\b((?:bin|docs|examples|include|lib|symbols|tools)(?:[\\/][\w.-]*\w)+)')
 
 
 def anchors(path):
@@ -51,6 +55,16 @@ def broken_links(root, path):
     return problems
 
 
+def broken_text_paths(root, path):
+    problems = []
+    with open(path, encoding='utf-8', errors='replace') as note:
+        for number, line in enumerate(note, 1):
+            for mention in TEXT_PATH.findall(line):
+                if not os.path.exists(os.path.join(root, *re.split(r'[\\/]', mention))):
+                    problems.append(f'{os.path.relpath(path, root)}:{number}: {mention}: no such file in the archive')
+    return problems
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit('usage: check_links.py FOLDER')
@@ -62,6 +76,9 @@ def main():
             if name.endswith('.md'):
                 documents += 1
                 problems += broken_links(root, os.path.join(directory, name))
+            elif name.endswith('.txt') and name != 'THIRD-PARTY-NOTICES.txt':
+                documents += 1
+                problems += broken_text_paths(root, os.path.join(directory, name))
     for problem in problems:
         print(f'broken link: {problem}')
     if not problems:

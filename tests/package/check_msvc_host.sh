@@ -22,9 +22,22 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$clang" "${msvc_flags[@]}" -O1 -fno-exceptions -fno-rtti -I "$include_dir" -c "$source" \
   -o "$work/msvc_host.obj"
-# /safeseh:no: dlltool's import libraries carry no SafeSEH marking, which lld-link
-# (unlike link.exe, which then just omits the table) treats as an error.
-"$linker" /nologo /entry:hostEntry /subsystem:console /nodefaultlib /safeseh:no /out:"$work/msvc-host.exe" \
-  "$work/msvc_host.obj" "$lib_dir/varnix.lib" "$lib_dir/kestrin.lib" "$mingw_lib/libkernel32.a" "$mingw_lib/libversion.a"
+
+# mingw-w64's kernel32 and version import libraries are long-format ones, which
+# /safeseh refuses like any object without a SafeSEH marking; the functions the
+# host imports from them become short-import libraries here, as MSVC's own are.
+dlltool=${LLVM_DLLTOOL:-llvm-dlltool}
+nm=${LLVM_NM:-llvm-nm}
+"$nm" -u "$work/msvc_host.obj" | sed -nE 's/^ *U __imp__(.*@[0-9]+)$/\1/p' > "$work/imports.txt"
+for system_dll in kernel32 version; do
+  "$nm" --defined-only "$mingw_lib/lib$system_dll.a" 2>/dev/null | sed -nE 's/^[0-9a-f]+ T _//p' > "$work/$system_dll.txt"
+  { echo "LIBRARY $system_dll.dll"; echo EXPORTS; grep -xFf "$work/$system_dll.txt" "$work/imports.txt" || true; } \
+    > "$work/$system_dll.def"
+  "$dlltool" -m i386 -k -d "$work/$system_dll.def" -l "$work/$system_dll.lib"
+done
+
+# /safeseh: the host keeps its SafeSEH table with varnix.lib and kestrin.lib.
+"$linker" /nologo /entry:hostEntry /subsystem:console /nodefaultlib /safeseh /out:"$work/msvc-host.exe" \
+  "$work/msvc_host.obj" "$lib_dir/varnix.lib" "$lib_dir/kestrin.lib" "$work/kernel32.lib" "$work/version.lib"
 cp "$varnix_dll" "$kestrin_dll" "$work/"
 WINEDEBUG=-all "${WINE:-wine}" "$work/msvc-host.exe" "$collection" | tr -d '\r'

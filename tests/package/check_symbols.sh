@@ -29,6 +29,8 @@ summary=$("$pdbutil" dump -summary "$pdb")
 pdb_guid=$(echo "$summary" | sed -nE 's/^ *GUID: (\{[0-9A-F-]+\}).*/\1/p')
 pdb_age=$(echo "$summary" | sed -nE 's/^ *Age: ([0-9]+).*/\1/p')
 [ "$dll_guid" = "$pdb_guid" ] || fail "the PDB's GUID $pdb_guid is not the DLL's $dll_guid"
+# The whole GUID is a hash of the DLL: lld's own is 8 bytes of hash and 8 fixed ones.
+[ "${b[*]:8}" != "4C 4C 44 20 50 44 42 2E" ] || fail "the GUID $dll_guid ends in lld's fixed text 'LLD PDB.'"
 [ "$dll_age" = "$pdb_age" ] || fail "the PDB's age $pdb_age is not the DLL's $dll_age"
 
 # Where the export table puts the function, and where the PDB does.

@@ -1,8 +1,11 @@
 /* Reads the version resource of Windows binaries through the API a host or an
  * installer uses (GetFileVersionInfo) and checks it against the project's
- * version: the fixed file and product versions, and the strings.
+ * version: the fixed file and product versions, and the strings, whose
+ * ProductVersion names the commit as <version>+<commit> and whose Comments name
+ * it whole.
  *
- *   file_version VERSION FILE...      e.g. file_version 1.0.0 varnix.dll kestrin.dll
+ *   file_version VERSION PRODUCT_VERSION COMMENTS FILE...
+ *     e.g. file_version 1.0.0 1.0.0+0123456789ab "Built from commit 0123..." varnix.dll kestrin.dll
  *
  * Prints each file's fields; exits 1 when one does not match. */
 #include <stdio.h>
@@ -32,7 +35,16 @@ static const char* baseName(const char* path) {
     return slash ? slash + 1 : path;
 }
 
-static void checkFile(const char* file, unsigned major, unsigned minor, unsigned patch, const char* version) {
+struct Expected {
+    unsigned major, minor, patch;
+    const char* version;
+    const char* productVersion;
+    const char* comments;
+};
+
+static void checkFile(const char* file, const struct Expected* expected) {
+    const unsigned major = expected->major, minor = expected->minor, patch = expected->patch;
+    const char* version = expected->version;
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeA(file, &ignored);
     if (size == 0) {
@@ -61,7 +73,8 @@ static void checkFile(const char* file, unsigned major, unsigned minor, unsigned
             fail(file, "fixed product version differs from the file version", got);
     }
     static const char* const names[] = {"FileVersion", "ProductVersion", "FileDescription", "ProductName",
-                                        "OriginalFilename", "InternalName", "LegalCopyright", "CompanyName"};
+                                        "OriginalFilename", "InternalName", "LegalCopyright", "CompanyName",
+                                        "Comments"};
     for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
         const char* value = stringField(info, names[i]);
         printf("  %s: %s\n", names[i], value ? value : "(none)");
@@ -73,8 +86,10 @@ static void checkFile(const char* file, unsigned major, unsigned minor, unsigned
     const char* originalName = stringField(info, "OriginalFilename");
     const char* copyright = stringField(info, "LegalCopyright");
     if (fileVersion && strcmp(fileVersion, version) != 0) fail(file, "FileVersion is not the project version", fileVersion);
-    if (productVersion && strcmp(productVersion, version) != 0)
-        fail(file, "ProductVersion is not the project version", productVersion);
+    const char* comments = stringField(info, "Comments");
+    if (productVersion && strcmp(productVersion, expected->productVersion) != 0)
+        fail(file, "ProductVersion is not the project version with the commit", productVersion);
+    if (comments && strcmp(comments, expected->comments) != 0) fail(file, "Comments do not name the commit", comments);
     if (productName && strcmp(productName, "Varnix") != 0) fail(file, "ProductName is not Varnix", productName);
     if (originalName && _stricmp(originalName, baseName(file)) != 0)
         fail(file, "OriginalFilename is not the file's name", originalName);
@@ -84,11 +99,14 @@ static void checkFile(const char* file, unsigned major, unsigned minor, unsigned
 }
 
 int main(int argc, char** argv) {
-    unsigned major = 0, minor = 0, patch = 0;
-    if (argc < 3 || sscanf(argv[1], "%u.%u.%u", &major, &minor, &patch) != 3) {
-        fprintf(stderr, "usage: file_version MAJOR.MINOR.PATCH FILE...\n");
+    struct Expected expected = {0, 0, 0, NULL, NULL, NULL};
+    if (argc < 5 || sscanf(argv[1], "%u.%u.%u", &expected.major, &expected.minor, &expected.patch) != 3) {
+        fprintf(stderr, "usage: file_version MAJOR.MINOR.PATCH PRODUCT_VERSION COMMENTS FILE...\n");
         return 2;
     }
-    for (int i = 2; i < argc; ++i) checkFile(argv[i], major, minor, patch, argv[1]);
+    expected.version = argv[1];
+    expected.productVersion = argv[2];
+    expected.comments = argv[3];
+    for (int i = 4; i < argc; ++i) checkFile(argv[i], &expected);
     return failures ? 1 : 0;
 }
