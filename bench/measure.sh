@@ -48,6 +48,16 @@ if [ -f "$build/bin/varnix_bench.exe" ]; then
     echo "Linux load average before and after the run: $load_before; $(cut -d' ' -f1-3 /proc/loadavg)"
     echo
     python3 "$here/summarize.py" "$out/windows.json"
+    if [ -f "$build/bin/varnix_bench_library_load.exe" ]; then
+      echo
+      echo "### LoadLibrary and FreeLibrary (kestrin.dll loaded before)"
+      echo
+      echo '```'
+      (cd "$build/bin" && wine ./varnix_bench_library_load.exe --benchmark_repetitions="$repetitions" \
+        --benchmark_min_time="$min_time" \
+        --benchmark_report_aggregates_only=true 2>/dev/null)
+      echo '```'
+    fi
   } >"$out/summary.md"
   cat "$out/summary.md"
   exit 0

@@ -95,14 +95,16 @@ else()
 endif()
 
 # Static runtime (lld resolves archives in any order, so winpthreads may come
-# first; GCC's driver adds it by itself, clang's does not); a PDB beside each
+# first; GCC's driver adds it by itself, clang's does not), winpthreads in
+# programs only: our DLLs bring the few thread functions their runtime calls
+# (modules/windows-runtime/src/dll_threads.cpp); a PDB beside each
 # binary, named in it without its folder, its relative source and object paths
 # placed under C:/varnix; and a reproducible image (/Brepro: the time stamps are
 # a hash of the contents).
 string(JOIN " " varnix_link_flags -fuse-ld=lld -static "-B${VARNIX_MINGW_GCC_DIR}"
-  "-L${varnix_libstdcxx_dir}" "-L${VARNIX_MINGW_GCC_DIR}" -lpthread
+  "-L${varnix_libstdcxx_dir}" "-L${VARNIX_MINGW_GCC_DIR}"
   -Wl,--pdb= -Wl,--Xlink=-pdbaltpath:%_PDB% -Wl,--Xlink=-pdbsourcepath:C:/varnix -Wl,--Xlink=-Brepro)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "${varnix_link_flags}")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${varnix_link_flags} -lpthread")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${varnix_link_flags}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${varnix_link_flags}")
 

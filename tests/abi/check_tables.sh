@@ -2,7 +2,9 @@
 # Checks the symbol tables of a built Varnix library as a host's loader sees them:
 # it exports exactly createPreset, loadPresetCollection and savePresetCollection
 # by their plain names, and takes createLogger and createDictionary from Kestrin.
-# The Windows DLL must in addition need no DLL but kestrin.dll and Windows' own.
+# The Windows DLL must in addition need no DLL but kestrin.dll and Windows' own,
+# and import nothing that installs state for the whole process or outlives it
+# (the host guide lists what the DLL does to the process).
 set -euo pipefail
 
 usage() {
@@ -22,6 +24,9 @@ need_file() { [ -f "$1" ] || { echo "check_tables: no file at $1 (build the proj
 
 readonly exports_wanted="createPreset loadPresetCollection savePresetCollection"
 readonly kestrin_imports_wanted="createDictionary createLogger"
+readonly process_wide_unwanted="TlsAlloc FlsAlloc AddVectoredExceptionHandler AddVectoredContinueHandler
+  SetUnhandledExceptionFilter CreateThread _beginthread _beginthreadex DuplicateHandle CreateEventA CreateEventW
+  CreateSemaphoreA CreateSemaphoreW"
 
 # Words of stdin, sorted, on one line.
 sorted_line() { tr -s ' \n' '\n' | sed '/^$/d' | sort | tr '\n' ' ' | sed 's/ $//'; }
@@ -48,6 +53,13 @@ check_pe() {
   from_kestrin=$(echo "$imports" | awk '$1 == "kestrin.dll" { print $2 }' | sorted_line)
   [ "$from_kestrin" = "$kestrin_imports_wanted" ] ||
     fail "$dll imports [$from_kestrin] from kestrin.dll, not exactly [$kestrin_imports_wanted]"
+
+  local unwanted
+  for unwanted in $process_wide_unwanted; do
+    if echo "$imports" | awk -v name="$unwanted" '$2 == name { found = 1 } END { exit !found }'; then
+      fail "$dll imports $unwanted: it may install nothing process-wide and keep no handle beyond a call"
+    fi
+  done
 
   local dll_name
   for dll_name in $(echo "$table" | sed -nE 's/^[[:space:]]*DLL Name: (.*)$/\1/p' | tr 'A-Z' 'a-z' | sort -u); do

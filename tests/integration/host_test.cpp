@@ -1,4 +1,6 @@
 // The exports driven the way a host drives them, through the loaded library.
+#include <cerrno>
+
 #include "loaded_library.h"
 
 namespace {
@@ -23,6 +25,22 @@ TEST_F(HostIntegration, LoadsACollectionThroughTheExports) {
     EXPECT_EQ(collection->release(), 0);
     EXPECT_EQ(preset->release(), 0);
     std::remove(path.c_str());
+}
+
+// The C library calls of a load set errno (a file that is not there, a number out
+// of range); the host's errno is as it was after every call.
+TEST_F(HostIntegration, TheHostsErrnoIsKept) {
+    const std::string outOfRange = writeFile("integration_out_of_range.xml",
+                                             "<PresetCollection><P><Stream type='audio'>"
+                                             "<Bitrate>99999999999999999999</Bitrate></Stream></P></PresetCollection>");
+    for (const std::string& path : {outOfRange, std::string("integration-no-such-file.xml")}) {
+        SCOPED_TRACE(path);
+        errno = 12345;
+        Varnix::IPresetCollection* collection = nullptr;
+        EXPECT_EQ(loadPresetCollection(path.c_str(), &collection), Varnix::FAILED);
+        EXPECT_EQ(errno, 12345);
+    }
+    std::remove(outOfRange.c_str());
 }
 
 TEST_F(HostIntegration, SaveIsNotImplemented) {

@@ -1,6 +1,7 @@
 // Makes the C runtime's allocator fail underneath the library under test, at the
-// level where its C++ runtime allocates: on Windows by patching varnix.dll's own
-// import table entries (malloc, calloc, realloc, _strdup, free), on Linux by
+// level where its C++ runtime allocates: on Windows by patching the import table
+// entries (malloc, calloc, realloc, _strdup, free) of varnix.dll and of the
+// stand-in kestrin.dll beside it, on Linux by
 // interposing the malloc family for the whole process. Only the armed thread is
 // affected; everywhere else, and outside an armed window, every call goes through.
 #pragma once
@@ -19,9 +20,13 @@ enum class Failure {
     Once,        // only that one fails
 };
 
-// From now on, on this thread, the allocation with index `at` (0-based) fails,
-// and with FromThenOn every later one too.
-void arm(uint64_t at, Failure failure);
+// Whose allocations count and fail: the library's (with its C++ runtime) or the
+// stand-in host's (kestrin.dll / libkestrin.so, with its own runtime).
+enum class Allocator { Library, Host };
+
+// From now on, on this thread, the allocation of `allocator` with index `at`
+// (0-based) fails, and with FromThenOn every later one too.
+void arm(uint64_t at, Failure failure, Allocator allocator);
 
 struct Window {
     bool hit = false;          // at least one allocation failed

@@ -30,6 +30,7 @@ struct ThreadState {
     bool armed = false;
     uint64_t failAt = 0;
     Failure failure = Failure::FromThenOn;
+    Allocator allocator = Allocator::Library;
     Window window;
 };
 
@@ -78,12 +79,12 @@ _Unwind_Reason_Code findOwner(_Unwind_Context* context, void* found) {
     return _URC_NO_REASON;
 }
 
-// True on an armed thread when the library is the innermost of the two on the stack.
+// True on an armed thread when the armed one of the two is the innermost on the stack.
 bool forLibrary() {
     if (!state.armed) return false;
     Owner owner = Owner::Other;
     _Unwind_Backtrace(&findOwner, &owner);
-    return owner == Owner::Library;
+    return owner == (state.allocator == Allocator::Library ? Owner::Library : Owner::Host);
 }
 
 // Counts one allocation call of the library on an armed thread; true when it is to fail.
@@ -125,10 +126,11 @@ bool install(const std::string& libraryPath, std::string& error) {
     return library && host;
 }
 
-void arm(uint64_t at, Failure failure) {
+void arm(uint64_t at, Failure failure, Allocator allocator) {
     state.window = Window{};
     state.failAt = at;
     state.failure = failure;
+    state.allocator = allocator;
     state.armed = true;
 }
 

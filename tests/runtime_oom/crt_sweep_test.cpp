@@ -4,7 +4,10 @@
 // whose first call this is, and a thread on which the library has already thrown
 // once. Every time, the call answers OK or FAILED (the process lives on), a
 // collection handed out is complete, FAILED leaves the caller's pointer alone, and
-// no host object and no block of the library's is left behind.
+// no host object and no block of the library's is left behind. A third sweep makes
+// the stand-in host's allocations fail instead (its own C++ runtime, on Windows
+// through its import table): the host's objects are then missing from a result,
+// but the process lives on and nothing is left behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +24,7 @@
 
 namespace {
 
+using AllocationFault::Allocator;
 using AllocationFault::Failure;
 using HostCalls::CallReport;
 using HostCalls::createAndRead;
@@ -43,8 +47,9 @@ const char* describe(ThreadKind kind) {
 struct Armed {
     uint64_t at;
     Failure failure;
+    Allocator allocator;
 };
-constexpr Armed kUnarmed{~uint64_t{0}, Failure::Once};
+constexpr Armed kUnarmed{~uint64_t{0}, Failure::Once, Allocator::Library};
 
 class CrtOutOfMemory : public ::testing::Test {
 protected:
@@ -67,7 +72,7 @@ protected:
             HostUnderTest::clearRecords();
             const int32_t hostObjectsBefore = exports().liveHostObjects();
             const bool arming = armed.at != kUnarmed.at;
-            if (arming) AllocationFault::arm(armed.at, armed.failure);
+            if (arming) AllocationFault::arm(armed.at, armed.failure, armed.allocator);
             operation(path, report);
             if (arming) report.window = AllocationFault::disarm();
             report.hostObjectsLeft = exports().liveHostObjects() - hostObjectsBefore;
@@ -78,14 +83,19 @@ protected:
         return report;
     }
 
-    void sweep(Operation operation, const std::string& path, ThreadKind kind, Failure failure) {
+    void sweep(Operation operation, const std::string& path, ThreadKind kind, Failure failure,
+               Allocator allocator = Allocator::Library) {
         const CallReport unarmed = callOnNewThread(operation, path, kind, kUnarmed);
         ASSERT_TRUE(unarmed.result == OK || unarmed.result == FAILED);
         for (uint64_t k = 0; k <= kMostSteps; ++k) {
             SCOPED_TRACE("allocation " + std::to_string(k) +
                          (failure == Failure::Once ? " fails" : " and every later one fail"));
-            const CallReport armed = callOnNewThread(operation, path, kind, {k, failure});
-            checkArmed(armed, unarmed, path);
+            const CallReport armed = callOnNewThread(operation, path, kind, {k, failure, allocator});
+            if (allocator == Allocator::Library) {
+                checkArmed(armed, unarmed, path);
+            } else {
+                checkHostArmed(armed);
+            }
             if (!armed.window.hit || HasFailure()) {
                 std::printf("    %s: %llu allocations swept\n", path.c_str(), static_cast<unsigned long long>(k));
                 return;
@@ -122,6 +132,17 @@ protected:
         }
     }
 
+    // The host's failures reach the library as services that answer "no": what the
+    // host could not store is missing, and nothing else is promised.
+    static void checkHostArmed(const CallReport& armed) {
+        ASSERT_TRUE(armed.result == OK || armed.result == FAILED) << "result " << armed.result;
+        EXPECT_EQ(armed.hostObjectsLeft, 0) << "host objects left alive";
+        EXPECT_EQ(armed.window.netBlocks, 0) << "blocks of the host left allocated";
+        if (armed.result == FAILED) {
+            EXPECT_TRUE(armed.pointerUntouched) << "FAILED wrote the caller's pointer";
+        }
+    }
+
     static bool isOutOfMemoryRecord(const Record& record, const std::string& path) {
         if (record.severity != kErrorSeverity) return false;
         const std::string& text = record.text;
@@ -148,6 +169,22 @@ TEST_F(CrtOutOfMemory, LoadAnswersAtEveryFailingAllocation) {
                 sweep(&loadAndRead, document.path, kind, failure);
             }
         }
+    }
+}
+
+TEST_F(CrtOutOfMemory, HostRunningOutLeavesBothStanding) {
+    // The first exception thrown inside the host sorts its unwinder's index of the
+    // host's frames into a block kept until the host is unloaded: made here, so
+    // that the sweeps see only what a call leaves.
+    callOnNewThread(&createAndRead, "", ThreadKind::Fresh, {0, Failure::Once, Allocator::Host});
+    for (const FaultDocument& document : documents) {
+        SCOPED_TRACE(document.name);
+        for (const Failure failure : {Failure::FromThenOn, Failure::Once}) {
+            sweep(&loadAndRead, document.path, ThreadKind::Fresh, failure, Allocator::Host);
+        }
+    }
+    for (const Failure failure : {Failure::FromThenOn, Failure::Once}) {
+        sweep(&createAndRead, "", ThreadKind::Fresh, failure, Allocator::Host);
     }
 }
 

@@ -99,11 +99,11 @@ bool separate(const std::string& hostModule, std::string& error) {
     }
     findHeapRange();
     ImportTable::Replacement replacements[] = {
-        {"malloc", reinterpret_cast<void*>(&heapMalloc), &unusedOriginal},
-        {"calloc", reinterpret_cast<void*>(&heapCalloc), &unusedOriginal},
-        {"realloc", reinterpret_cast<void*>(&heapRealloc), reinterpret_cast<void**>(&msvcrtRealloc)},
-        {"_strdup", reinterpret_cast<void*>(&heapStrdup), &unusedOriginal},
-        {"free", reinterpret_cast<void*>(&heapFree), reinterpret_cast<void**>(&msvcrtFree)},
+        {"malloc", reinterpret_cast<void*>(&heapMalloc), &unusedOriginal, true},
+        {"calloc", reinterpret_cast<void*>(&heapCalloc), &unusedOriginal, false},
+        {"realloc", reinterpret_cast<void*>(&heapRealloc), reinterpret_cast<void**>(&msvcrtRealloc), false},
+        {"_strdup", reinterpret_cast<void*>(&heapStrdup), &unusedOriginal, false},
+        {"free", reinterpret_cast<void*>(&heapFree), reinterpret_cast<void**>(&msvcrtFree), true},
     };
     return ImportTable::replaceRuntimeImports(module, replacements, error);
 }

@@ -1,6 +1,7 @@
 #include "import_table_windows.h"
 
 #include <cstring>
+#include <vector>
 
 namespace ImportTable {
 namespace {
@@ -21,7 +22,7 @@ bool replaceRuntimeImports(HMODULE module, Replacement* replacements, std::size_
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
     const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    std::size_t replaced = 0;
+    std::vector<bool> replaced(count, false);
     for (auto* import = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
          import->Name != 0; ++import) {
         if (_stricmp(reinterpret_cast<const char*>(base + import->Name), "msvcrt.dll") != 0) continue;
@@ -38,13 +39,15 @@ bool replaceRuntimeImports(HMODULE module, Replacement* replacements, std::size_
                     error = "an import entry cannot be written";
                     return false;
                 }
-                ++replaced;
+                replaced[i] = true;
             }
         }
     }
-    if (replaced != count) {
-        error = "the module does not import every function to replace from msvcrt.dll";
-        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (replacements[i].required && !replaced[i]) {
+            error = std::string("the module does not import ") + replacements[i].name + " from msvcrt.dll";
+            return false;
+        }
     }
     return true;
 }

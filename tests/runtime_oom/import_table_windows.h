@@ -12,10 +12,12 @@ struct Replacement {
     const char* name;   // the function msvcrt.dll exports
     void* replacement;
     void** original;    // receives the address the entry held
+    bool required;      // false: the module may not import it (runtimes differ)
 };
 
-// True when every named function was found among the module's msvcrt.dll imports
-// and replaced; otherwise false with a reason in `error`.
+// True when every function the module imports from msvcrt.dll among the named
+// ones was replaced and every required one was among them; otherwise false with
+// a reason in `error`.
 template <std::size_t N>
 bool replaceRuntimeImports(HMODULE module, Replacement (&replacements)[N], std::string& error);
 

@@ -5,6 +5,7 @@
 #include "varnix/kestrin/dictionary.h"
 #include "varnix/kestrin/counted_object.h"
 #include "varnix/kestrin/object_ptr.h"
+#include "live_objects.h"
 #include "varnix/preset.h"
 
 namespace pugi {
@@ -52,6 +53,7 @@ private:
     Kestrin::CObjectPtr<Kestrin::IDictionary> audioParams;
     Kestrin::CObjectPtr<Kestrin::IDictionary> videoParams;
     PresetData data;
+    [[no_unique_address]] LiveObject live;
 };
 
 }  // namespace Varnix

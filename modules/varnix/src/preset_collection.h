@@ -3,6 +3,7 @@
 #pragma once
 
 #include "varnix/kestrin/counted_object.h"
+#include "live_objects.h"
 #include "object_array.h"
 #include "varnix/preset_collection.h"
 
@@ -28,6 +29,7 @@ private:
 
     ObjectArray<IPreset> presets;
     PresetCollectionData data;
+    [[no_unique_address]] LiveObject live;
 };
 
 }  // namespace Varnix

@@ -7,7 +7,8 @@
 #include <pugixml.hpp>
 
 #include "collection_walk.h"
-#include "exception_state.h"
+#include "host_errno.h"
+#include "windows_runtime/exception_state.h"
 #include "varnix/kestrin/log_msg.h"
 #include "varnix/kestrin/make_object.h"
 #include "varnix/kestrin/object_ptr.h"
@@ -82,8 +83,8 @@ extern "C" {
 
 VARNIX_EXPORT Varnix::Result KESTRIN_CDECL createPreset(Varnix::IPreset** out) {
     if (!out) return Varnix::INVALID_ARGUMENT;
+    const Varnix::HostErrnoKept hostErrno;
     const Varnix::CallExceptionState exceptionState;
-    if (!exceptionState.ready()) return Varnix::FAILED;
     try {
         *out = Kestrin::makeObject<Varnix::CPreset>().detach();
         return Varnix::OK;
@@ -95,10 +96,9 @@ VARNIX_EXPORT Varnix::Result KESTRIN_CDECL createPreset(Varnix::IPreset** out) {
 // Nothing thrown inside the load crosses this boundary: a number that cannot be
 // read or memory running out ends the call with FAILED and *out untouched, with
 // everything built so far released by its holders, and one record saying why.
-// Without a place for the exception state (Windows) it answers FAILED at once.
 VARNIX_EXPORT Varnix::Result KESTRIN_CDECL loadPresetCollection(const char* path, Varnix::IPresetCollection** out) {
+    const Varnix::HostErrnoKept hostErrno;
     const Varnix::CallExceptionState exceptionState;
-    if (!exceptionState.ready()) return Varnix::FAILED;
     try {
         return Varnix::loadCollection(path, out);
     } catch (const std::exception& error) {

@@ -1,4 +1,4 @@
-#include "runtime_warmup.h"
+#include "windows_runtime/runtime_warmup.h"
 
 #include <cstddef>
 #include <locale>
@@ -12,7 +12,8 @@ void* __wrap_malloc(std::size_t size);
 
 namespace {
 
-// Set only while the DLL is being attached, when no other thread runs its code.
+// Set only during the warm-up, before the program's main, when no other thread
+// runs.
 bool failNextMalloc = false;
 
 void throwAndCatch() noexcept {
@@ -34,7 +35,7 @@ void formatOneRecord() noexcept {
 
 }  // namespace
 
-// The DLL is linked with --wrap=malloc: every malloc of the DLL and of its runtime
+// The binary is linked with --wrap=malloc: every malloc of its code and its runtime
 // comes here, so the warm-up can make exactly one of them fail.
 extern "C" void* __wrap_malloc(std::size_t size) {
     if (failNextMalloc) {

@@ -13,7 +13,8 @@
 
 #include <windows.h>
 
-#include <cstdint>
+
+#include "windows_runtime/unwind_registration.h"
 
 extern "C" {
 void __register_frame_info(const void* begin, void* object);
@@ -45,11 +46,6 @@ Span sectionHolding(const void* address) {
     return {};
 }
 
-// libgcc's registration record (struct object: a few words); kept generously large.
-struct RegistrationRecord {
-    void* words[16];
-};
-
 class UnwindTables {
 public:
     UnwindTables() noexcept {
@@ -78,7 +74,7 @@ private:
     static void here() noexcept {}
 
     const unsigned char* begin = nullptr;
-    RegistrationRecord registration = {};
+    Varnix::UnwindRegistration registration = {};
 };
 
 const UnwindTables unwindTables;
