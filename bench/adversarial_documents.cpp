@@ -7,6 +7,7 @@ const char* adversaryName(Adversary adversary) noexcept {
         case Adversary::DuplicateIds: return "duplicate_id";
         case Adversary::UnknownAttributes: return "unknown_attribute";
         case Adversary::RepeatedCodec: return "repeated_codec";
+        case Adversary::FixableNumbers: return "fixable_number";
     }
     return "unknown";
 }
@@ -30,6 +31,12 @@ std::string adversarialDocument(Adversary adversary, std::size_t findings) {
             document += "  <Preset name=\"P\" id=\"p\"><Stream type=\"audio\">\n";
             for (std::size_t index = 0; index <= findings; ++index) document += "    <Codec>aac</Codec>\n";
             document += "  </Stream></Preset>\n";
+            break;
+        case Adversary::FixableNumbers:
+            for (std::size_t index = 0; index < findings; ++index) {
+                document += "  <Preset name=\"P" + std::to_string(index) + "\" id=\"p" + std::to_string(index) +
+                            "\" rank=\"0x10\"/>\n";
+            }
             break;
     }
     return document + "</PresetCollection>\n";

@@ -11,6 +11,7 @@ enum class Adversary {
     DuplicateIds,       // `findings` + 1 presets with the same id
     UnknownAttributes,  // one preset with `findings` attributes the loader does not read
     RepeatedCodec,      // one Stream with `findings` + 1 Codec elements
+    FixableNumbers,     // `findings` presets with a hexadecimal rank, each with its fix
 };
 
 // Documents that grow one value or name without growing the findings: the

@@ -8,6 +8,10 @@
 //                          read-back) and render the FILE:LINE:COLUMN lines
 //   check_<adversary>/F    --check on a document giving F findings of one kind
 //   check_<piece>/I        --check on a document with one value or name I items long
+//   fix/N                  what --fix --check does with the collection of N presets,
+//                          which has nothing to fix: the fix engine's one inspection
+//   fix_fixable_number/F   --fix --check on a document with F fixes: every fix applied,
+//                          the fixed document inspected again (the self-check)
 //
 //   varnix_bench_inspect [--sizes=N,N,...] [--findings=F,F,...] [benchmark options]
 #include <benchmark/benchmark.h>
@@ -21,6 +25,7 @@
 
 #include "adversarial_documents.h"
 #include "collection_files.h"
+#include "varnix_inspection/fix_engine.h"
 #include "varnix_inspection/inspection.h"
 #include "file_report.h"
 #include "report_output.h"
@@ -48,6 +53,19 @@ std::size_t checkFile(const std::string& path) {
     return Varnix::Inspect::checkReport(report).size();
 }
 
+// What --fix --check does for one FILE, but writing it: the fixes checked and
+// applied, the report of the fixed document rendered; the size of that report.
+std::size_t fixFile(const std::string& path) {
+    Varnix::Inspection::FixOptions options;
+    options.inspect.name = path;
+    options.inspect.hostView = false;  // as varnix-inspect --fix --check
+    Varnix::Inspection::FixOutcome fixed = Varnix::Inspection::fixDocument(readFile(path), options);
+    Varnix::Inspect::FileReport report;
+    report.path = path;
+    report.inspection = std::move(fixed.after);
+    return Varnix::Inspect::checkReport(report).size() + fixed.bytes.size();
+}
+
 void perPreset(benchmark::State& state, std::size_t presets) {
     state.counters["presets"] = static_cast<double>(presets);
     state.counters["per_preset"] = benchmark::Counter(static_cast<double>(presets),
@@ -73,14 +91,29 @@ void check(benchmark::State& state, const std::string* path, std::size_t presets
     perPreset(state, presets);
 }
 
-void checkAdversary(benchmark::State& state, const std::string* path, std::size_t findings) {
-    std::size_t lines = 0;
-    for (auto _ : state) lines = checkFile(*path);
-    benchmark::DoNotOptimize(lines);
+void fix(benchmark::State& state, const std::string* path, std::size_t presets) {
+    for (auto _ : state) benchmark::DoNotOptimize(fixFile(*path));
+    perPreset(state, presets);
+}
+
+// `run` (checkFile or fixFile) on a document of `findings` findings, timed per finding.
+void perFinding(benchmark::State& state, std::size_t (*run)(const std::string&), const std::string* path,
+                std::size_t findings) {
+    std::size_t bytes = 0;
+    for (auto _ : state) bytes = run(*path);
+    benchmark::DoNotOptimize(bytes);
     state.counters["findings"] = static_cast<double>(findings);
     state.counters["per_finding"] = benchmark::Counter(static_cast<double>(findings),
                                                        benchmark::Counter::kIsIterationInvariantRate |
                                                            benchmark::Counter::kInvert);
+}
+
+void checkAdversary(benchmark::State& state, const std::string* path, std::size_t findings) {
+    perFinding(state, checkFile, path, findings);
+}
+
+void fixAdversary(benchmark::State& state, const std::string* path, std::size_t findings) {
+    perFinding(state, fixFile, path, findings);
 }
 
 void checkLongPiece(benchmark::State& state, const std::string* path, std::size_t items) {
@@ -123,22 +156,30 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const CollectionFiles files(sizes);
     std::vector<std::string> adversarialPaths;
-    adversarialPaths.reserve(6 * findings.size());
+    adversarialPaths.reserve(7 * findings.size());
     for (std::size_t presets : sizes) {
         const std::string* path = &files.pathFor(presets);
         benchmark::RegisterBenchmark(("library_load/" + std::to_string(presets)).c_str(), libraryLoad, path, presets)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("check/" + std::to_string(presets)).c_str(), check, path, presets)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("fix/" + std::to_string(presets)).c_str(), fix, path, presets)
+            ->Unit(benchmark::kMillisecond);
     }
     const std::string folder = files.pathFor(sizes.front()) + ".adversarial-";
-    for (Adversary adversary : {Adversary::DuplicateIds, Adversary::UnknownAttributes, Adversary::RepeatedCodec}) {
+    for (Adversary adversary :
+         {Adversary::DuplicateIds, Adversary::UnknownAttributes, Adversary::RepeatedCodec, Adversary::FixableNumbers}) {
         for (std::size_t count : findings) {
             adversarialPaths.push_back(folder + adversaryName(adversary) + "-" + std::to_string(count) + ".xml");
             std::ofstream(adversarialPaths.back(), std::ios::binary) << adversarialDocument(adversary, count);
             benchmark::RegisterBenchmark(
                 (std::string("check_") + adversaryName(adversary) + "/" + std::to_string(count)).c_str(),
                 checkAdversary, &adversarialPaths.back(), count)
+                ->Unit(benchmark::kMillisecond);
+            if (adversary != Adversary::FixableNumbers) continue;
+            benchmark::RegisterBenchmark(
+                (std::string("fix_") + adversaryName(adversary) + "/" + std::to_string(count)).c_str(), fixAdversary,
+                &adversarialPaths.back(), count)
                 ->Unit(benchmark::kMillisecond);
         }
     }

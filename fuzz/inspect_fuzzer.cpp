@@ -4,14 +4,17 @@
 // docs/inspect.md states; text and check output are strict UTF-8 with no
 // control character but tab and line feed, no DEL, no C1 control and no
 // bidirectional override; the JSON document and the SARIF log are strict
-// UTF-8, one line each, and parse.
+// UTF-8, one line each, and parse. Fixing the input adds no finding of any
+// check, and fixing the fixed document again changes nothing.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "file_inspection.h"
+#include "varnix_inspection/fix_engine.h"
 #include "varnix_text/utf8.h"
 #include "sarif_report.h"
 
@@ -47,6 +50,24 @@ void checkJson(const char* mode, const std::string& output) {
     if (nlohmann::json::parse(output, nullptr, false).is_discarded()) fail(mode, "does not parse", output);
 }
 
+std::map<std::string, std::size_t> countByCheck(const Varnix::Inspection::Inspection& inspection) {
+    std::map<std::string, std::size_t> counts;
+    for (const Varnix::Inspection::Finding& finding : inspection.findings) ++counts[finding.check];
+    return counts;
+}
+
+void checkFixes(std::string_view bytes, const Varnix::Inspection::Inspection& before) {
+    const Varnix::Inspection::FixOutcome fixed = Varnix::Inspection::fixDocument(bytes);
+    const std::map<std::string, std::size_t> was = countByCheck(before);
+    for (const auto& [check, count] : countByCheck(fixed.after)) {
+        const auto earlier = was.find(check);
+        if (count > (earlier == was.end() ? 0 : earlier->second)) fail("--fix", ("adds a finding " + check).c_str(), fixed.bytes);
+    }
+    if (!fixed.changed()) return;
+    const Varnix::Inspection::FixOutcome again = Varnix::Inspection::fixDocument(fixed.bytes);
+    if (again.bytes != fixed.bytes) fail("--fix", "changes the fixed document again", fixed.bytes);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -77,5 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The log's rules (every check with its help) are a fixed part of it.
     if (log.size() > bound + kFixedBytes) fail("SARIF", "over the bound", log);
     checkJson("SARIF", log);
+    checkFixes(std::string_view(reinterpret_cast<const char*>(data), size), report.inspection);
     return 0;
 }

@@ -61,7 +61,27 @@ main() {
   fi
   fetch_debian_sources pugixml src/pugixml.cpp libpugixml-dev
   fetch_debian_sources benchmark include/benchmark/benchmark.h libbenchmark-dev
+  install_sarif_validator
   prepare_wine
+}
+
+# The SARIF validator that code-scanning services publish (npm, a self-contained
+# .NET program), into .deps/sarif-multitool; the inspector's SARIF test runs it.
+sarif_validator_version=5.7.0
+install_sarif_validator() {
+  local dir="$deps/sarif-multitool"
+  local tool="$dir/node_modules/@microsoft/sarif-multitool-linux/Sarif.Multitool"
+  if [ -x "$tool" ] && [ "$(cat "$dir.version" 2>/dev/null)" = "$sarif_validator_version" ]; then return 0; fi
+  if ! command -v npm >/dev/null; then
+    echo "install-deps: installing npm" >&2
+    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends npm
+  fi
+  echo "install-deps: installing the SARIF validator $sarif_validator_version" >&2
+  mkdir -p "$dir"
+  npm install --silent --no-audit --no-fund --prefix "$dir" \
+    "@microsoft/sarif-multitool-linux@$sarif_validator_version" >/dev/null
+  chmod u+x "$tool"
+  echo "$sarif_validator_version" >"$dir.version"
 }
 
 # The cross build compiles pugixml and Google Benchmark (for the benchmarks) from

@@ -77,9 +77,9 @@ CASES = [
          contains={"text": "\\x1b]0;owned\\x07"}),
     # C1 controls and bytes that are no UTF-8 in element and attribute names and values.
     case("names-and-values", collection(b'<Preset n\xc2\x9bame="x\xc2\x85y" colour\xff="1"><Strem\xc2\x9b/>'
-                                        b'<Stream type="audio"><Codec>\xe2\x80\xaeaac</Codec></Stream></Preset>')),
+                                        b'<Stream type="audio"><Codec>\xe2\x80\xaeaac</Codec></Stream></Preset>'), status=1),
     case("ill-formed-utf8", collection(b'<Preset name="\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xff\xc3" '
-                                       b'category="\xe0\x80\x80"/>')),
+                                       b'category="\xe0\x80\x80"/>'), status=1),
     # A long hostile value: shown shortened, the same way everywhere.
     case("long-value", audio(b"<Codec>" + b"\x1b[2J" * 40000 + b"</Codec>"), status=1),
     # A long element name with many attributes: every finding names the element, shortened.
@@ -91,11 +91,11 @@ CASES = [
     case("nul-in-excerpt", b"<PresetCollection>\n<Preset name='a'>\x00 after the NUL </Strem>\n", status=1,
          contains={"text": "summary:"}),
     # Files that are not read: the next FILE is still processed.
-    case("folder", None, status=1, kind="folder"),
-    case("fifo", None, status=1, kind="fifo", posix_only=True),
-    case("device", None, status=1, kind="device", posix_only=True),
-    case("over-the-limit", collection(b"<Preset/>" * 200), status=1, arguments=["--max-size", "1K"]),
-    case("hostile-name", None, status=1, kind="hostile-name"),
+    case("folder", None, status=3, kind="folder"),
+    case("fifo", None, status=3, kind="fifo", posix_only=True),
+    case("device", None, status=3, kind="device", posix_only=True),
+    case("over-the-limit", collection(b"<Preset/>" * 200), status=3, arguments=["--max-size", "1K"]),
+    case("hostile-name", None, status=3, kind="hostile-name"),
 ]
 
 
@@ -252,8 +252,9 @@ def group_inputs(runner):
 
 
 def expect_write_error(runner, label, status, out, err, stream_name, reporter):
-    if status != 1:
-        runner.fail(f"{label}: exit status {status}, expected 1")
+    wanted = 4 if reporter == "varnix-inspect" else 1  # the inspector's status for output that was not written
+    if status != wanted:
+        runner.fail(f"{label}: exit status {status}, expected {wanted}")
     said = err if stream_name == "standard output" else out
     if f"cannot write to {stream_name}".encode() not in said:
         runner.fail(f"{label}: no message about {stream_name} on the other stream: {said[-300:]!r}")

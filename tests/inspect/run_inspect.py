@@ -3,8 +3,8 @@
 
     run_inspect.py --tool BIN --fixtures DIR --expected DIR --docs FILE [--emulator CMD] [--update] GROUP
 
-GROUP is one of: text, json, check, exit-codes, documented-checks, cases,
-severities, matcher, sarif, schema. --update
+GROUP is one of: text, json, check, fix, team, exit-codes, documented-checks, cases,
+severities, matcher, sarif, sarif-validator, schema. --update
 rewrites the expected files of the group from the tool's output instead of
 comparing (review the diff before committing it). The tool runs with the fixtures
 folder as its working folder and relative file names, so the output is the same
@@ -21,12 +21,13 @@ import tempfile
 
 # Every fixture, in the order the tool is given them; missing.xml does not exist.
 FIXTURES = ["good.xml", "warnings.xml", "lost-values.xml", "instruction.xml", "no-collection.xml",
-            "utf16.xml", "malformed.xml", "unreadable.xml", "missing.xml"]
+            "utf16.xml", "author-mistakes.xml", "latin1-declared.xml", "not-utf8.xml", "malformed.xml",
+            "unreadable.xml", "missing.xml"]
 
-# The severity of every check: error when the load fails or the host gets
-# something plainly different from what is written, warning when something
-# written is passed over, note for style. Checks the command line adds itself,
-# which no fixture's JSON shows, with the reason.
+# The severity of every check, by the rule of docs/inspect.md: error when the host
+# loses a value or gets another one than the author wrote, warning when it gets
+# what was written but very likely not what was meant, note when it is harmless.
+# Checks the command line adds itself, which no fixture's JSON shows, with the reason.
 SEVERITIES = {
     "unreadable-file": "error", "malformed-xml": "error", "load-failed": "error",
     "unreadable-number": "error", "lost-value": "error", "pair-without-colon": "error",
@@ -34,15 +35,23 @@ SEVERITIES = {
     "unknown-name": "error", "ignored-parameter": "error", "stream-type": "error",
     "long-text": "error", "cut-utf8": "error", "empty-preset": "error",
     "no-collection": "error", "instruction-collection": "error",
+    "name-inside-word": "error", "misnamed-element": "error", "misnamed-attribute": "error",
+    "split-value": "error", "unexpanded-entity": "error", "utf8-declared-latin1": "error", "not-utf8": "error",
     "substring-name": "warning", "repeated-parameter": "warning", "ignored-element": "warning",
     "ignored-attribute": "warning", "ignored-container": "warning", "duplicate-id": "warning",
-    "default-preset": "warning",
-    "loose-stream-type": "note", "preset-element-name": "note",
+    "default-preset": "warning", "duplicate-name": "warning", "unlisted-category": "warning",
+    "category-case": "warning", "categories-separator": "warning", "extension-dot": "warning",
+    "bare-ampersand": "warning",
+    "loose-stream-type": "note", "preset-element-name": "note", "ignored-instruction": "note",
+    "invisible-space": "note",
 }
 NOT_IN_FIXTURES = {
     "unreadable-file": "a file that cannot be read has no JSON findings; --check shows it (exit-codes)",
     "load-failed": "only a load failing without a finding to explain it, such as memory running out",
 }
+
+# The exit status when a FILE cannot be read, as missing.xml of the fixtures.
+UNREADABLE = 3
 
 # (arguments, exit status, text the output must contain)
 EXIT_CASES = [
@@ -56,9 +65,15 @@ EXIT_CASES = [
     (["--check", "no-collection.xml"], 1, "no-collection"),
     (["malformed.xml"], 1, "parse error at line 6, column 7"),
     (["unreadable.xml"], 1, "invalid stoi argument"),
-    (["missing.xml"], 1, "there is no such file"),
-    (["--check", "missing.xml"], 1, "missing.xml:1:1: error: cannot open missing.xml"),
-    (["good.xml", "missing.xml"], 1, "file: missing.xml"),
+    (["missing.xml"], 3, "there is no such file"),
+    (["--check", "missing.xml"], 3, "missing.xml:1:1: error: cannot open missing.xml"),
+    (["good.xml", "missing.xml"], 3, "file: missing.xml"),
+    (["warnings.xml", "missing.xml"], 3, "file: missing.xml"),
+    (["--fail-on", "note", "--check", "noted.xml"], 1, "[preset-element-name]"),
+    (["--fail-on=warning", "--check", "ignored.xml"], 1, "[ignored-attribute]"),
+    (["--fail-on", "fatal", "good.xml"], 2, "unknown severity 'fatal'"),
+    (["--check", "folder"], 1, "folder/b/second.xml:1:"),
+    (["--check", "empty-folder"], 3, "holds no *.xml file"),
     (["--format", "check", "lost-values.xml"], 1, "[lost-value]"),
     (["--format=json", "warnings.xml"], 1, "\"severity\":\"error\""),
     (["--help"], 0, "usage: varnix-inspect"),
@@ -66,6 +81,8 @@ EXIT_CASES = [
     (["--colour", "good.xml"], 2, "unknown option '--colour'"),
     (["--json", "--check", "good.xml"], 2, "exclude each other"),
     (["--format", "xml", "good.xml"], 2, "unknown format 'xml'"),
+    (["--diff", "good.xml"], 2, "give both (--fix --diff)"),
+    (["--fix", "-"], 2, "standard input is no file"),
 ]
 
 # Documents written to the fixtures' folder for the exit cases, given on standard
@@ -131,6 +148,40 @@ CASES = [
      [("stream-type", 1, 35), ("partial-number", 2, 8)], [(0, "video", "Width", None)]),
     ("schema-link", '<PresetCollection xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" '
                     'xsi:noNamespaceSchemaLocation="preset-collection.xsd"><Preset/></PresetCollection>', [], []),
+    ("split-by-comment", '<PresetCollection><Preset><Stream type="audio">\n<Bitrate>128<!--k-->000</Bitrate></Stream>'
+                         '</Preset></PresetCollection>',
+     [("split-value", 2, 13)], [(0, "audio", "Bitrate", [128])]),
+    ("html-entity", '<PresetCollection><Preset name="Caf&eacute;" id="a"/></PresetCollection>',
+     [("unexpanded-entity", 1, 36)], []),
+    ("declared-entity", '<!DOCTYPE PresetCollection [<!ENTITY webaudio "aac">]>\n<PresetCollection><Preset>'
+                        '<Stream type="audio"><Codec>&webaudio;</Codec></Stream></Preset></PresetCollection>',
+     [("unknown-name", 2, 55), ("unexpanded-entity", 2, 55)], [(0, "audio", "Codec", [0])]),
+    ("bare-ampersand", '<PresetCollection><Preset name="A & B" id="a"/></PresetCollection>',
+     [("bare-ampersand", 1, 35)], []),
+    ("trailing-no-break-space", '<PresetCollection><Preset><Stream type="audio">\n<Bitrate>64000&#160;</Bitrate>'
+                                '</Stream></Preset></PresetCollection>',
+     [("invisible-space", 2, 10)], [(0, "audio", "Bitrate", [64000])]),
+    ("name-inside-word", '<PresetCollection><Preset><Container>\n<MediaFormat>dvd</MediaFormat></Container></Preset>'
+                         '</PresetCollection>',
+     [("name-inside-word", 2, 14)], [(0, "container", "MediaFormat", [22])]),
+    ("stream-in-lower-case", '<PresetCollection><Preset>\n<stream type="video"><Codec>h264</Codec></stream></Preset>'
+                             '</PresetCollection>',
+     [("misnamed-element", 2, 1)], [(0, "video", "Codec", None)]),
+    ("media-format-in-lower-case", '<PresetCollection><Preset><Container>\n<Mediaformat>mp4</Mediaformat></Container>'
+                                   '</Preset></PresetCollection>',
+     [("misnamed-element", 2, 1)], [(0, "container", "MediaFormat", None)]),
+    ("attribute-in-capitals", '<PresetCollection><Preset Name="Phone" id="a"/></PresetCollection>',
+     [("misnamed-attribute", 1, 27)], []),
+    ("editor-instruction", '<PresetCollection><Preset><Stream type="audio">\n<?editor fold?><Codec>aac</Codec>'
+                           '</Stream></Preset></PresetCollection>',
+     [("ignored-instruction", 2, 1)], [(0, "audio", "Codec", [65539])]),
+    ("same-name", '<PresetCollection><Preset name="A" id="a"/>\n<Preset name="A" id="b"/></PresetCollection>',
+     [("duplicate-name", 2, 15)], []),
+    ("categories", '<PresetCollection categories="Web|Audio" defaultCategory="web">\n'
+                   '<Preset category="Phones" extension=".flv"/></PresetCollection>',
+     [("category-case", 1, 59), ("unlisted-category", 2, 19), ("extension-dot", 2, 38)], []),
+    ("categories-separator", '<PresetCollection categories="Web, Audio"><Preset category="Web"/></PresetCollection>',
+     [("categories-separator", 1, 31)], []),
 ]
 
 
@@ -141,6 +192,7 @@ class Runner:
         self.expected = pathlib.Path(args.expected)
         self.docs = pathlib.Path(args.docs)
         self.update = args.update
+        self.validator = args.validator
         self.failures = []
 
     def run(self, arguments, stdin=b""):
@@ -178,7 +230,7 @@ def sections(text):
 
 def group_text(runner):
     status, out, err = runner.run(FIXTURES)
-    runner.expect_status(FIXTURES, status, 1)
+    runner.expect_status(FIXTURES, status, UNREADABLE)
     if err:
         runner.fail(f"unexpected output on stderr: {err}")
     by_file = sections(out)
@@ -204,7 +256,7 @@ def check_summary(runner, document):
 def group_json(runner):
     arguments = ["--json"] + FIXTURES
     status, out, err = runner.run(arguments)
-    runner.expect_status(arguments, status, 1)
+    runner.expect_status(arguments, status, UNREADABLE)
     lines = out.splitlines()
     if len(lines) != len(FIXTURES):
         runner.fail(f"{len(lines)} JSON documents for {len(FIXTURES)} files")
@@ -223,14 +275,27 @@ def group_json(runner):
 def group_check(runner):
     arguments = ["--check"] + FIXTURES
     status, out, _ = runner.run(arguments)
-    runner.expect_status(arguments, status, 1)
+    runner.expect_status(arguments, status, UNREADABLE)
     runner.compare_text("check.txt", out)
 
 
+# A folder of collections, read in sorted order: a.xml, b/second.xml, c.XML (not notes.txt).
+FOLDER = {"folder/b/second.xml": GENERATED["ignored.xml"].replace("colour", "rank=\"1x\" colour"),
+          "folder/a.xml": GENERATED["noted.xml"], "folder/c.XML": GENERATED["noted.xml"],
+          "folder/notes.txt": "not a collection"}
+
+
 def group_exit_codes(runner):
-    for name, xml in GENERATED.items():
+    import shutil
+    for name, xml in {**GENERATED, **FOLDER}.items():
+        (runner.fixtures / name).parent.mkdir(parents=True, exist_ok=True)
         (runner.fixtures / name).write_text(xml, encoding="utf-8")
+    (runner.fixtures / "empty-folder").mkdir(exist_ok=True)
     try:
+        _, out, _ = runner.run(["--check", "folder"])
+        named = [line.split(":", 1)[0] for line in out.splitlines()]
+        if named != ["folder/a.xml", "folder/b/second.xml", "folder/b/second.xml", "folder/c.XML"]:
+            runner.fail(f"varnix-inspect --check folder: files {named}, expected a.xml, b/second.xml, c.XML")
         for arguments, wanted, text in EXIT_CASES:
             status, out, err = runner.run(arguments)
             runner.expect_status(arguments, status, wanted)
@@ -244,6 +309,8 @@ def group_exit_codes(runner):
     finally:
         for name in GENERATED:
             (runner.fixtures / name).unlink()
+        shutil.rmtree(runner.fixtures / "folder")
+        (runner.fixtures / "empty-folder").rmdir()
 
 
 def host_value(document, preset, dictionary, key):
@@ -343,7 +410,7 @@ def group_sarif(runner):
     schema = json.loads((pathlib.Path(__file__).parent / "sarif" / "sarif-2.1.0.json").read_text(encoding="utf-8"))
     validator = jsonschema.Draft202012Validator(schema, format_checker=jsonschema.FormatChecker())
     status, out, _ = runner.run(["--format", "sarif"] + FIXTURES)
-    runner.expect_status(["--format", "sarif"], status, 1)
+    runner.expect_status(["--format", "sarif"], status, UNREADABLE)
     log = json.loads(out)
     errors = sorted(validator.iter_errors(log), key=lambda error: list(error.path))
     for error in errors[:10]:
@@ -393,6 +460,44 @@ def group_sarif(runner):
     unreadable = run["invocations"][0]["toolExecutionNotifications"]
     if [notice["locations"][0]["physicalLocation"]["artifactLocation"]["uri"] for notice in unreadable] != ["missing.xml"]:
         runner.fail(f"SARIF notifications {unreadable}: expected one for missing.xml")
+
+
+# The variables an Azure Pipelines build sets, which its code scanning wants in the log.
+AZURE_PIPELINE = {
+    "BUILD_BUILDID": "42", "SYSTEM_DEFINITIONID": "7", "SYSTEM_PHASEID": "5c9e1f0a-3b2d-4c6e-8f7a-1d2b3c4d5e6f",
+    "SYSTEM_COLLECTIONURI": "https://dev.azure.com/presets/", "SYSTEM_TEAMPROJECT": "varnix",
+    "BUILD_SOURCEBRANCH": "refs/heads/main", "BUILD_DEFINITIONNAME": "presets", "SYSTEM_PHASENAME": "Inspect",
+}
+
+
+def group_sarif_validator(runner):
+    """The published SARIF validator finds nothing under its default rules and those of
+    GitHub's and Azure DevOps' code scanning (the latter with a pipeline's variables)."""
+    import os
+    validator = runner.validator
+    if not validator or not pathlib.Path(validator).exists():
+        message = "the SARIF validator is not installed: run scripts/install-deps.sh"
+        if os.environ.get("CI") == "true":
+            runner.fail(message)
+            return
+        print(message, file=sys.stderr)
+        sys.exit(SKIPPED)
+    with tempfile.TemporaryDirectory() as folder:
+        for environment, kinds in (({}, [[], ["--rule-kind", "Gh"]]), (AZURE_PIPELINE, [["--rule-kind", "Ado"]])):
+            done = subprocess.run(runner.command + ["--format", "sarif"] + FIXTURES, cwd=runner.fixtures,
+                                  capture_output=True, timeout=120, env={**os.environ, **environment})
+            log = pathlib.Path(folder, "log.sarif")
+            log.write_bytes(done.stdout)
+            for kind in kinds:
+                checked = subprocess.run([validator, "validate", str(log), *kind, "--output",
+                                          str(pathlib.Path(folder, "validation.sarif")), "--log", "ForceOverwrite"],
+                                         capture_output=True, timeout=300,
+                                         env={**os.environ, "DOTNET_SYSTEM_GLOBALIZATION_INVARIANT": "1"})
+                output = checked.stdout.decode("utf-8", errors="replace")
+                problems = [line for line in output.splitlines() if re.search(r": (error|warning) ", line)]
+                if checked.returncode != 0 or problems:
+                    runner.fail(f"SARIF validator {' '.join(kind) or '(default rules)'}: exit status "
+                                f"{checked.returncode}:\n" + "\n".join(problems[:20] or [output[-2000:]]))
 
 
 # Documents in forms the library reads as written and docs/preset-format.md calls
@@ -448,6 +553,11 @@ SCHEMA_DIFFERENCES = {
     "default-preset": "XML Schema cannot count the presets: a defaultPreset that is no index passes",
     "parameter-of-the-other-kind": "XML Schema 1.0 cannot tie a Stream's content to its type: Width passes in audio",
     "long-utf8-text": "XML Schema counts characters: 600 two-byte characters (1200 bytes) pass its 1023",
+    "split-by-comment": "XML Schema joins the text around a comment: 128<!--k-->000 passes as 128000",
+    "same-name": "XML Schema keeps ids unique, not names: two presets of one name pass",
+    "categories": "XML Schema cannot hold a category against the header's list, nor an extension's dot",
+    "categories-separator": "XML Schema does not split the categories list: any separator passes",
+    "latin1-declared.xml": "XML Schema sees characters, not bytes: UTF-8 bytes read as ISO-8859-1 are valid text",
 }
 
 
@@ -491,7 +601,101 @@ def group_schema(runner):
             runner.fail(f"{name}: a harmless form must be valid and give no finding, got {verdicts[name]}")
 
 
-GROUPS = {"schema": group_schema, "sarif": group_sarif, "severities": group_severities, "matcher": group_matcher, "text": group_text, "json": group_json, "check": group_check,
+def group_fix(runner):
+    """--fix --diff shows what --fix then writes; a second --fix finds nothing to fix; the
+    bytes outside the fixes are kept; a fix the self-check refuses is told on stderr."""
+    import shutil
+    with tempfile.TemporaryDirectory() as folder:
+        for name in ("author-mistakes.xml", "warnings.xml", "utf16.xml", "latin1-declared.xml", "not-utf8.xml"):
+            shutil.copy(runner.fixtures / name, folder)
+        original = (pathlib.Path(folder) / "author-mistakes.xml").read_bytes()
+        crlf = pathlib.Path(folder) / "crlf.xml"
+        crlf.write_bytes(b'<PresetCollection>\r\n<Preset Name="a" rank="0x10"/>\r\n</PresetCollection>\r\n')
+        names = sorted(path.name for path in pathlib.Path(folder).iterdir())
+        command = runner.command
+        run = lambda arguments: subprocess.run(command + arguments, cwd=folder, capture_output=True, timeout=120)
+        shown = run(["--fix", "--diff"] + names)
+        if (pathlib.Path(folder) / "author-mistakes.xml").read_bytes() != original:
+            runner.fail("--fix --diff wrote the file")
+        diff = shown.stdout.decode("utf-8", errors="replace")
+        if "+++ author-mistakes.xml" not in diff or '+    <Stream type="video">' not in diff:
+            runner.fail(f"--fix --diff shows no fix of author-mistakes.xml:\n{diff}")
+        native = len(runner.command) == 1  # under an emulator, standard output's line ends are its own
+        # The diff is of the text in UTF-8: git apply takes it for the files in UTF-8.
+        in_utf8 = [name for name in names if name not in ("utf16.xml", "latin1-declared.xml")]
+        patched = subprocess.run(["git", "apply", "--check", "-p0", "-"], cwd=folder, capture_output=True,
+                                 input=run(["--fix", "--diff"] + in_utf8).stdout)
+        if native and patched.returncode != 0:
+            runner.fail(f"git apply does not take the diff of --fix --diff: {patched.stdout!r} {patched.stderr!r}")
+        notices = shown.stderr.decode("utf-8", errors="replace")
+        if "author-mistakes.xml:6:5: fixed: rename to <Stream> [misnamed-element]" not in notices:
+            runner.fail(f"--fix --diff does not tell the fixes on stderr:\n{notices}")
+        first = run(["--fix", "--check"] + names)
+        if first.returncode != 1:
+            runner.fail(f"--fix --check: exit status {first.returncode}, expected 1 (findings without a fix remain)")
+        fixed = crlf.read_bytes()
+        if fixed != b'<PresetCollection>\r\n<Preset name="a" rank="16"/>\r\n</PresetCollection>\r\n':
+            runner.fail(f"--fix changed more than the fixed ranges of crlf.xml: {fixed!r}")
+        again = run(["--fix", "--diff"] + names)
+        if again.stdout:
+            runner.fail(f"a second --fix still changes:\n{again.stdout.decode('utf-8', errors='replace')}")
+
+
+def group_team(runner):
+    """A team's settings: the configuration file found from the file's folder upward, the
+    suppression comment, and --baseline."""
+    with tempfile.TemporaryDirectory() as folder:
+        root = pathlib.Path(folder)
+        (root / "presets" / "web").mkdir(parents=True)
+        document = ('<PresetCollection>\n<Preset name="a" extension=".flv"/>\n'
+                    '<!-- varnix-inspect-ignore misnamed-attribute -->\n<Preset name="a" Rank="1"/>\n'
+                    '<Preset name="b" colour="red"/>\n</PresetCollection>\n')
+        (root / "presets" / "web" / "p.xml").write_text(document, encoding="utf-8")
+        run = lambda arguments, cwd=root: subprocess.run(runner.command + arguments, cwd=cwd, capture_output=True,
+                                                         timeout=120)
+        checks = lambda done: [line.rsplit("[", 1)[-1].rstrip("]") + ":" + line.split(": ")[1]
+                               for line in done.stdout.decode("utf-8").splitlines()]
+        plain = run(["--check", "presets/web/p.xml"])
+        if checks(plain) != ["extension-dot:warning", "duplicate-name:warning", "ignored-attribute:warning"] \
+                or plain.returncode != 0:
+            runner.fail(f"without a configuration: {checks(plain)}, exit status {plain.returncode} "
+                        "(the suppression comment silences misnamed-attribute on the next element)")
+        (root / ".varnix-inspect.json").write_text(
+            '{"checks": {"extension-dot": "off", "duplicate-name": "error"}, "failOn": "warning"}', encoding="utf-8")
+        configured = run(["--check", "p.xml"], cwd=root / "presets" / "web")
+        if checks(configured) != ["duplicate-name:error", "ignored-attribute:warning"] or configured.returncode != 1:
+            runner.fail(f"with the configuration two folders up: {checks(configured)}, exit status "
+                        f"{configured.returncode}")
+        overridden = run(["--check", "--fail-on", "error", "presets/web/p.xml"])
+        if overridden.returncode != 1 or checks(overridden) != checks(configured):
+            runner.fail(f"--fail-on error with the configuration's duplicate-name error: exit {overridden.returncode}")
+        (root / ".varnix-inspect.json").write_text('{"checks": {"no-such-check": "off"}, "failOn": "fatal"}',
+                                                    encoding="utf-8")
+        broken = run(["--check", "presets/web/p.xml"])
+        said = broken.stderr.decode("utf-8")
+        if broken.returncode != 2 or '"no-such-check" is no check' not in said or '"failOn" is "fatal"' not in said:
+            runner.fail(f"a broken configuration: exit status {broken.returncode}, stderr {said!r}")
+        (root / ".varnix-inspect.json").unlink()
+        saved = run(["--format", "sarif", "presets/web/p.xml"])
+        (root / "baseline.sarif").write_bytes(saved.stdout)
+        changed = '<!-- a line above moves every finding -->\n' + document.replace('</PresetCollection>',
+                                                                                   '<Preset name="c" size="2"/>\n</PresetCollection>')
+        (root / "presets" / "web" / "p.xml").write_text(changed, encoding="utf-8")
+        new = run(["--check", "--fail-on", "warning", "--baseline", "baseline.sarif", "presets/web/p.xml"])
+        if checks(new) != ["ignored-attribute:warning"] or b"size" not in new.stdout or new.returncode != 1:
+            runner.fail(f"--baseline: {new.stdout!r}, exit status {new.returncode}: expected only the new attribute")
+        states = json.loads(run(["--format", "sarif", "--baseline", "baseline.sarif", "presets/web/p.xml"]).stdout)
+        states = sorted(result["baselineState"] for result in states["runs"][0]["results"])
+        if states != ["new", "unchanged", "unchanged", "unchanged"]:
+            runner.fail(f"--baseline in SARIF: baselineState {states}")
+        missing = run(["--check", "--baseline", "nothing.sarif", "presets/web/p.xml"])
+        if missing.returncode != 3 or b"--baseline" not in missing.stderr:
+            runner.fail(f"--baseline of a missing file: exit status {missing.returncode}, {missing.stderr!r}")
+
+
+SKIPPED = 77  # ctest's SKIP_RETURN_CODE for this runner
+
+GROUPS = {"team": group_team, "sarif-validator": group_sarif_validator, "fix": group_fix, "schema": group_schema, "sarif": group_sarif, "severities": group_severities, "matcher": group_matcher, "text": group_text, "json": group_json, "check": group_check,
           "exit-codes": group_exit_codes, "documented-checks": group_documented_checks, "cases": group_cases}
 
 
@@ -503,6 +707,7 @@ def main():
     parser.add_argument("--expected", required=True)
     parser.add_argument("--docs", required=True)
     parser.add_argument("--update", action="store_true")
+    parser.add_argument("--validator", help="the SARIF validator (Sarif.Multitool), for the sarif-validator group")
     parser.add_argument("group", choices=sorted(GROUPS))
     args = parser.parse_args()
     runner = Runner(args)

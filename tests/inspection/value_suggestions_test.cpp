@@ -9,6 +9,7 @@
 
 using Varnix::NameTable;
 using Varnix::Inspection::integerSuggestion;
+using Varnix::Inspection::listSuggestion;
 using Varnix::Inspection::nameSuggestion;
 using Varnix::Inspection::pairSuggestion;
 
@@ -58,17 +59,29 @@ TEST(ValueSuggestions, NumbersWithUnitsOrInHexadecimal) {
                       {{"128k", "128000"}, {"128K", "128000"}, {"128kbps", "128000"}, {"1.5M", "1500000"},
                        {"8M", "8000000"}, {"0x10", "16"}, {"0X1f", "31"}, {"1.2345k", std::nullopt},
                        {"128m", std::nullopt}, {"5000M", std::nullopt}, {"1.5", std::nullopt}, {"k", std::nullopt},
-                       {"0xZZ", std::nullopt}},
+                       {"0xZZ", std::nullopt}, {"6,000,000", "6000000"}, {"128,000", "128000"},
+                       {"44.1kHz", "44100"}, {"48 kHz", "48000"}, {"44100 Hz", "44100"}, {"6,00,000", std::nullopt},
+                       {"1,0000", std::nullopt}, {"9,999,999,999", std::nullopt}},
                       [](std::string_view text) { return integerSuggestion(text); });
+}
+
+TEST(ValueSuggestions, ListsWithAnotherSeparator) {
+    expectSuggestions("SampleRate",
+                      {{"96000, 48000, 44100", "96000|48000|44100"}, {"48000;44100", "48000|44100"},
+                       {"6,000,000", "6000000"}, {"44.1kHz", "44100"}, {"48000, fast", std::nullopt},
+                       {"48000, 44.1", std::nullopt}},
+                      [](std::string_view text) { return listSuggestion(text); });
 }
 
 TEST(ValueSuggestions, NamesOnlyWhereOneEntryIsMeant) {
     expectSuggestions("Codec",
                       {{"x264", "h264"}, {"h.264", "h264"}, {"H-264", "h264"}, {"avc", "h264"}, {"libvorbis", "vorbis"},
                        {"vorbsi", "vorbis"}, {"hevc", std::nullopt}, {"h.265", std::nullopt}, {"mp4", std::nullopt},
-                       {"opus", std::nullopt}},
+                       {"opus", std::nullopt}, {"h246", "h264"}, {"xvid", "mpeg4"}, {"DV", "dvvideo"},
+                       {"motion jpeg", "mjpeg"}},
                       codec);
-    expectSuggestions("MediaFormat", {{"mkv", "matroska"}, {"matroksa", "matroska"}, {"ts", std::nullopt}}, format);
+    expectSuggestions("MediaFormat",
+                      {{"mkv", "matroska"}, {"matroksa", "matroska"}, {"ts", std::nullopt}, {"mpg", "mpeg"}}, format);
 }
 
 }  // namespace

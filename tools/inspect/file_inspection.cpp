@@ -20,6 +20,8 @@ FileReport inspectFile(const std::string& path, const InputLimits& limits, Outpu
     options.hostView = mode == OutputMode::Text || mode == OutputMode::Json;
     options.valueSpans = false;
     report.inspection = Varnix::Inspection::inspectDocument(input.bytes, options);
+    report.configuration = Varnix::Inspection::configurationFor(path);
+    Varnix::Inspection::applyConfiguration(report.configuration, report.inspection);
     return report;
 }
 

@@ -5,7 +5,10 @@
 #include <new>
 #include <string>
 
+#include "baseline.h"
+#include "file_fix.h"
 #include "file_inspection.h"
+#include "folder_inputs.h"
 #include "options.h"
 #include "varnix_output/report_streams.h"
 #include "varnix_text/terminal_text.h"
@@ -19,8 +22,14 @@ using Varnix::Inspect::Options;
 using Varnix::Inspect::OutputMode;
 using Varnix::Inspection::Severity;
 
-bool fails(const FileReport& report, bool strict) {
-    return !report.loaded() || report.count(Severity::error) > 0 || (strict && report.count(Severity::warning) > 0);
+// A readable file fails when it does not load or has a finding at or above the failing severity.
+bool fails(const FileReport& report, Severity failAt) {
+    if (!report.loaded()) return true;
+    for (const Severity severity : {Severity::error, Severity::warning, Severity::note}) {
+        if (report.count(severity) > 0) return true;
+        if (severity == failAt) break;
+    }
+    return false;
 }
 
 // One FILE's report; memory running out in one file is that file's failure,
@@ -35,37 +44,124 @@ FileReport inspectOne(const std::string& path, const Options& options) {
 
 class Run {
 public:
-    Run(const Options& given, Varnix::Output::ReportStreams& output) : options(given), streams(output) {}
+    Run(const Options& given, Varnix::Output::ReportStreams& output)
+        : options(given), streams(output), inputs(Varnix::Inspect::expandFolders(given.files)) {}
 
     int all() {
-        for (std::size_t index = 0; index < options.files.size(); ++index) one(index);
+        if (!options.baseline.empty()) {
+            const std::string problem = baseline.read(options.baseline);
+            if (!problem.empty()) {
+                streams.message("varnix-inspect: " + Varnix::Text::oneLineText(problem) + "\n");
+                return Varnix::Inspect::kUnreadableInput;
+            }
+        }
+        for (std::size_t index = 0; index < inputs.size(); ++index) one(index);
         if (options.mode == OutputMode::Sarif) streams.report(sarif.text());
-        return status;
+        if (misconfigured) return Varnix::Inspect::kUsageError;
+        return unreadable ? Varnix::Inspect::kUnreadableInput : failing ? Varnix::Inspect::kFindings : 0;
     }
 
 private:
+    void count(const FileReport& report) {
+        tellConfigurationProblems(report.configuration);
+        const Severity failAt =
+            options.failAt.value_or(report.configuration.failOn.value_or(Severity::error));
+        if (!report.readable()) {
+            unreadable = true;
+        } else if (fails(report, failAt)) {
+            failing = true;
+        }
+    }
+
+    // Findings the baseline holds: kept in SARIF, marked unchanged; left out elsewhere.
+    void compareWithBaseline(FileReport& report) const {
+        if (options.baseline.empty()) return;
+        baseline.mark(report);
+        if (options.mode == OutputMode::Sarif) return;
+        std::vector<Varnix::Inspection::Finding> fresh;
+        for (std::size_t index = 0; index < report.inspection.findings.size(); ++index) {
+            if (!report.unchanged[index]) fresh.push_back(std::move(report.inspection.findings[index]));
+        }
+        report.inspection.findings = std::move(fresh);
+        report.unchanged.clear();
+    }
+
+    // A broken configuration file is told once, and the run ends with a usage error.
+    void tellConfigurationProblems(const Varnix::Inspection::Configuration& configuration) {
+        if (configuration.usable() || configuration.path == toldConfiguration) return;
+        toldConfiguration = configuration.path;
+        misconfigured = true;
+        for (const std::string& problem : configuration.problems) {
+            streams.message("varnix-inspect: " + Varnix::Text::oneLineText(configuration.path) + ": " +
+                            Varnix::Text::oneLineText(problem) + "\n");
+        }
+        streams.message("varnix-inspect: nothing of " + Varnix::Text::oneLineText(configuration.path) +
+                        " applies until it is corrected\n");
+    }
+
     void one(std::size_t index) {
-        const std::string& path = options.files[index];
+        const std::string& path = inputs[index].path;
         try {
-            const FileReport report = inspectOne(path, options);
-            if (fails(report, options.strict)) status = 1;
-            if (options.mode == OutputMode::Sarif) {
-                sarif.add(report);
+            if (!inputs[index].problem.empty()) {
+                FileReport report;
+                report.path = path;
+                report.openProblem = inputs[index].problem;
+                show(index, report);
                 return;
             }
-            if (options.mode == OutputMode::Text && index > 0) streams.report("\n");
-            streams.report(Varnix::Inspect::renderReport(report, options.mode));
+            if (options.fix) {
+                fixOne(index);
+                return;
+            }
+            FileReport report = inspectOne(path, options);
+            compareWithBaseline(report);
+            show(index, report);
         } catch (const std::bad_alloc&) {
-            status = 1;
+            failing = true;
             streams.message("varnix-inspect: " + Varnix::Text::oneLineText(path) +
                             ": memory ran out while writing the report; the other files are inspected all the same\n");
         }
     }
 
+    void show(std::size_t index, const FileReport& report) {
+        count(report);
+        if (options.mode == OutputMode::Sarif) {
+            sarif.add(report);
+            return;
+        }
+        if (options.mode == OutputMode::Text && index > 0) streams.report("\n");
+        streams.report(Varnix::Inspect::renderReport(report, options.mode));
+    }
+
+    // --fix: the notices on standard error; --diff: the diff alone on standard output.
+    void fixOne(std::size_t index) {
+        Varnix::Inspect::FileFix fixed = Varnix::Inspect::fixFile(inputs[index].path, options);
+        streams.message(fixed.notices);
+        if (!fixed.writeProblem.empty()) {
+            streams.message("varnix-inspect: " + Varnix::Text::oneLineText(fixed.writeProblem) + "\n");
+            unreadable = true;
+        }
+        if (!options.diff) {
+            compareWithBaseline(fixed.report);
+            show(index, fixed.report);
+            return;
+        }
+        if (!fixed.report.readable()) {
+            streams.message("varnix-inspect: " + Varnix::Text::oneLineText(fixed.report.openProblem) + "\n");
+        }
+        count(fixed.report);
+        streams.report(fixed.diff);
+    }
+
     const Options& options;
     Varnix::Output::ReportStreams& streams;
+    const std::vector<Varnix::Inspect::InputName> inputs;
     Varnix::Inspect::SarifLog sarif;
-    int status = 0;
+    Varnix::Inspect::Baseline baseline;
+    bool failing = false;     // a finding at or above the failing severity, or a load that failed
+    bool unreadable = false;  // an input that could not be read (or a fixed file not written)
+    bool misconfigured = false;
+    std::string toldConfiguration;
 };
 
 int runCommandLine(int argc, char** argv, Varnix::Output::ReportStreams& streams) {
@@ -97,6 +193,6 @@ int main(int argc, char** argv) {
         streams.message(std::string("varnix-inspect: ") + Varnix::Text::terminalText(error.what()) + "\n");
     }
     // Output that did not arrive makes the run fail; a usage error keeps its own status.
-    if (!streams.finish() && status != Varnix::Inspect::kUsageError) status = 1;
+    if (!streams.finish() && status != Varnix::Inspect::kUsageError) status = Varnix::Inspect::kOutputFailed;
     return status;
 }

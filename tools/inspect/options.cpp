@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "varnix_inspection/inspection.h"
@@ -50,7 +51,29 @@ ParsedOptions parseOptions(int argc, char** argv) {
                 return parsed;
             }
         } else if (argument == "--strict") {
-            options.strict = true;
+            options.failAt = Varnix::Inspection::Severity::warning;
+        } else if (argument == "--fail-on" || argument.rfind("--fail-on=", 0) == 0) {
+            if (argument == "--fail-on" && index + 1 >= argc) {
+                parsed.error = "--fail-on needs a severity: error, warning or note";
+                return parsed;
+            }
+            const std::string severity = argument == "--fail-on" ? argv[++index] : argument.substr(10);
+            const std::optional<Varnix::Inspection::Severity> failAt = Varnix::Inspection::severityNamed(severity);
+            if (!failAt) {
+                parsed.error = "unknown severity '" + Text::shortenedLine(severity) + "': the severities are error, warning and note";
+                return parsed;
+            }
+            options.failAt = *failAt;
+        } else if (argument == "--baseline" || argument.rfind("--baseline=", 0) == 0) {
+            if (argument == "--baseline" && index + 1 >= argc) {
+                parsed.error = "--baseline needs a SARIF log saved with --format sarif";
+                return parsed;
+            }
+            options.baseline = argument == "--baseline" ? argv[++index] : argument.substr(11);
+        } else if (argument == "--fix") {
+            options.fix = true;
+        } else if (argument == "--diff") {
+            options.diff = true;
         } else if (argument == "--version") {
             options.version = true;
         } else {
@@ -58,7 +81,12 @@ ParsedOptions parseOptions(int argc, char** argv) {
             return parsed;
         }
     }
-    if (json + check + !format.empty() > 1) {
+    if (options.diff && !options.fix) {
+        parsed.error = "--diff shows what --fix would change: give both (--fix --diff)";
+    } else if (options.fix && !options.diff &&
+               std::find(options.files.begin(), options.files.end(), "-") != options.files.end()) {
+        parsed.error = "--fix writes the fixed FILE in place, and standard input is no file: add --diff to see the change";
+    } else if (json + check + !format.empty() > 1) {
         parsed.error = "--json, --check and --format exclude each other: choose one output format";
     } else if (options.files.empty() && !options.help && !options.version) {
         parsed.error = "no preset collection file given (write - to read one from standard input)";
@@ -102,7 +130,9 @@ std::string checkList() {
 }  // namespace
 
 std::string helpText() {
-    return R"(usage: varnix-inspect [--format text|json|check|sarif] [--strict] [--max-size SIZE] FILE...
+    return R"(usage: varnix-inspect [--format text|json|check|sarif] [--strict]
+                      [--fail-on SEVERITY] [--baseline FILE] [--fix [--diff]]
+                      [--max-size SIZE] FILE|FOLDER...
        (--json and --check are short for --format json and --format check)
 
 Loads each preset collection FILE with the Varnix library's own loader, exactly
@@ -131,7 +161,20 @@ Options:
   --format check  only the findings, one line each:
                   FILE:LINE:COLUMN: SEVERITY: message [check]
   --format sarif  one SARIF 2.1.0 log for all FILEs, for code-scanning services
-  --strict        a warning also makes the exit status 1
+  --strict        a warning also makes the exit status 1 (--fail-on warning)
+  --fail-on SEVERITY
+                  the lowest severity whose findings make the exit status 1:
+                  error (the default), warning or note
+  --baseline FILE report only findings that FILE, a SARIF log saved earlier
+                  with --format sarif, does not hold; only they can fail the
+                  run (in SARIF every result gets its baselineState)
+  --fix           apply every fix whose intended value is clear, in place, and
+                  report the file as it is then; the bytes outside the fixed
+                  ranges (encoding, byte-order mark, line ends) are kept. The
+                  fixed file is inspected again: a fix that would add a finding
+                  or change another value the host gets is not applied, and a
+                  line on standard error says so
+  --diff          with --fix: write nothing, print the change as a unified diff
   --max-size SIZE read no FILE larger than SIZE bytes (K, M, G: binary multiples;
                   default 128M); a larger one, or one that is no regular file
                   (a pipe, a device, a folder), is reported and not read
@@ -145,9 +188,18 @@ and check output (control characters as \x1b, C1 controls as \u009b, bytes
 that are no UTF-8 as \xNN); a long value shows its start, its end and its
 length; JSON and SARIF are strict UTF-8.
 
-Exit status: 0 every FILE loaded without an error finding; 1 a FILE failed to
-load, was not read or had an error finding (with --strict also a warning), or
-the output could not be written; 2 usage error.
+A FILE that is a folder stands for the *.xml files below it, in sorted order.
+
+Team settings (docs/inspect.md): a .varnix-inspect.json in the FILE's folder or
+the nearest one above turns checks off, changes their severity and sets the
+failing severity, {"checks": {"substring-name": "off"}, "failOn": "warning"};
+a comment <!-- varnix-inspect-ignore CHECK... --> silences those checks on the
+next element.
+
+Exit status: 0 every FILE loaded with no finding at or above the failing
+severity; 1 a FILE failed to load or had such a finding; 2 usage error; 3 a
+FILE could not be read (or, with --fix, not written); 4 the output could not be
+written.
 )";
 }
 

@@ -1,9 +1,11 @@
 // The command line of varnix-inspect.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "varnix_inspection/inspection.h"
 #include "input/input_limits.h"
 
 namespace Varnix::Inspect {
@@ -12,15 +14,23 @@ enum class OutputMode { Text, Json, Check, Sarif };
 
 struct Options {
     OutputMode mode = OutputMode::Text;
-    bool strict = false;
+    // --fail-on, --strict (warning): a finding of this severity or a higher one fails the run (exit status kFindings).
+    // None: the configuration file's failOn, else error.
+    std::optional<Varnix::Inspection::Severity> failAt;
+    bool fix = false;   // --fix: apply the fixes in place
+    bool diff = false;
+    std::string baseline;  // --baseline FILE: a SARIF log whose findings are not reported again  // --diff (with --fix): show them as a unified diff instead
     bool help = false;
     bool version = false;
     InputLimits limits;
     std::vector<std::string> files;  // "-" is standard input
 };
 
-// Exit status of a usage error; 0 and 1 belong to the loads.
-constexpr int kUsageError = 2;
+// The exit statuses: 0 every FILE is clean.
+constexpr int kFindings = 1;        // a finding at or above the failing severity, or a FILE that did not load
+constexpr int kUsageError = 2;      // the command line, or a configuration file, is wrong
+constexpr int kUnreadableInput = 3;  // a FILE could not be read (or, with --fix, written)
+constexpr int kOutputFailed = 4;    // the report could not be written
 
 struct ParsedOptions {
     Options options;

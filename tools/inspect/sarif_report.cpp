@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "automation_details.h"
+#include "baseline.h"
+#include "varnix_inspection/finding_fingerprints.h"
+#include "docs_location.h"
 #include "varnix_output/json_text.h"
 
 namespace Varnix::Inspect {
@@ -17,17 +21,36 @@ namespace {
 
 const char* kToolVersion = VARNIX_INSPECT_VERSION;
 
-json ruleOf(const CheckInfo& check) {
+// "split-value" -> "SplitValue", the form code-scanning services show as a rule's name.
+std::string ruleName(const char* check) {
+    std::string name;
+    bool upper = true;
+    for (const char* c = check; *c; ++c) {
+        if (*c == '-') {
+            upper = true;
+            continue;
+        }
+        name += upper && *c >= 'a' && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;
+        upper = false;
+    }
+    return name;
+}
+
+// `documentation`: the URI of docs/inspect.md, whose section of a check is headed by its name.
+json ruleOf(const CheckInfo& check, const std::string& documentation) {
     const std::string help = std::string(check.summary) + " See docs/inspect.md, section " + check.name + ".";
     return {{"id", check.name},
+            {"name", ruleName(check.name)},
             {"shortDescription", {{"text", check.summary}}},
+            {"fullDescription", {{"text", check.summary}}},
             {"help", {{"text", help}}},
+            {"helpUri", documentation + "#" + check.name},
             {"defaultConfiguration", {{"level", Varnix::Inspection::severityName(check.severity)}}}};
 }
 
-json rules() {
+json rules(const std::string& documentation) {
     json list = json::array();
-    for (const CheckInfo& check : Varnix::Inspection::checkCatalog()) list.push_back(ruleOf(check));
+    for (const CheckInfo& check : Varnix::Inspection::checkCatalog()) list.push_back(ruleOf(check, documentation));
     return list;
 }
 
@@ -54,8 +77,10 @@ json locationOf(const std::string& uri, json region) {
     return {{"physicalLocation", physical}};
 }
 
-json resultOf(const std::string& uri, const Inspection& inspection, const Finding& finding) {
+json resultOf(const std::string& uri, const Inspection& inspection, const Finding& finding,
+             const std::string& fingerprint) {
     json result = {{"ruleId", finding.check},
+                   {"partialFingerprints", {{kFingerprintKey, fingerprint}}},
                    {"ruleIndex", ruleIndex(finding.check)},
                    {"level", Varnix::Inspection::severityName(finding.severity)},
                    {"message", {{"text", finding.message}}},
@@ -113,19 +138,26 @@ void SarifLog::add(const FileReport& report) {
                                           {"locations", json::array({locationOf(uri, nullptr)})}});
         return;
     }
-    for (const Finding& finding : report.inspection.findings) {
-        results->results.push_back(resultOf(uri, report.inspection, finding));
+    const std::vector<std::string> fingerprints = Varnix::Inspection::findingFingerprints(report.inspection);
+    for (std::size_t index = 0; index < report.inspection.findings.size(); ++index) {
+        json result = resultOf(uri, report.inspection, report.inspection.findings[index], fingerprints[index]);
+        if (!report.unchanged.empty()) result["baselineState"] = report.unchanged[index] ? "unchanged" : "new";
+        results->results.push_back(std::move(result));
     }
 }
 
 std::string SarifLog::text() const {
+    const std::string documentation = uriOf(documentationPath());
     const json driver = {{"name", "varnix-inspect"},
+                         {"fullName", std::string("varnix-inspect ") + kToolVersion},
                          {"version", kToolVersion},
                          {"semanticVersion", kToolVersion},
-                         {"rules", rules()}};
+                         {"informationUri", documentation},
+                         {"rules", rules(documentation)}};
     const json invocation = {{"executionSuccessful", results->notifications.empty()},
                              {"toolExecutionNotifications", results->notifications}};
     const json run = {{"tool", {{"driver", driver}}},
+                      {"automationDetails", automationDetails()},
                       {"invocations", json::array({invocation})},
                       {"columnKind", "unicodeCodePoints"},
                       {"results", results->results}};

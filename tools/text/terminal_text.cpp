@@ -20,6 +20,13 @@ bool isShownAsEscape(std::uint32_t code) {
     return (code >= 0x80 && code <= 0x9F) || (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
 }
 
+// Spaces and marks that cannot be told from a space, or from nothing: in a quoted
+// value they are shown by their code, so an author sees why " 44100" holds no digits.
+bool isInvisible(std::uint32_t code) {
+    return code == 0xA0 || code == 0xAD || (code >= 0x2000 && code <= 0x200F) || code == 0x2028 || code == 0x2029 ||
+           code == 0x202F || (code >= 0x205F && code <= 0x2064) || code == 0x3000 || code == 0xFEFF;
+}
+
 // The escape of an ASCII character, or nullptr when it is shown as it is.
 const char* asciiEscape(char c, Layout layout) {
     if (c == '\t') return layout == Layout::line ? nullptr : "\\t";
@@ -53,7 +60,7 @@ void appendEscaped(std::string& out, std::string_view text, Layout layout) {
             const std::size_t end = at + illFormedLength(text, at);
             for (; at < end; ++at) appendHex(out, "\\x", static_cast<unsigned char>(text[at]), 2);
         } else {
-            if (isShownAsEscape(character.code)) {
+            if (isShownAsEscape(character.code) || (layout == Layout::quoted && isInvisible(character.code))) {
                 appendHex(out, "\\u", character.code, 4);
             } else {
                 out.append(text.substr(at, character.length));

@@ -1,7 +1,7 @@
-// Every check with its severity: error when the load fails or the host gets
-// something plainly different from what is written (a lost value, a cut text, a
-// number read as another), warning when something written is passed over or
-// read in a way an author may not expect, note for style.
+// Every check with its severity, by one rule: error when the host loses a value
+// or gets another one than the author wrote (or the load fails), warning when the
+// host gets what was written but it is very likely not what was meant, note when
+// it is harmless.
 #include "varnix_inspection/inspection.h"
 
 namespace Varnix::Inspection {
@@ -13,6 +13,13 @@ const char* severityName(Severity severity) noexcept {
         case Severity::note: return "note";
     }
     return "note";
+}
+
+std::optional<Severity> severityNamed(std::string_view name) noexcept {
+    for (const Severity severity : {Severity::error, Severity::warning, Severity::note}) {
+        if (name == severityName(severity)) return severity;
+    }
+    return std::nullopt;
 }
 
 const std::vector<CheckInfo>& checkCatalog() {
@@ -44,8 +51,25 @@ const std::vector<CheckInfo>& checkCatalog() {
         {"instruction-collection", Severity::error,
          "A top-level <?PresetCollection?> before the element: the presets are read from the instruction, which "
          "has none."},
+        {"name-inside-word", Severity::error,
+         "A codec or format name found inside a longer word: the host gets another entry (\"dvd\" is read as dv)."},
+        {"misnamed-element", Severity::error,
+         "An element the loader does not read whose name is near one it reads (<stream>, <Mediaformat>): its "
+         "value is lost."},
+        {"misnamed-attribute", Severity::error,
+         "An attribute the loader does not read whose name is near one it reads (Name=): its value is lost."},
+        {"split-value", Severity::error,
+         "A comment or processing instruction inside a value: only the text before it is read."},
+        {"unexpanded-entity", Severity::error,
+         "An entity reference other than XML's five (&eacute;, or one a DTD declares): the loader expands none, "
+         "the host gets the reference as written."},
+        {"utf8-declared-latin1", Severity::error,
+         "UTF-8 bytes in a file declared ISO-8859-1: each is read as two or more other characters."},
+        {"not-utf8", Severity::error,
+         "Bytes that are not UTF-8 (Latin-1, Windows-1252) in a file read as UTF-8: the host's texts hold "
+         "invalid bytes."},
         {"substring-name", Severity::warning,
-         "A codec or format name found only inside a longer text (\"eac3\" is read as ac3)."},
+         "A codec or format name found as a part of a longer text (\"mov,mp4\" is read as mov)."},
         {"repeated-parameter", Severity::warning,
          "A parameter or attribute repeated where only the first counts, or a parameter a later Stream of the "
          "same kind writes again (the host sees the later value)."},
@@ -55,8 +79,25 @@ const std::vector<CheckInfo>& checkCatalog() {
          "A second Container or MediaFormat, or a Container without MediaFormat."},
         {"duplicate-id", Severity::warning, "A preset id that an earlier preset has too."},
         {"default-preset", Severity::warning, "A defaultPreset that is no index of a preset."},
+        {"duplicate-name", Severity::warning,
+         "A preset name that an earlier preset has too: the host's menu cannot tell them apart."},
+        {"unlisted-category", Severity::warning,
+         "A category or defaultCategory that the collection's categories do not list."},
+        {"category-case", Severity::warning,
+         "A category or defaultCategory that differs from a listed category only in letter case."},
+        {"categories-separator", Severity::warning,
+         "A categories list separated by ',' or ';' where the categories are separated by '|'."},
+        {"extension-dot", Severity::warning,
+         "An extension written with a leading dot: the host adds its own, and file names get two."},
+        {"bare-ampersand", Severity::warning,
+         "An '&' that starts no entity reference: the host gets it as written, but other XML tools reject the "
+         "file."},
         {"loose-stream-type", Severity::note,
          "A Stream type that selects its kind only because the word occurs inside a longer text."},
+        {"ignored-instruction", Severity::note,
+         "A processing instruction the loader passes over, such as an editor's mark: harmless."},
+        {"invisible-space", Severity::note,
+         "A no-break or other invisible space after a number: the host gets the number, but it cannot be seen."},
         {"preset-element-name", Severity::note,
          "A child element of PresetCollection not named Preset: it is read as a preset anyway."},
     };

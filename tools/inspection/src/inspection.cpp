@@ -6,6 +6,7 @@
 #include "varnix/kestrin/object_ptr.h"
 #include "finding_list.h"
 #include "load_checks.h"
+#include "suppressions.h"
 #include "varnix_observed/load_model.h"
 
 namespace Varnix::Inspection {
@@ -37,11 +38,12 @@ Inspection inspectDocument(std::string_view bytes, const InspectOptions& options
     Kestrin::CObjectPtr<IPresetCollection> collection;
     {
         LogCapture capture(inspection.log);
-        LoadChecks checks(bytes, inspection, options.valueSpans);
+        LoadChecks checks(bytes, inspection, options.valueSpans, options.valueTexts);
         inspection.result = loadObserved(bytes, options.name.c_str(), collection.put(), checks);
     }
     if (options.hostView && inspection.loaded() && collection) readBack(*collection, inspection);
     if (!inspection.loaded() && inspection.parsed) explainFailure(inspection);
+    applySuppressions(inspection);
     std::stable_sort(inspection.findings.begin(), inspection.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.range.begin < b.range.begin; });
     std::stable_sort(inspection.values.begin(), inspection.values.end(),

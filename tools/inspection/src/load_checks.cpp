@@ -2,10 +2,14 @@
 
 #include <cstring>
 
+#include "encoding_checks.h"
+#include "entity_references.h"
 #include "name_suggestion.h"
 #include "varnix_text/terminal_text.h"
+#include "tag_scan.h"
 #include "utf8_copy.h"
 #include "value_checks.h"
+#include "value_text_checks.h"
 #include "varnix_observed/load_model.h"
 
 namespace Varnix::Inspection {
@@ -54,6 +58,18 @@ pugi::xml_node firstElementIn(const pugi::xml_node& node) {
     return {};
 }
 
+// `range` with the rest of its line when nothing else stands on it: removing the
+// range then leaves no empty line.
+TextRange withItsLine(std::string_view text, TextRange range) {
+    std::size_t begin = range.begin, end = range.end;
+    while (begin > 0 && (text[begin - 1] == ' ' || text[begin - 1] == '\t')) --begin;
+    while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+    if (begin > 0 && text[begin - 1] != '\n') return range;
+    if (end < text.size() && text[end] == '\r') ++end;
+    if (end < text.size() && text[end] == '\n') return {begin, end + 1};
+    return range;
+}
+
 // Declarations that link the schema to the document, the usual way editors find it.
 bool isSchemaLink(std::string_view name) {
     return name == "xmlns" || name.substr(0, 6) == "xmlns:" || name.substr(0, 4) == "xsi:";
@@ -87,10 +103,31 @@ std::string hostValueOf(const ValueRead& value) {
     return key;
 }
 
+void mixInto(std::uint64_t& hash, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t at = 0; at < size; ++at) {
+        hash ^= bytes[at];
+        hash *= 0x100000001B3ull;  // FNV-1a, 64 bits
+    }
+}
+
+// What the host gets for a value, as a number: its key, whether it is stored,
+// the integers and the text stored.
+std::uint64_t digestOf(const ValueRead& value, bool streamSelected) {
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    mixInto(hash, value.key, std::strlen(value.key) + 1);
+    const unsigned char state[] = {static_cast<unsigned char>(value.stored), static_cast<unsigned char>(streamSelected)};
+    mixInto(hash, state, sizeof state);
+    if (value.values) mixInto(hash, value.values, value.valueCount * sizeof *value.values);
+    mixInto(hash, value.storedText.data(), value.storedText.size());
+    return hash;
+}
+
 }  // namespace
 
-LoadChecks::LoadChecks(std::string_view documentBytes, Inspection& result, bool valueSpans)
-    : bytes(documentBytes), inspection(result), keepValueSpans(valueSpans), findings(result.findings),
+LoadChecks::LoadChecks(std::string_view documentBytes, Inspection& result, bool valueSpans, bool valueTexts)
+    : bytes(documentBytes), inspection(result), keepValueSpans(valueSpans), keepValueTexts(valueTexts),
+      findings(result.findings),
       map(result.text) {}
 
 std::string LoadChecks::where(std::size_t offset) const {
@@ -117,15 +154,39 @@ std::string LoadChecks::describe(const pugi::xml_node& node) const {
 void LoadChecks::documentParsed(const pugi::xml_document& document, const pugi::xml_parse_result& result) {
     // The parser's offsets count bytes of its UTF-8 text, converted when the bytes are not UTF-8.
     inspection.text = utf8Copy(bytes, result.encoding);
+    inspection.encoding = textEncoding(result.encoding);
     inspection.lines = LineIndex(inspection.text);
     map = SourceMap(inspection.text);
     inspection.parsed = result.status == pugi::status_ok;
     documentElement = document.document_element();
-    if (inspection.parsed) return;
+    checkEncoding(bytes, result.encoding, inspection.text, findings);
+    if (!inspection.parsed) {
+        reportMalformed(result);
+        return;
+    }
+    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_doctype) declaredEntityNames = declaredEntities(node.value());
+    }
+}
+
+void LoadChecks::reportMalformed(const pugi::xml_parse_result& result) {
     inspection.parseFailure.description = result.description();
     inspection.parseFailure.offset = result.offset < 0 ? 0 : static_cast<std::size_t>(result.offset);
-    const std::size_t at = std::min(inspection.parseFailure.offset, inspection.text.size());
-    findings.add("malformed-xml", {at, at}, std::string("the document is not well-formed XML: ") + result.description());
+    std::size_t at = std::min(inspection.parseFailure.offset, inspection.text.size());
+    std::string message = std::string("the document is not well-formed XML: ") + result.description();
+    if (result.status == pugi::status_end_element_mismatch) {
+        if (const std::optional<TagMismatch> mismatch = firstTagMismatch(inspection.text)) {
+            at = mismatch->endOffset;
+            message = mismatch->startName.empty()
+                          ? "the document is not well-formed XML: the end tag </" + Text::shortenedLine(mismatch->endName) +
+                                "> closes no element"
+                          : "the document is not well-formed XML: the end tag </" + Text::shortenedLine(mismatch->endName) +
+                                "> does not match the start tag <" + Text::shortenedLine(mismatch->startName) + "> at " +
+                                where(mismatch->startOffset) + " (close <" + Text::shortenedLine(mismatch->startName) +
+                                "> first)";
+        }
+    }
+    findings.add("malformed-xml", {at, at}, std::move(message));
 }
 
 void LoadChecks::headerFound(const pugi::xml_node& found) {
@@ -153,9 +214,15 @@ void LoadChecks::presetStarted(int32_t index, const pugi::xml_node& node) {
     const TextRange range = map.nodeRange(node);
     inspection.presets.push_back({"", index, range, range});
     if (node.type() != pugi::node_element) {
+        // Removing it moves the later presets up by one: not when the default one is among them.
+        std::optional<Fix> fix;
+        if (node.type() == pugi::node_pcdata && (!hasDefaultPreset || defaultPreset < index)) {
+            fix = Fix{withItsLine(inspection.text, range), "", "remove the stray text"};
+        }
         findings.add("empty-preset", range,
                      describe(node) + " becomes preset " + std::to_string(index) +
-                         ", with empty texts, rank 0, no container format and no streams");
+                         ", with empty texts, rank 0, no container format and no streams",
+                     std::move(fix));
     } else if (std::string_view(node.name()) != "Preset") {
         findings.add("preset-element-name", range,
                      describe(node) + " is read as preset " + std::to_string(index) +
@@ -167,10 +234,15 @@ void LoadChecks::containerFound(const pugi::xml_node& found, const pugi::xml_nod
     container = found;
     if (found.type() == pugi::node_pi) shadowingInstructions.insert(found.hash_value());
     if (format.type() == pugi::node_pi) shadowingInstructions.insert(format.hash_value());
-    if (found.type() == pugi::node_element && !format) {
-        findings.add("ignored-container", map.nodeRange(found),
-                     "<Container> holds no <MediaFormat>: the preset gets no container format");
-    }
+    // Told when the preset ends, unless a misnamed element inside explains it.
+    if (found.type() == pugi::node_element && !format) containerWithoutFormat = found;
+}
+
+void LoadChecks::presetFinished(int32_t) {
+    if (!containerWithoutFormat) return;
+    findings.add("ignored-container", map.nodeRange(containerWithoutFormat),
+                 "<Container> holds no <MediaFormat>: the preset gets no container format");
+    containerWithoutFormat = pugi::xml_node();
 }
 
 void LoadChecks::streamFound(const pugi::xml_node& found, const pugi::xml_attribute& type, StreamKind selected,
@@ -223,6 +295,9 @@ void LoadChecks::valueRead(const ValueRead& value) {
     site.exact = map.holdsExactly(site.range, value.text);
     site.streamSelected = value.stream == StreamKind::None || streamSelected;
     checkValue(value, site, findings);
+    checkEntityReferences(value, site.range, inspection.text, declaredEntityNames, findings);
+    checkSplitValue(value, map, inspection.text, findings);
+    collection.valueRead(value, site.range, site.exact, presetIndex, inspection, findings);
     if (keepValueSpans) addValueSpan(value, site.range);
     if (value.field == RecordField::Name && presetIndex >= 0 && !inspection.presets.empty()) {
         inspection.presets.back().name = std::string(value.storedText);
@@ -239,11 +314,16 @@ void LoadChecks::valueRead(const ValueRead& value) {
 
 void LoadChecks::addValueSpan(const ValueRead& value, TextRange range) {
     const bool inHeader = value.field >= RecordField::Version && value.field <= RecordField::DefaultCategory;
+    const std::uint64_t digest = digestOf(value, streamSelected);
+    if (!keepValueTexts) {
+        inspection.values.push_back({range, {}, inHeader ? -1 : presetIndex, digest});
+        return;
+    }
     std::string shown = value.stored ? hostValueOf(value)
                         : !streamSelected && value.stream != StreamKind::None
                             ? std::string(value.key) + ": not stored, its Stream selects no kind"
                             : std::string(value.key) + ": not stored, the load fails";
-    inspection.values.push_back({range, std::move(shown), inHeader ? -1 : presetIndex});
+    inspection.values.push_back({range, std::move(shown), inHeader ? -1 : presetIndex, digest});
 }
 
 void LoadChecks::checkRepeatedAcrossStreams(const ValueRead& value, TextRange range) {
@@ -316,6 +396,10 @@ void LoadChecks::reportRepeated(const pugi::xml_node& node, const pugi::xml_node
 void LoadChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
     const pugi::xml_node parent = node.parent();
     const TextRange range = map.nodeRange(node);
+    if (node.type() == pugi::node_pi) {
+        findings.add("ignored-instruction", range, describe(node) + " inside " + describe(parent) + " is passed over");
+        return;
+    }
     if (node.type() != pugi::node_element) {
         findings.add("ignored-element", range, describe(node) + " inside " + describe(parent) + " is not read");
         return;
@@ -327,11 +411,14 @@ void LoadChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
                              " streams: it is ignored in this " + kindWord(streamKind) + " Stream");
             return;
         }
-        std::vector<std::string_view> every = parameterNames(StreamKind::Audio);
-        for (const std::string_view name : parameterNames(StreamKind::Video)) every.push_back(name);
+        const std::vector<std::string_view> own = parameterNames(streamKind);
         findings.add("ignored-parameter", range,
                      Text::shortenedLine(node.name()) + " is not a stream parameter: it is ignored" +
-                         didYouMean(closestName(node.name(), every)));
+                         nameChoices(node.name(), own, (std::string(kindWord(streamKind)) + " parameters").c_str()));
+        return;
+    }
+    if (const std::optional<std::string> meant = closestName(node.name(), namesOf(read))) {
+        reportMisnamed(node, *meant);
         return;
     }
     std::string reads;
@@ -341,6 +428,29 @@ void LoadChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
     const std::string what = parent == container ? "a Container reads only" : "a preset reads";
     findings.add("ignored-element", range,
                  describe(node) + " is not read: " + what + reads + didYouMean(closestName(node.name(), namesOf(read))));
+}
+
+void LoadChecks::reportMisnamed(const pugi::xml_node& node, const std::string& meant) {
+    if (node.parent() == containerWithoutFormat) containerWithoutFormat = pugi::xml_node();
+    const std::string_view name = node.name();
+    const std::size_t begin = map.nodeBegin(node);
+    std::optional<Fix> fix;
+    const std::string title = "rename to <" + meant + ">";
+    // Both tags renamed: from the start tag's name to the end tag's. None when the
+    // tag is not where the parser's offset says.
+    const bool named = begin < inspection.text.size() && inspection.text.compare(begin + 1, name.size(), name) == 0;
+    const std::optional<std::size_t> end = named ? endTagOf(inspection.text, begin, name) : std::nullopt;
+    if (end) {
+        const std::size_t nameEnd = begin + 1 + name.size(), closeName = *end + 2;
+        fix = Fix{{begin + 1, closeName + name.size()},
+                  meant + inspection.text.substr(nameEnd, closeName - nameEnd) + meant, title};
+    } else if (named && !node.first_child()) {
+        fix = Fix{{begin + 1, begin + 1 + name.size()}, meant, title};
+    }
+    findings.add("misnamed-element", map.nodeRange(node),
+                 describe(node) + " is not read, and what it holds is lost" +
+                     (equalIgnoringCase(name, meant) ? ": element names are case-sensitive" : "") + didYouMean(meant),
+                 std::move(fix));
 }
 
 void LoadChecks::nodeSkipped(const pugi::xml_node& node, Skip why, const pugi::xml_node& first, NameList read) {
@@ -381,9 +491,26 @@ void LoadChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml_a
         return;
     }
     if (owner == header && isSchemaLink(name)) return;
+    const std::optional<std::string> meant = closestName(name, namesOf(read));
+    if (meant && !owner.attribute(meant->c_str())) {
+        // The fix renames the attribute and keeps its value as written, when the range is the attribute's.
+        std::optional<Fix> fix;
+        if (inspection.text.compare(range.begin, name.size(), name) == 0) {
+            fix = Fix{range,
+                      *meant + inspection.text.substr(range.begin + name.size(), range.end - range.begin - name.size()),
+                      "rename to " + *meant};
+        }
+        findings.add("misnamed-attribute", range,
+                     "attribute " + Text::shortenedLine(name) + " of " + describe(owner) +
+                         " is not read, and its value is lost" +
+                         (equalIgnoringCase(name, *meant) ? ": attribute names are case-sensitive" : "") +
+                         didYouMean(meant),
+                     std::move(fix));
+        return;
+    }
     findings.add("ignored-attribute", range,
                  "attribute " + Text::shortenedLine(name) + " of " + describe(owner) + " is not read" +
-                     didYouMean(closestName(name, namesOf(read))));
+                     nameChoices(name, namesOf(read), "attributes read here"));
 }
 
 void LoadChecks::finishOutline() {
@@ -400,6 +527,7 @@ void LoadChecks::finishOutline() {
 void LoadChecks::loadEnded(int32_t, const char*) {
     if (!inspection.parsed) return;
     finishOutline();
+    collection.finish(findings);
     const long long count = static_cast<long long>(inspection.presets.size());
     if ((defaultPreset >= 0 && defaultPreset < count) || (!hasDefaultPreset && count == 0)) return;
     const std::string range = count == 0   ? "the collection has no presets"

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "collection_checks.h"
 #include "finding_list.h"
 #include "varnix_inspection/inspection.h"
 #include "source_map.h"
@@ -22,12 +23,14 @@ public:
     // `bytes`: the document as given; `inspection` receives the text, findings,
     // outline and values, and must outlive the load.
     // `valueSpans`: whether to fill Inspection::values.
-    LoadChecks(std::string_view bytes, Inspection& inspection, bool valueSpans);
+    // `valueTexts`: with the hostValue texts, not only their digests.
+    LoadChecks(std::string_view bytes, Inspection& inspection, bool valueSpans, bool valueTexts = true);
 
     void documentParsed(const pugi::xml_document& document, const pugi::xml_parse_result& result) override;
     void headerFound(const pugi::xml_node& header) override;
     void presetListFound(const pugi::xml_node& list) override;
     void presetStarted(int32_t index, const pugi::xml_node& node) override;
+    void presetFinished(int32_t index) override;
     void containerFound(const pugi::xml_node& container, const pugi::xml_node& format) override;
     void streamFound(const pugi::xml_node& stream, const pugi::xml_attribute& type, StreamKind selected,
                      StreamKind checkedAs) override;
@@ -50,11 +53,14 @@ private:
     void reportShadowed(const pugi::xml_node& node, const pugi::xml_node& instruction);
     void reportRepeated(const pugi::xml_node& node, const pugi::xml_node& first);
     void reportNotRead(const pugi::xml_node& node, NameList read);
+    void reportMisnamed(const pugi::xml_node& node, const std::string& meant);
+    void reportMalformed(const pugi::xml_parse_result& result);
     void finishOutline();
 
     std::string_view bytes;
     Inspection& inspection;
     bool keepValueSpans;
+    bool keepValueTexts;
     FindingList findings;
     SourceMap map;
     pugi::xml_node documentElement, header, list, preset, container, stream;
@@ -73,6 +79,9 @@ private:
     bool hasDefaultPreset = false;
     int32_t defaultPreset = 0;
     TextRange defaultPresetRange;
+    pugi::xml_node containerWithoutFormat;  // of the current preset
+    std::unordered_set<std::string> declaredEntityNames;  // by the document's DTD
+    CollectionChecks collection;
 };
 
 }  // namespace Varnix::Inspection

@@ -9,21 +9,25 @@ char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Levenshtein distance over ASCII-lowered names.
+// Edits between ASCII-lowered names: a letter inserted, removed or replaced,
+// or two neighbours swapped ("h246" is one edit from "h264").
 std::size_t editDistance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    std::vector<std::size_t> twoBack(b.size() + 1), previous(b.size() + 1), row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
         row[0] = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            const std::size_t replace = diagonal + (lowerAscii(a[i - 1]) == lowerAscii(b[j - 1]) ? 0 : 1);
-            row[j] = std::min({above + 1, row[j - 1] + 1, replace});
-            diagonal = above;
+            const std::size_t replace = previous[j - 1] + (lowerAscii(a[i - 1]) == lowerAscii(b[j - 1]) ? 0 : 1);
+            row[j] = std::min({previous[j] + 1, row[j - 1] + 1, replace});
+            if (i > 1 && j > 1 && lowerAscii(a[i - 1]) == lowerAscii(b[j - 2]) &&
+                lowerAscii(a[i - 2]) == lowerAscii(b[j - 1])) {
+                row[j] = std::min(row[j], twoBack[j - 2] + 1);
+            }
         }
+        std::swap(twoBack, previous);
+        std::swap(previous, row);
     }
-    return row[b.size()];
+    return previous[b.size()];
 }
 
 }  // namespace
@@ -47,6 +51,38 @@ std::optional<std::string> closestName(std::string_view written, const std::vect
     }
     if (tie) return std::nullopt;
     return best;
+}
+
+std::string nameChoices(std::string_view written, const std::vector<std::string_view>& names, const char* what) {
+    if (const std::optional<std::string> meant = closestName(written, names)) return didYouMean(meant);
+    if (names.empty()) return {};
+    constexpr std::size_t kAll = 8, kNearest = 5;
+    std::vector<std::string_view> shown = names;
+    const bool all = names.size() <= kAll;
+    if (!all) {
+        const std::string_view cut = written.substr(0, 64);
+        std::vector<std::pair<std::size_t, std::size_t>> byDistance;  // (distance, index)
+        for (std::size_t index = 0; index < names.size(); ++index) {
+            byDistance.emplace_back(editDistance(cut, names[index]), index);
+        }
+        std::stable_sort(byDistance.begin(), byDistance.end());
+        shown.clear();
+        for (std::size_t index = 0; index < kNearest; ++index) shown.push_back(names[byDistance[index].second]);
+    }
+    std::string out = std::string(" (") + (all ? "the " : "the nearest ") + what + " are ";
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        out += (index == 0 ? "" : index + 1 == shown.size() ? " and " : ", ") + std::string("\"") +
+               std::string(shown[index]) + "\"";
+    }
+    return out + ")";
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t at = 0; at < a.size(); ++at) {
+        if (lowerAscii(a[at]) != lowerAscii(b[at])) return false;
+    }
+    return true;
 }
 
 std::string didYouMean(const std::optional<std::string>& name) {

@@ -13,6 +13,14 @@ namespace Varnix::Inspection {
 // bytes); none when two names are equally near, so a suggestion is never a guess.
 std::optional<std::string> closestName(std::string_view written, const std::vector<std::string_view>& names);
 
+// The names an unknown `written` may have been: " (did you mean \"Bitrate\"?)" when
+// one is clear, else every name of a short list or the nearest few of a long one:
+// " (the names read here are \"a\", \"b\" and \"c\")". `what` names them ("codec names").
+std::string nameChoices(std::string_view written, const std::vector<std::string_view>& names, const char* what);
+
+// ASCII letters compared without their case.
+bool equalIgnoringCase(std::string_view a, std::string_view b) noexcept;
+
 // " (did you mean \"Bitrate\"?)", or empty.
 std::string didYouMean(const std::optional<std::string>& name);
 

@@ -3,8 +3,6 @@
 #include <cstdint>
 
 namespace Varnix::Inspection {
-namespace {
-
 void appendUtf8(std::string& out, uint32_t code) {
     if (code < 0x80) {
         out += static_cast<char>(code);
@@ -23,6 +21,8 @@ void appendUtf8(std::string& out, uint32_t code) {
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
 }
+
+namespace {
 
 uint32_t unitAt(std::string_view bytes, std::size_t at, std::size_t width, bool bigEndian) {
     uint32_t unit = 0;
@@ -68,6 +68,17 @@ std::string fromLatin1(std::string_view bytes) {
 }
 
 }  // namespace
+
+TextEncoding textEncoding(pugi::xml_encoding encoding) noexcept {
+    switch (encoding) {
+        case pugi::encoding_utf16_le: return TextEncoding::utf16le;
+        case pugi::encoding_utf16_be: return TextEncoding::utf16be;
+        case pugi::encoding_utf32_le: return TextEncoding::utf32le;
+        case pugi::encoding_utf32_be: return TextEncoding::utf32be;
+        case pugi::encoding_latin1: return TextEncoding::latin1;
+        default: return TextEncoding::utf8;
+    }
+}
 
 std::string utf8Copy(std::string_view bytes, pugi::xml_encoding encoding) {
     switch (encoding) {

@@ -1,5 +1,7 @@
 #include "value_checks.h"
 
+#include "invisible_space.h"
+#include "name_suggestion.h"
 #include "varnix_text/terminal_text.h"
 #include "value_suggestions.h"
 
@@ -41,12 +43,33 @@ std::string suggestionText(const std::optional<std::string>& suggestion) {
     return suggestion ? " (write \"" + *suggestion + "\")" : std::string();
 }
 
-std::string failureConsequence(const NumberPiece& piece, const ValueSite& site) {
-    const std::string reason = std::string(" (\"") + piece.failure + "\")";
+std::string failureConsequence(const ValueSite& site) {
     if (!site.streamSelected) {
-        return "once the Stream's type selects a kind, reading stops here and the whole file fails to load" + reason;
+        return "once the Stream's type selects a kind, reading stops here and the whole file fails to load";
     }
-    return "reading stops here and the whole file fails to load" + reason;
+    return "reading stops here and the whole file fails to load";
+}
+
+// " (it starts with a no-break space, U+00A0, which the reader takes for no white space)", or empty.
+std::string invisibleStart(std::string_view text) {
+    const InvisibleSpace space = firstInvisibleSpace(text);
+    if (space.length == 0) return {};
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string code = "U+";
+    for (int shift = 12; shift >= 0; shift -= 4) code += kDigits[(space.code >> shift) & 0xF];
+    return std::string(" (it holds a ") + space.name + ", " + code + ", which the reader does not take for white space)";
+}
+
+// Digits followed only by spaces the reader does not skip: the host gets the number.
+void noteInvisibleRest(const ValueRead& value, const NumberPiece& piece, const std::string& subject,
+                       const ValueSite& site, FindingList& findings) {
+    const TextRange range = pieceRange(site, piece);
+    std::optional<Fix> fix;
+    if (site.exact) fix = Fix{{range.begin + piece.scan.end, range.end}, "", "remove the invisible space"};
+    findings.add("invisible-space", range,
+                 subject + " is read as " + std::to_string(piece.scan.value) + invisibleStart(restOf(value, piece)) +
+                     ": the host gets the number, but the space cannot be seen",
+                 std::move(fix));
 }
 
 // A number read by the library's partial scan: a hexadecimal one, or one with
@@ -55,8 +78,10 @@ void notePartialReading(const ValueRead& value, const NumberPiece& piece, const 
                         const ValueSite& site, bool suggest, FindingList& findings) {
     const TextRange range = pieceRange(site, piece);
     const std::string read = std::to_string(piece.scan.value);
-    const std::optional<std::string> suggestion =
-        suggest ? integerSuggestion(pieceText(value, piece)) : std::optional<std::string>();
+    const std::string_view text = pieceText(value, piece);
+    const std::optional<std::string> suggestion = !suggest                              ? std::nullopt
+                                                  : value.kind == ValueKind::IntegerList ? listSuggestion(text)
+                                                                                         : integerSuggestion(text);
     if (looksHexadecimal(value, piece)) {
         findings.add("hex-number", range,
                      subject + " is hexadecimal, but only decimal is read: the host sees " + read +
@@ -76,23 +101,32 @@ template <class Subject>
 void checkStreamPiece(const ValueRead& value, const NumberPiece& piece, const Subject& subject,
                       const ValueSite& site, FindingList& findings) {
     if (piece.failure) {
-        const char* problem = !piece.scan.anyDigit ? " holds no digits: " : " lies outside the 32-bit range: ";
-        findings.add("unreadable-number", pieceRange(site, piece),
-                     subject() + problem + failureConsequence(piece, site));
+        const std::string problem = !piece.scan.anyDigit ? " holds no digits" + invisibleStart(pieceText(value, piece)) + ": "
+                                                         : std::string(" lies outside the 32-bit range: ");
+        findings.add("unreadable-number", pieceRange(site, piece), subject() + problem + failureConsequence(site));
         return;
     }
-    if (!isOnlyWhiteSpace(restOf(value, piece))) notePartialReading(value, piece, subject(), site, true, findings);
+    const std::string_view rest = restOf(value, piece);
+    if (isOnlyWhiteSpace(rest)) return;
+    if (isInvisibleSpaceRun(rest)) {
+        noteInvisibleRest(value, piece, subject(), site, findings);
+        return;
+    }
+    notePartialReading(value, piece, subject(), site, true, findings);
 }
 
 void checkRecordNumber(const ValueRead& value, const ValueSite& site, FindingList& findings) {
     if (value.text.empty() || value.pieceCount != 1) return;
     const NumberPiece& piece = value.pieces[0];
     if (!piece.scan.anyDigit) {
-        findings.add("partial-number", site.range, subjectOf(value) + " holds no digits: the host sees 0");
+        findings.add("partial-number", site.range,
+                     subjectOf(value) + " holds no digits" + invisibleStart(value.text) + ": the host sees 0");
     } else if (piece.scan.outOfRange) {
         findings.add("number-out-of-range", site.range,
                      subjectOf(value) + " lies outside the 32-bit range: the host sees " +
                          std::to_string(piece.scan.value));
+    } else if (isInvisibleSpaceRun(restOf(value, piece))) {
+        noteInvisibleRest(value, piece, subjectOf(value), site, findings);
     } else if (!isOnlyWhiteSpace(restOf(value, piece))) {
         notePartialReading(value, piece, subjectOf(value), site, piece.base == 10, findings);
     }
@@ -183,13 +217,46 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t at = 0; at < a.size(); ++at) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[at]) != lower(b[at])) return false;
+bool isLetterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Spellings of a tool's encoder that name the entry found inside them.
+bool isKnownSpellingOf(std::string_view lowerText, std::string_view entry) {
+    struct Spelling {
+        const char* written;
+        const char* entry;
+    };
+    static constexpr Spelling kSpellings[] = {
+        {"libmp3lame", "mp3"}, {"mp3lame", "mp3"}, {"libvorbis", "vorbis"}, {"libtheora", "theora"},
+        {"libfdkaac", "aac"},  {"libflac", "flac"},
+    };
+    for (const Spelling& spelling : kSpellings) {
+        if (lowerText == spelling.written && entry == spelling.entry) return true;
     }
-    return true;
+    return false;
+}
+
+// The found name stands inside a longer word of the text ("dv" in "dvd").
+bool foundInsideWord(std::string_view text, const char* matched) {
+    std::string lower(trimmed(text));
+    for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    const std::string_view name(matched);
+    if (isKnownSpellingOf(lower, name)) return false;
+    const std::size_t at = lower.find(name);
+    if (at == std::string::npos) return false;
+    const std::size_t end = at + name.size();
+    return (at > 0 && isLetterOrDigit(lower[at - 1])) || (end < lower.size() && isLetterOrDigit(lower[end]));
+}
+
+// " holds &webaudio;, which is not expanded" when the text is an entity reference left as written.
+std::string entityNote(const ValueRead& value, const ValueSite& site) {
+    if (!site.exact) return {};
+    const std::size_t at = value.text.find('&');
+    const std::size_t end = value.text.find(';', at);
+    if (at == std::string_view::npos || end == std::string_view::npos) return {};
+    return " (the text holds the entity reference " + Text::quotedValue(value.text.substr(at, end - at + 1)) +
+           ", and the library expands no entities)";
 }
 
 void checkName(const ValueRead& value, const ValueSite& site, FindingList& findings) {
@@ -202,17 +269,33 @@ void checkName(const ValueRead& value, const ValueSite& site, FindingList& findi
     };
     if (!value.matchedName) {
         const std::optional<std::string> suggestion = nameSuggestion(table, value.text);
+        const std::string choices =
+            suggestion ? " (did you mean \"" + *suggestion + "\"?)"
+                       : nameChoices(value.text, tableNames(table), codec ? "codec names" : "format names");
         findings.add("unknown-name", site.range,
-                     subject() + " matches no " + kind + " name: the host " + (site.streamSelected ? "gets" : "would get") +
-                         " 0 (none), and the library logs a warning" +
-                         (suggestion ? " (did you mean \"" + *suggestion + "\"?)" : std::string()),
+                     subject() + " matches no " + kind + " name" + entityNote(value, site) + ": the host " +
+                         (site.streamSelected ? "gets" : "would get") + " 0 (none), and the library logs a warning" +
+                         choices,
                      fixFor(site, site.range, suggestion));
-    } else if (!equalsIgnoringCase(trimmed(value.text), value.matchedName)) {
-        const int32_t id = value.valueCount ? value.values[0] : 0;
-        findings.add("substring-name", site.range,
-                     subject() + " is read as " + value.matchedName + " (" + std::to_string(id) + "): \"" +
-                         value.matchedName + "\" is the first " + kind + " name of the table found inside the text");
+        return;
     }
+    if (equalIgnoringCase(trimmed(value.text), value.matchedName)) return;
+    const int32_t id = value.valueCount ? value.values[0] : 0;
+    const std::string read =
+        subject() + " is read as " + value.matchedName + " (" + kind + " " + std::to_string(id) + ")";
+    if (foundInsideWord(value.text, value.matchedName)) {
+        const std::optional<std::string> suggestion = nameSuggestion(table, value.text);
+        const bool clear = suggestion && *suggestion != value.matchedName;
+        findings.add("name-inside-word", site.range,
+                     read + ": \"" + value.matchedName +
+                         "\" is found inside a longer word, so the host gets another " + kind + " than written" +
+                         (clear ? " (did you mean \"" + *suggestion + "\"?)" : std::string()),
+                     clear ? fixFor(site, site.range, suggestion) : std::nullopt);
+        return;
+    }
+    findings.add("substring-name", site.range,
+                 read + ": of the names inside the text, the library takes " + value.matchedName +
+                     " (write only the name you mean)");
 }
 
 void checkRecordText(const ValueRead& value, const ValueSite& site, FindingList& findings) {

@@ -122,7 +122,23 @@ std::optional<std::string> pairSuggestion(std::string_view key, std::string_view
     return ratio(number->scaled, denominator);
 }
 
+// "6,000,000": digits in groups of three after the first.
+std::optional<std::string> withoutThousandsSeparators(std::string_view text) {
+    const std::size_t first = text.find(',');
+    if (first == std::string_view::npos || first == 0 || first > 3) return std::nullopt;
+    std::string digits;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool separatorPlace = at >= first && (at - first) % 4 == 0;
+        if (separatorPlace ? text[at] != ',' : !isDigit(text[at])) return std::nullopt;
+        if (!separatorPlace) digits += text[at];
+    }
+    const std::optional<Decimal> number = readDecimal(digits);
+    if ((text.size() - first) % 4 != 0 || !number || !fitsInt32(number->scaled)) return std::nullopt;
+    return digits;
+}
+
 std::optional<std::string> integerSuggestion(std::string_view text) {
+    if (std::optional<std::string> plain = withoutThousandsSeparators(trimmed(text))) return plain;
     const std::string lower = lowered(trimmed(text));
     if (lower.size() > 2 && lower[0] == '0' && lower[1] == 'x') {
         uint64_t value = 0;
@@ -135,7 +151,7 @@ std::optional<std::string> integerSuggestion(std::string_view text) {
         return fitsInt32(value) ? std::optional<std::string>(std::to_string(value)) : std::nullopt;
     }
     std::string_view number = lower;
-    for (const char* unit : {"bit/s", "bps", "b/s"}) {
+    for (const char* unit : {"bit/s", "bps", "b/s", "hz"}) {
         const std::string_view suffix(unit);
         if (number.size() > suffix.size() && number.substr(number.size() - suffix.size()) == suffix) {
             number.remove_suffix(suffix.size());
@@ -144,6 +160,9 @@ std::optional<std::string> integerSuggestion(std::string_view text) {
     }
     number = trimmed(number);
     if (number.empty()) return std::nullopt;
+    if (number.size() < lower.size() && readDecimal(number) && !readDecimal(number)->fractionDigits) {
+        return std::string(number);  // "44100 Hz"
+    }
     const char unit = number.back();
     const uint64_t factor = unit == 'k' ? 1000 : unit == 'm' && text.find('M') != std::string_view::npos ? 1000000 : 0;
     if (factor == 0) return std::nullopt;
@@ -156,6 +175,25 @@ std::optional<std::string> integerSuggestion(std::string_view text) {
     return fitsInt32(result) ? std::optional<std::string>(std::to_string(result)) : std::nullopt;
 }
 
+std::optional<std::string> listSuggestion(std::string_view text) {
+    const std::string_view list = trimmed(text);
+    if (list.find_first_of(",;") == std::string_view::npos) return integerSuggestion(text);
+    std::string joined;
+    std::size_t begin = 0;
+    for (std::size_t at = 0; at <= list.size(); ++at) {
+        if (at < list.size() && list[at] != ',' && list[at] != ';') continue;
+        const std::string_view item = trimmed(list.substr(begin, at - begin));
+        const std::optional<Decimal> number = readDecimal(item);
+        // "6,000,000" is one number: an item of three digits starting with 0 is no rate.
+        if (!number || number->fractionDigits || (item.size() > 1 && item[0] == '0') || !fitsInt32(number->scaled)) {
+            return integerSuggestion(text);
+        }
+        joined += (joined.empty() ? "" : "|") + std::string(item);
+        begin = at + 1;
+    }
+    return joined;
+}
+
 std::optional<std::string> nameSuggestion(NameTable table, std::string_view text) {
     std::string name;
     for (const char c : lowered(trimmed(text))) {
@@ -166,8 +204,12 @@ std::optional<std::string> nameSuggestion(NameTable table, std::string_view text
         const char* written;
         const char* entry;
     };
-    static constexpr Alias kCodecAliases[] = {{"avc", "h264"}, {"x264", "h264"}, {"mpeg4part2", "mpeg4"}};
-    static constexpr Alias kFormatAliases[] = {{"mkv", "matroska"}, {"quicktime", "mov"}};
+    // Well-known names of entries the tables hold under another name.
+    static constexpr Alias kCodecAliases[] = {
+        {"avc", "h264"},  {"x264", "h264"},   {"mpeg4part2", "mpeg4"}, {"xvid", "mpeg4"},
+        {"divx", "mpeg4"}, {"dv", "dvvideo"}, {"motionjpeg", "mjpeg"}, {"mjpg", "mjpeg"},
+    };
+    static constexpr Alias kFormatAliases[] = {{"mkv", "matroska"}, {"quicktime", "mov"}, {"mpg", "mpeg"}};
     const auto chosen = [table](const char* entry) -> std::optional<std::string> {
         if (tableId(table, entry) == 0) return std::nullopt;
         return std::string(entry);

@@ -14,9 +14,14 @@ namespace Varnix::Inspection {
 // "25:1", "16/9" and "16x9" -> "16:9", "12.5" -> "25:2".
 std::optional<std::string> pairSuggestion(std::string_view key, std::string_view text);
 
-// A stream number written with a unit or in hexadecimal: "128k" -> "128000",
-// "1.5M" -> "1500000", "0x3" -> "3".
+// A stream number written with a unit, in hexadecimal or with thousands
+// separators: "128k" -> "128000", "1.5M" -> "1500000", "44.1kHz" -> "44100",
+// "0x3" -> "3", "6,000,000" -> "6000000".
 std::optional<std::string> integerSuggestion(std::string_view text);
+
+// An item of an integer list written with ',' or ';' between numbers:
+// "96000, 48000, 44100" -> "96000|48000|44100"; otherwise integerSuggestion.
+std::optional<std::string> listSuggestion(std::string_view text);
 
 // A codec or format name that matches no entry: the entry it names ("h.264",
 // "x264" -> "h264", "mkv" -> "matroska").

@@ -23,6 +23,8 @@ struct TextRange {
 
 enum class Severity { error, warning, note };
 const char* severityName(Severity severity) noexcept;
+// "error", "warning", "note"; none for another word.
+std::optional<Severity> severityNamed(std::string_view name) noexcept;
 
 // A suggestion as a replacement of a range of the text.
 struct Fix {
@@ -49,8 +51,9 @@ struct Finding {
 // What the host gets for the value written at `range` (hover).
 struct ValueSpan {
     TextRange range;
-    std::string hostValue;  // "Codec 65540 (ac3)", "FrameRate 29:29", "rank 16"
+    std::string hostValue;  // "Codec 65540 (ac3)", "FrameRate 29:29", "rank 16"; empty without valueTexts
     int presetIndex = -1;   // -1: the collection's header
+    std::uint64_t digest = 0;  // of what the host gets: equal values, equal digests
 };
 
 struct PresetOutline {
@@ -86,8 +89,12 @@ struct ParseFailure {
     std::size_t offset = 0;  // in Inspection::text
 };
 
+// The encoding the parser read the bytes in; Inspection::text is UTF-8 whatever it is.
+enum class TextEncoding { utf8, utf16le, utf16be, utf32le, utf32be, latin1 };
+
 struct Inspection {
     std::string text;     // the UTF-8 text the parser read, which positions refer to
+    TextEncoding encoding = TextEncoding::utf8;
     bool parsed = false;  // well-formed XML
     ParseFailure parseFailure;
     int32_t result = 0;   // what the load answered (Varnix::Result)
@@ -112,6 +119,7 @@ struct InspectOptions {
     std::string name = "-";  // the name the library's records give the document
     bool hostView = true;    // read back header and hostPresets after the load
     bool valueSpans = true;  // fill Inspection::values
+    bool valueTexts = true;  // with their hostValue texts; false: digests only (the fix engine compares them)
 };
 
 // Any bytes are accepted; only memory running out throws (std::bad_alloc). Not

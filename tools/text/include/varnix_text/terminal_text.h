@@ -24,7 +24,8 @@ std::string terminalText(std::string_view text);
 std::string oneLineText(std::string_view text);
 
 // A value in double quotes, on one line: terminalText plus `\"`, `\\`, `\n`,
-// `\r`, `\t`. A value over kLongValueBytes shows its start, its end and its length:
+// `\r`, `\t`, and the spaces that cannot be seen (no-break, zero-width: `\u00a0`).
+// A value over kLongValueBytes shows its start, its end and its length:
 // "start" ... "end" (N bytes).
 std::string quotedValue(std::string_view text);
 

@@ -1,0 +1,67 @@
+// The team's settings as the command line and the language server both take
+// them: what a configuration file may say, and what it does to the findings.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "varnix_inspection/configuration.h"
+
+using Varnix::Inspection::Configuration;
+using Varnix::Inspection::parseConfiguration;
+using Varnix::Inspection::Severity;
+
+namespace {
+
+struct ProblemCase {
+    const char* text;
+    const char* problem;  // a part of the one problem told; empty: none
+};
+
+TEST(Configuration, EveryMistakeIsToldInTheUsersWords) {
+    const ProblemCase cases[] = {
+        {R"({"checks": {"substring-name": "off", "duplicate-name": "error"}, "failOn": "note"})", ""},
+        {"not json", "no JSON object"},
+        {R"({"checks": ["substring-name"]})", "\"checks\" must be an object"},
+        {R"({"checks": {"substring": "off"}})", "\"substring\" is no check"},
+        {R"({"checks": {"substring-name": "fatal"}})", "write \"error\", \"warning\", \"note\" or \"off\""},
+        {R"({"failOn": 1})", "\"failOn\" is 1"},
+        {R"({"severity": {}})", "\"severity\" is no setting"},
+    };
+    for (const ProblemCase& each : cases) {
+        const Configuration configuration = parseConfiguration(each.text, "team.json");
+        if (*each.problem == '\0') {
+            EXPECT_TRUE(configuration.usable()) << each.text;
+            continue;
+        }
+        ASSERT_EQ(configuration.problems.size(), 1u) << each.text;
+        EXPECT_NE(configuration.problems[0].find(each.problem), std::string::npos) << configuration.problems[0];
+    }
+}
+
+TEST(Configuration, ChecksOffAndSeverities) {
+    Varnix::Inspection::Inspection inspection = Varnix::Inspection::inspectDocument(
+        "<PresetCollection><Preset name=\"a\" extension=\".flv\"/><Preset name=\"a\"/></PresetCollection>");
+    ASSERT_EQ(inspection.findings.size(), 2u);
+    const Configuration configuration =
+        parseConfiguration(R"({"checks": {"extension-dot": "off", "duplicate-name": "error"}})", "team.json");
+    Varnix::Inspection::applyConfiguration(configuration, inspection);
+    ASSERT_EQ(inspection.findings.size(), 1u);
+    EXPECT_EQ(inspection.findings[0].check, "duplicate-name");
+    EXPECT_EQ(inspection.findings[0].severity, Severity::error);
+}
+
+TEST(Suppression, OnlyTheNamedChecksOfTheNextElement) {
+    const Varnix::Inspection::Inspection inspection = Varnix::Inspection::inspectDocument(
+        "<PresetCollection>\n<!-- varnix-inspect-ignore ignored-attribute -->\n"
+        "<Preset colour=\"red\" rank=\"0x1\"><Container size=\"1\"/></Preset>\n"
+        "<Preset colour=\"blue\"/></PresetCollection>");
+    std::string found;
+    for (const auto& finding : inspection.findings) found += finding.check + "@" + std::to_string(finding.range.begin) + " ";
+    // colour="red" and the Container's size="1" are silenced; colour="blue" is on the element after.
+    ASSERT_EQ(inspection.findings.size(), 3u) << found;
+    EXPECT_EQ(inspection.findings[0].check, "hex-number");
+    EXPECT_EQ(inspection.findings[1].check, "ignored-container");
+    EXPECT_EQ(inspection.findings[2].check, "ignored-attribute");
+}
+
+}  // namespace

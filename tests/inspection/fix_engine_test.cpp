@@ -1,0 +1,94 @@
+// Fixes applied to a document's bytes: each in the file's own encoding, nothing
+// outside the fixed ranges touched, nothing left to fix the second time, and a
+// fix that would make the document worse left out.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "varnix_inspection/fix_engine.h"
+
+using Varnix::Inspection::fixDocument;
+using Varnix::Inspection::FixOutcome;
+
+namespace {
+
+std::string utf16le(std::string_view ascii) {
+    std::string out = "\xFF\xFE";
+    for (const char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+struct BytesCase {
+    const char* name;
+    std::string before, after;
+};
+
+class FixBytes : public ::testing::TestWithParam<BytesCase> {};
+
+TEST_P(FixBytes, OnlyTheFixedRangesChange) {
+    const BytesCase& c = GetParam();
+    const FixOutcome fixed = fixDocument(c.before);
+    EXPECT_EQ(fixed.bytes, c.after);
+    EXPECT_TRUE(fixed.refused.empty());
+    EXPECT_EQ(fixDocument(fixed.bytes).bytes, fixed.bytes) << "a second --fix changes the fixed document again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FixBytes,
+    ::testing::Values(
+        BytesCase{"crlf_and_bom",
+                  "\xEF\xBB\xBF<PresetCollection>\r\n<Preset rank=\"0x10\"\r\n Name=\"a\"/>\r\n</PresetCollection>\r\n",
+                  "\xEF\xBB\xBF<PresetCollection>\r\n<Preset rank=\"16\"\r\n name=\"a\"/>\r\n</PresetCollection>\r\n"},
+        BytesCase{"utf16", utf16le("<PresetCollection><Preset extension=\".flv\"/></PresetCollection>"),
+                  utf16le("<PresetCollection><Preset extension=\"flv\"/></PresetCollection>")},
+        BytesCase{"latin1_entity",
+                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><PresetCollection><Preset name=\"Caf&eacute;\"/>"
+                  "</PresetCollection>",
+                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><PresetCollection><Preset name=\"Caf\xE9\"/>"
+                  "</PresetCollection>"},
+        BytesCase{"utf8_declared_latin1",
+                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><PresetCollection><Preset name=\"Caf\xC3\xA9\"/>"
+                  "</PresetCollection>",
+                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><PresetCollection><Preset name=\"Caf\xE9\"/>"
+                  "</PresetCollection>"},
+        BytesCase{"windows_1252_bytes", "<PresetCollection><Preset name=\"\x93" "Caf\xE9\x94\"/></PresetCollection>",
+                  "<PresetCollection><Preset name=\"\xE2\x80\x9C" "Caf\xC3\xA9\xE2\x80\x9D\"/></PresetCollection>"},
+        BytesCase{"split_value", "<PresetCollection><Preset><Stream type=\"audio\"><Bitrate>128<!--k-->000</Bitrate>"
+                                 "</Stream></Preset></PresetCollection>",
+                  "<PresetCollection><Preset><Stream type=\"audio\"><Bitrate>128000</Bitrate></Stream></Preset>"
+                  "</PresetCollection>"}),
+    [](const ::testing::TestParamInfo<BytesCase>& param) { return std::string(param.param.name); });
+
+TEST(FixSelfCheck, AFixThatAddsAFindingIsNotApplied) {
+    // Renaming the second <container> would give the preset a second Container.
+    const std::string document =
+        "<PresetCollection><Preset><Container><MediaFormat>mp4</MediaFormat></Container>"
+        "<container><MediaFormat>mov</MediaFormat></container></Preset></PresetCollection>";
+    const FixOutcome fixed = fixDocument(document);
+    EXPECT_EQ(fixed.bytes, document);
+    ASSERT_EQ(fixed.refused.size(), 1u);
+    EXPECT_EQ(fixed.refused[0].check, "misnamed-element");
+    EXPECT_NE(fixed.refused[0].reason.find("ignored-container"), std::string::npos) << fixed.refused[0].reason;
+}
+
+TEST(FixSelfCheck, AFixThatUncoversAMistakeIsNotApplied) {
+    // Renamed, the Stream would be read, and its "128k" read as 128.
+    const std::string document = "<PresetCollection><Preset><stream type=\"audio\"><Bitrate>128k</Bitrate></stream>"
+                                 "</Preset></PresetCollection>";
+    const FixOutcome fixed = fixDocument(document);
+    EXPECT_EQ(fixed.bytes, document);
+    ASSERT_EQ(fixed.refused.size(), 1u);
+    EXPECT_EQ(fixed.refused[0].reason, "it would add a finding [partial-number]");
+}
+
+TEST(FixSelfCheck, NothingToFixKeepsTheBytes) {
+    const std::string document = "<PresetCollection>\n<Preset name=\"a\"/>\n</PresetCollection>";
+    const FixOutcome fixed = fixDocument(document);
+    EXPECT_EQ(fixed.bytes, document);
+    EXPECT_FALSE(fixed.changed());
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "file_fix.h"
+
+#include <cstdio>
+
+#include "varnix_inspection/fix_engine.h"
+#include "input/read_input.h"
+#include "varnix_text/terminal_text.h"
+#include "unified_diff.h"
+
+namespace Varnix::Inspect {
+namespace {
+
+// The whole file replaced by `bytes`; the problem as an instruction, or empty.
+std::string writeWhole(const std::string& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return "cannot write " + path + ": check that the file and its folder may be written";
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) return "writing " + path + " failed (a full disk?): the file may be cut; restore it";
+    return {};
+}
+
+std::string noticeLine(const std::string& path, const Varnix::Inspection::FixNotice& notice) {
+    const std::string where = Text::oneLineText(path) + ":" + std::to_string(notice.at.line) + ":" +
+                              std::to_string(notice.at.character) + ": ";
+    if (notice.reason.empty()) return where + "fixed: " + Text::oneLineText(notice.title) + " [" + notice.check + "]\n";
+    return where + "not fixed: " + Text::oneLineText(notice.title) + " [" + notice.check + "]: " + notice.reason + "\n";
+}
+
+}  // namespace
+
+FileFix fixFile(const std::string& path, const Options& options) {
+    FileFix fix;
+    fix.report.path = path;
+    const Input input = path == "-" ? readStandardInput(options.limits) : readInputFile(path, options.limits);
+    if (!input.read()) {
+        fix.report.openProblem = input.problem;
+        return fix;
+    }
+    fix.report.configuration = Varnix::Inspection::configurationFor(path);
+    Varnix::Inspection::FixOptions fixOptions;
+    fixOptions.configuration = &fix.report.configuration;
+    fixOptions.inspect.name = path;
+    fixOptions.inspect.hostView = options.mode == OutputMode::Text || options.mode == OutputMode::Json;
+    Varnix::Inspection::FixOutcome outcome = Varnix::Inspection::fixDocument(input.bytes, fixOptions);
+    for (const auto& notice : outcome.applied) fix.notices += noticeLine(path, notice);
+    for (const auto& notice : outcome.refused) fix.notices += noticeLine(path, notice);
+    if (options.diff) {
+        fix.diff = unifiedDiff(outcome.textBefore, outcome.textAfter, path);
+    } else if (outcome.changed()) {
+        fix.writeProblem = writeWhole(path, outcome.bytes);
+    }
+    fix.report.inspection = std::move(outcome.after);
+    return fix;
+}
+
+}  // namespace Varnix::Inspect

@@ -1,0 +1,50 @@
+#include "varnix_inspection/finding_fingerprints.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+namespace Varnix::Inspection {
+namespace {
+
+constexpr std::size_t kCoveredBytes = 256;  // enough to tell findings apart, whatever a range covers
+
+void mix(std::uint64_t& hash, std::string_view text) {
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001B3ull;  // FNV-1a, 64 bits
+    }
+    hash ^= 0xFF;
+    hash *= 0x100000001B3ull;
+}
+
+std::string hex(std::uint64_t value) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int index = 15; index >= 0; --index, value >>= 4) out[static_cast<std::size_t>(index)] = kDigits[value & 0xF];
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> findingFingerprints(const Inspection& inspection) {
+    std::vector<std::string> fingerprints;
+    std::unordered_map<std::string, int> seen;
+    const std::string_view text = inspection.text;
+    for (const Finding& finding : inspection.findings) {
+        std::uint64_t hash = 0xCBF29CE484222325ull;
+        mix(hash, finding.check);
+        std::string_view line = inspection.lineText(inspection.position(finding.range.begin).line);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        mix(hash, line);
+        const std::size_t begin = std::min(finding.range.begin, text.size());
+        const std::size_t end = std::min({std::max(finding.range.end, begin), text.size(), begin + kCoveredBytes});
+        mix(hash, text.substr(begin, end - begin));
+        const std::string base = hex(hash);
+        const int occurrence = ++seen[base];
+        fingerprints.push_back(occurrence == 1 ? base : base + ":" + std::to_string(occurrence));
+    }
+    return fingerprints;
+}
+
+}  // namespace Varnix::Inspection
