@@ -3,7 +3,8 @@
 -- varnix-inspect --check says of the same file, asks for hovers, the outline and
 -- a quick fix, applies the fix and sees its diagnostic go away; then asks for
 -- completion in files of its own (a Stream of each kind, a broken document),
--- sees a duplicate id link to the first one and to its check's section, and
+-- sees a duplicate id link to the first one and to its check's section, applies
+-- fix-all, and
 -- sees another kind of XML get no diagnostics, and the idle hint only while the
 -- settings sent over the protocol ask for it.
 --
@@ -258,6 +259,28 @@ local function check_linked_duplicate()
   say('ok: the duplicate id links to the first preset and to its check')
 end
 
+-- source.fixAll: one edit makes every fix, and their diagnostics go.
+local function check_fix_all()
+  local text = PRESET_START .. '    <Stream type="audio"><Bitrate>128k</Bitrate></Stream>\n'
+               .. '    <Stream type="video"><FrameRate>29.97</FrameRate></Stream>\n  </Preset>\n</PresetCollection>'
+  in_scratch_file('fix-all.xml', text, function()
+    local before = wait_for_diagnostics_of_current_text()
+    local actions = request('textDocument/codeAction', {
+      textDocument = vim.lsp.util.make_text_document_params(bufnr),
+      range = { start = { line = 0, character = 0 }, ['end'] = { line = 0, character = 0 } },
+      context = { diagnostics = {}, only = { 'source.fixAll' } },
+    })
+    check(actions and #actions == 1 and actions[1].kind == 'source.fixAll', 'no fix-all action: %s', vim.inspect(actions))
+    vim.lsp.util.apply_workspace_edit(actions[1].edit, client().offset_encoding)
+    local after = wait_for_diagnostics_of_current_text()
+    for _, d in ipairs(after) do
+      check(d.code ~= 'partial-number' and d.code ~= 'pair-without-colon', 'after fix-all: %s', describe(d))
+    end
+    check(#after <= #before - 2, '%d diagnostics before fix-all, %d after', #before, #after)
+  end)
+  say('ok: fix-all applied every fix in one edit')
+end
+
 local function start()
   -- The fixture is read, never written; the two encodings' runs may open it at once.
   vim.opt.swapfile = false
@@ -314,6 +337,7 @@ local function main()
                    { 'h264', 'vp8' }, { 'aac' })
   check_other_xml_and_settings()
   check_linked_duplicate()
+  check_fix_all()
   stop()
 end
 

@@ -94,7 +94,7 @@ class LifeCycle(ServerTest):
         self.assertTrue(capabilities["textDocumentSync"]["openClose"])
         self.assertTrue(capabilities["hoverProvider"])
         self.assertTrue(capabilities["documentSymbolProvider"])
-        self.assertEqual(capabilities["codeActionProvider"]["codeActionKinds"], ["quickfix"])
+        self.assertEqual(capabilities["codeActionProvider"]["codeActionKinds"], ["quickfix", "source.fixAll"])
         self.assertEqual(capabilities["completionProvider"]["triggerCharacters"], ["<", "/", '"'])
         self.assertEqual(result["serverInfo"]["name"], "varnix-language-server")
 
@@ -479,6 +479,41 @@ class Configuration(ServerTest):
                 self.assertIn(next(iter(settings)), log["params"]["message"])
         server.open("file:///a.xml", COLLECTION)
         self.assertEqual(symbol_names(server, "file:///a.xml"), ["one", "two"])
+        self.assertEqual(server.stop(), 0)
+
+
+class FixAll(ServerTest):
+    def test_fix_all_is_one_edit_of_every_fix_and_only_when_asked_for(self):
+        server = self.started()
+        uri = "file:///fix-all.xml"
+        text = PRESET_START + ('    <Stream type="audio"><Bitrate>128k</Bitrate></Stream>\n'
+                               '    <Stream type="video"><FrameRate>29.97</FrameRate></Stream>\n  </Preset>\n</PresetCollection>\n')
+        server.open(uri, text)
+        before = [d["code"] for d in server.diagnostics_for(uri)["diagnostics"]]
+        self.assertIn("partial-number", before)
+        self.assertIn("pair-without-colon", before)
+        whole = {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 0}}
+
+        def actions(only):
+            context = {"diagnostics": []}
+            if only is not None:
+                context["only"] = only
+            answer = server.request("textDocument/codeAction", {"textDocument": {"uri": uri}, "range": whole, "context": context})
+            return answer["result"]
+
+        self.assertEqual([a for a in actions(None) if a["kind"] == "source.fixAll"], [])
+        (fix_all,) = actions(["source.fixAll"])
+        self.assertEqual(fix_all["kind"], "source.fixAll")
+        (edit,) = fix_all["edit"]["changes"][uri]
+        self.assertEqual(edit["range"]["start"], {"line": 0, "character": 0})
+        fixed = edit["newText"]
+        self.assertIn("<Bitrate>128000</Bitrate>", fixed)
+        self.assertIn("<FrameRate>30000:1001</FrameRate>", fixed)
+        server.notify("textDocument/didChange", {"textDocument": {"uri": uri, "version": 2}, "contentChanges": [{"text": fixed}]})
+        after = [d["code"] for d in server.diagnostics_for(uri, 2)["diagnostics"]]
+        self.assertNotIn("partial-number", after)
+        self.assertNotIn("pair-without-colon", after)
+        self.assertEqual(actions(["source.fixAll"]), [])  # nothing left to fix
         self.assertEqual(server.stop(), 0)
 
 

@@ -8,6 +8,7 @@
 #include "../features/completion.h"
 #include "../features/diagnostics.h"
 #include "../features/document_symbols.h"
+#include "../features/fix_all.h"
 #include "../features/hover.h"
 #include "../features/other_xml.h"
 #include "../protocol/params.h"
@@ -211,8 +212,14 @@ Json LanguageServer::codeAction(Json& params) {
     const Json& range = requiredField(params, "range");
     const TextPositions positions = checked->positions(encoding);
     const ByteRange requested{positions.offsetOf(requiredPosition(range, "start")), positions.offsetOf(requiredPosition(range, "end"))};
-    const auto context = params.find("context");
-    return codeActionsFor(*checked, requested, context != params.end() ? *context : Json(), encoding);
+    const auto found = params.find("context");
+    const Json context = found != params.end() ? *found : Json();
+    if (asksForFixAll(context)) {
+        Json actions = fixAllActions(*checked, encoding);
+        for (Json& action : codeActionsFor(*checked, requested, context, encoding)) actions.push_back(std::move(action));
+        return actions;
+    }
+    return codeActionsFor(*checked, requested, context, encoding);
 }
 
 Json LanguageServer::documentSymbol(Json& params) { return documentSymbolsOf(*checkedNow(documentUri(params)), encoding); }

@@ -12,7 +12,7 @@ nlohmann::json initializeResult(PositionEncoding encoding) {
         {"positionEncoding", std::string(encodingName(encoding))},
         {"textDocumentSync", {{"openClose", true}, {"change", kIncrementalSync}, {"save", {{"includeText", false}}}}},
         {"hoverProvider", true},
-        {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+        {"codeActionProvider", {{"codeActionKinds", {"quickfix", "source.fixAll"}}}},
         {"documentSymbolProvider", true},
         {"completionProvider", {{"triggerCharacters", {"<", "/", "\""}}}},
     };
