@@ -31,7 +31,7 @@ std::string usageText() {
            "on hover, quick fixes for the findings that have a suggestion, and the presets in\n"
            "the editor's outline. See docs/editors.md for the settings of each editor.\n"
            "The client's settings (initializationOptions, workspace/didChangeConfiguration:\n"
-           "debounceMs, maxDocumentMiB, idleHint) override the options below.\n"
+           "debounceMs, maxDocumentMiB, configuration, idleHint) override the options below.\n"
            "\n"
            "Options:\n"
            "  --stdio                   talk over standard input and output (the only way; accepted\n"

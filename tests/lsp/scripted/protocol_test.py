@@ -7,7 +7,9 @@ versions and very large documents. Usage:
 
 import argparse
 import json
+import os
 import re
+import tempfile
 import sys
 import time
 import unittest
@@ -470,9 +472,34 @@ class Configuration(ServerTest):
         self.assertEqual(server.diagnostics_for(pom)["diagnostics"], [])
         self.assertEqual(server.stop(), 0)
 
+    def test_the_team_configuration_changes_while_the_server_runs(self):
+        server = self.started()
+        uri = "file:///team.xml"
+        server.open(uri, MISTAKES)
+        self.assertEqual([(d["code"], d["severity"]) for d in server.diagnostics_for(uri)["diagnostics"]], [("partial-number", 1)])
+        self.configure(server, {"varnix": {"configuration": {"checks": {"partial-number": "note"}}}})
+        self.assertEqual([(d["code"], d["severity"]) for d in server.diagnostics_for(uri)["diagnostics"]], [("partial-number", 3)])
+        self.configure(server, {"varnix": {"configuration": {"checks": {"partial-number": "off"}}}})
+        self.assertEqual(server.diagnostics_for(uri)["diagnostics"], [])
+        self.configure(server, {"varnix": {"configuration": None}})
+        self.assertEqual([d["code"] for d in server.diagnostics_for(uri)["diagnostics"]], ["partial-number"])
+        self.assertEqual(server.stop(), 0)
+
+    def test_the_configuration_file_beside_a_document_is_honoured(self):
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, ".varnix-inspect.json"), "w", encoding="utf-8") as team:
+                json.dump({"checks": {"partial-number": "off"}}, team)
+            os.mkdir(os.path.join(folder, "presets"))
+            server = self.started()
+            uri = "file://" + urllib.parse.quote(os.path.join(folder, "presets", "a.xml"))
+            server.open(uri, MISTAKES)
+            self.assertEqual(server.diagnostics_for(uri)["diagnostics"], [])
+            self.assertEqual(server.stop(), 0)
+
     def test_a_wrong_setting_is_refused_and_said(self):
         server = self.started()
-        for settings in [{"debounceMs": -1}, {"debounceMs": "fast"}, {"maxDocumentMiB": 0}, {"maxDocumentMiB": 5000}, {"idleHint": "yes"}]:
+        for settings in [{"debounceMs": -1}, {"debounceMs": "fast"}, {"maxDocumentMiB": 0}, {"maxDocumentMiB": 5000}, {"idleHint": "yes"},
+                         {"configuration": {"checks": {"no-such-check": "off"}}}, {"configuration": "strict"}]:
             with self.subTest(settings):
                 self.configure(server, settings)
                 log = server.wait_for(lambda m: m.get("method") == "window/logMessage")

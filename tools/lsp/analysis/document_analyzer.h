@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis.h"
+#include "varnix_inspection/configuration.h"
 
 namespace Varnix::LanguageServer {
 
@@ -14,6 +15,8 @@ public:
     // Never fails for bad text: a document that is not a collection gives findings.
     // The values the host gets may be left out: only a hover needs them.
     virtual Analysis analyze(std::string_view text) const = 0;
+    // The same, with the findings as the team's configuration wants them.
+    virtual Analysis analyzeConfigured(std::string_view text, const Inspection::Configuration&) const { return analyze(text); }
     // The values the host gets, for a hover on the same text.
     virtual std::vector<HostValue> hostValues(std::string_view text) const { return analyze(text).values; }
 };

@@ -1,5 +1,6 @@
 #include "inspector_analyzer.h"
 
+#include "varnix_inspection/configuration.h"
 #include "varnix_inspection/inspection.h"
 
 namespace Varnix::LanguageServer {
@@ -63,6 +64,11 @@ class InspectorAnalyzer : public DocumentAnalyzer {
 public:
     Analysis analyze(std::string_view text) const override {
         return analysisOf(Core::inspectDocument(text, serverOptions(false)));
+    }
+    Analysis analyzeConfigured(std::string_view text, const Core::Configuration& configuration) const override {
+        Core::Inspection inspection = Core::inspectDocument(text, serverOptions(false));
+        Core::applyConfiguration(configuration, inspection);
+        return analysisOf(std::move(inspection));
     }
     std::vector<HostValue> hostValues(std::string_view text) const override {
         Core::Inspection inspection = Core::inspectDocument(text, serverOptions(true));

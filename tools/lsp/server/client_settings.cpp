@@ -42,6 +42,21 @@ std::vector<std::string> applyClientSettings(const nlohmann::json& settings, Ser
             problems.push_back(refused("maxDocumentMiB", *limit, "a size from 1 to 1024"));
         }
     }
+    if (const auto team = ours.find("configuration"); team != ours.end()) {
+        if (team->is_null()) {
+            options.teamConfiguration.reset();
+        } else {
+            Inspection::Configuration configuration = Inspection::parseConfiguration(team->dump(), "the setting configuration");
+            if (!team->is_object() || !configuration.usable()) {
+                for (const std::string& problem : configuration.problems) {
+                    problems.push_back("the setting configuration is refused (" + problem + "): it keeps its value");
+                }
+                if (configuration.problems.empty()) problems.push_back(refused("configuration", *team, "an object like .varnix-inspect.json"));
+            } else {
+                options.teamConfiguration = std::move(configuration);
+            }
+        }
+    }
     if (const auto hint = ours.find("idleHint"); hint != ours.end()) {
         if (hint->is_boolean()) {
             options.idleHint = hint->get<bool>();

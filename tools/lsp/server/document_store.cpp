@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "../documents/file_uri.h"
 #include "../features/other_xml.h"
 
 namespace Varnix::LanguageServer {
@@ -78,7 +79,8 @@ CheckedRevision DocumentStore::check(const std::string& uri) {
         auto checked = std::make_shared<const CheckedDocument>(uri, state.document.version, std::move(idle), true);
         return CheckedRevision{state.revision, std::move(checked)};
     }
-    auto checked = std::make_shared<const CheckedDocument>(uri, state.document.version, analyzeSafely(state.document.text));
+    auto checked =
+        std::make_shared<const CheckedDocument>(uri, state.document.version, analyzeSafely(uri, state.document.text));
     return CheckedRevision{state.revision, std::move(checked)};
 }
 
@@ -97,14 +99,22 @@ bool DocumentStore::keep(const std::string& uri, const CheckedRevision& checked)
     return true;
 }
 
-Analysis DocumentStore::analyzeSafely(const std::string& text) const {
+// The client's configuration, else the file the command line would find for the document.
+Inspection::Configuration DocumentStore::configurationOf(const std::string& uri) const {
+    if (options.teamConfiguration) return *options.teamConfiguration;
+    const std::optional<std::string> path = localPathOf(uri);
+    return path ? Inspection::configurationFor(*path) : Inspection::Configuration{};
+}
+
+Analysis DocumentStore::analyzeSafely(const std::string& uri, const std::string& text) const {
     if (text.size() > options.maxDocumentBytes) {
         return oneFinding("document-too-large", Severity::warning,
                           "this document is " + mebibytes(text.size()) + "; the language server checks documents of up to " +
                               mebibytes(options.maxDocumentBytes) + ": check the file with varnix-inspect --check");
     }
     try {
-        return analyzer.analyze(text);
+        const Inspection::Configuration configuration = configurationOf(uri);
+        return configuration.usable() ? analyzer.analyzeConfigured(text, configuration) : analyzer.analyze(text);
     } catch (const std::bad_alloc&) {
         return oneFinding("server-error", Severity::error, "not enough memory to check this document");
     } catch (const std::exception& error) {

@@ -54,7 +54,8 @@ private:
         CheckedRevision checked;
     };
 
-    Analysis analyzeSafely(const std::string& text) const;
+    Inspection::Configuration configurationOf(const std::string& uri) const;
+    Analysis analyzeSafely(const std::string& uri, const std::string& text) const;
 
     const DocumentAnalyzer& analyzer;
     const ServerOptions& options;

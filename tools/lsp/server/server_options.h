@@ -3,7 +3,10 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
+
+#include "varnix_inspection/configuration.h"
 
 namespace Varnix::LanguageServer {
 
@@ -21,6 +24,9 @@ struct ServerOptions {
     // A document whose element is not a PresetCollection gets one hint saying the
     // server is idle for it, instead of no diagnostics at all.
     bool idleHint = false;
+    // The team's configuration from the client's settings; when none, each
+    // document gets the file the command line finds from its folder upward.
+    std::optional<Inspection::Configuration> teamConfiguration;
     // The URI of the checks' guide (inspect.md) the diagnostics link to; empty: no links.
     std::string checksDocumentation;
     // Larger messages are skipped unread.
