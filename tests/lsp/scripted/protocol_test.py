@@ -510,6 +510,20 @@ class Configuration(ServerTest):
 
 
 class FixAll(ServerTest):
+    def test_a_rename_of_both_tags_is_a_quick_fix(self):
+        server = self.started()
+        uri = "file:///rename.xml"
+        text = PRESET_START + '    <stream type="audio"><Bitrate>1</Bitrate></stream>\n  </Preset>\n</PresetCollection>\n'
+        server.open(uri, text)
+        (misnamed,) = [d for d in server.diagnostics_for(uri)["diagnostics"] if d["code"] == "misnamed-element"]
+        answer = server.request("textDocument/codeAction", {"textDocument": {"uri": uri}, "range": misnamed["range"],
+                                                            "context": {"diagnostics": [misnamed]}})
+        (action,) = [a for a in answer["result"] if a["kind"] == "quickfix" and a["diagnostics"][0]["code"] == "misnamed-element"]
+        (edit,) = action["edit"]["changes"][uri]
+        self.assertEqual(edit["newText"], 'Stream type="audio"><Bitrate>1</Bitrate></Stream')
+        self.assertEqual(server.stop(), 0)
+
+
     def test_fix_all_is_one_edit_of_every_fix_and_only_when_asked_for(self):
         server = self.started()
         uri = "file:///fix-all.xml"
