@@ -10,21 +10,20 @@
 namespace VarnixBench {
 namespace {
 
-#if defined(_WIN32)
-constexpr bool kThreadRunsHere = false;
-#else
-constexpr bool kThreadRunsHere = true;
-#endif
-
 void printUsage() {
     std::printf(
-        "usage: varnix_bench [--sizes=N,N,...] [--thread-sizes=N,N,...] [--keep-heap] [benchmark options]\n"
-        "  --sizes         preset counts of the collections (default 100,1000,20000,100000)\n"
-        "  --thread-sizes  preset counts loaded by 1, 2 and 4 threads at once (default 1000,20000);\n"
-        "                  each must also be one of --sizes (native builds only)\n"
-        "  --keep-heap     the C heap keeps freed memory instead of giving it back to the system,\n"
-        "                  so repeated iterations reuse mapped pages instead of faulting new ones in\n"
-        "                  (glibc only)\n"
+        "usage: varnix_bench [--sizes=N,N,...] [--shapes=S,S,...] [--thread-sizes=N,N,...]\n"
+        "                    [--thread-shapes=S,S,...] [--keep-heap] [benchmark options]\n"
+        "  --sizes          preset counts of the collections (default 1000,20000,100000)\n"
+        "  --shapes         shapes of the collections: mixed, full, sparse, unmatched, long\n"
+        "                   (default all; see bench/collection_generator.h)\n"
+        "  --thread-sizes   preset counts loaded by 1, 2 and 4 threads at once (default 1000,20000;\n"
+        "                   none on Windows, where Wine's heap serialises them); each must also be\n"
+        "                   one of --sizes\n"
+        "  --thread-shapes  shapes of the collections the threads load (default mixed,full)\n"
+        "  --keep-heap      the C heap keeps freed memory instead of giving it back to the system,\n"
+        "                   in every thread's arena, so repeated iterations reuse mapped pages\n"
+        "                   instead of faulting new ones in (glibc only)\n"
         "Google Benchmark options follow (--benchmark_repetitions, --benchmark_out, ...).\n\n");
 }
 
@@ -36,6 +35,20 @@ bool takeCounts(const std::string& argument, const std::string& prefix, std::vec
     valid = !target.empty();
     if (!valid)
         std::fprintf(stderr, "varnix_bench: '%s' is not a comma-separated list of positive counts\n",
+                     argument.c_str());
+    return true;
+}
+
+// The shapes after `prefix` in `argument`, into `target`; false if the prefix does not match.
+bool takeShapes(const std::string& argument, const std::string& prefix, std::vector<CollectionShape>& target,
+                bool& valid) {
+    if (argument.rfind(prefix, 0) != 0) return false;
+    target = parseShapes(argument.substr(prefix.size()));
+    valid = !target.empty();
+    if (!valid)
+        std::fprintf(stderr,
+                     "varnix_bench: '%s' is not a comma-separated list of shapes (mixed, full, sparse, unmatched, "
+                     "long)\n",
                      argument.c_str());
     return true;
 }
@@ -52,18 +65,24 @@ bool threadSizesAreSizes(const BenchOptions& options) {
 
 }  // namespace
 
+std::vector<CollectionShape> BenchOptions::collectionShapes() const {
+    std::vector<CollectionShape> all = shapes;
+    if (threadSizes.empty()) return all;
+    for (CollectionShape shape : threadShapes) {
+        if (std::find(all.begin(), all.end(), shape) == all.end()) all.push_back(shape);
+    }
+    return all;
+}
+
 bool takeBenchOptions(int& argc, char** argv, BenchOptions& options) {
     int kept = 1;
     bool valid = true;
     for (int i = 1; i < argc && valid; ++i) {
         const std::string argument = argv[i];
         if (takeCounts(argument, "--sizes=", options.sizes, valid)) continue;
-        if (argument.rfind("--thread-sizes=", 0) == 0 && !kThreadRunsHere) {
-            std::fprintf(stderr, "varnix_bench: thread runs are measured natively only (see docs/performance.md)\n");
-            valid = false;
-            continue;
-        }
         if (takeCounts(argument, "--thread-sizes=", options.threadSizes, valid)) continue;
+        if (takeShapes(argument, "--shapes=", options.shapes, valid)) continue;
+        if (takeShapes(argument, "--thread-shapes=", options.threadShapes, valid)) continue;
         if (argument == "--keep-heap") {
             options.keepHeap = true;
             if (!heapCanKeepFreedMemory()) {

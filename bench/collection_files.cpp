@@ -26,12 +26,16 @@ std::string makeTemporaryFolder() {
 
 }  // namespace
 
-CollectionFiles::CollectionFiles(const std::vector<std::size_t>& presetCounts) {
+CollectionFiles::CollectionFiles(const std::vector<std::size_t>& presetCounts,
+                                 const std::vector<CollectionShape>& shapes) {
     folder = makeTemporaryFolder();
-    for (std::size_t count : presetCounts) {
-        const std::string path = folder + "/collection-" + std::to_string(count) + ".xml";
-        if (!writeCollectionFile(path, count)) throw std::runtime_error("cannot write " + path);
-        files.emplace_back(count, path);
+    for (CollectionShape shape : shapes) {
+        for (std::size_t count : presetCounts) {
+            const std::string path =
+                folder + "/collection-" + shapeName(shape) + "-" + std::to_string(count) + ".xml";
+            if (!writeCollectionFile(path, count, shape)) throw std::runtime_error("cannot write " + path);
+            files.push_back({count, shape, path});
+        }
     }
 }
 
@@ -40,11 +44,12 @@ CollectionFiles::~CollectionFiles() {
     std::filesystem::remove_all(folder, ignored);
 }
 
-const std::string& CollectionFiles::pathFor(std::size_t presetCount) const {
-    for (const auto& file : files) {
-        if (file.first == presetCount) return file.second;
+const std::string& CollectionFiles::pathFor(std::size_t presetCount, CollectionShape shape) const {
+    for (const File& file : files) {
+        if (file.presetCount == presetCount && file.shape == shape) return file.path;
     }
-    throw std::out_of_range("no collection written for " + std::to_string(presetCount) + " presets");
+    throw std::out_of_range("no " + std::string(shapeName(shape)) + " collection written for " +
+                            std::to_string(presetCount) + " presets");
 }
 
 std::vector<std::size_t> parseCounts(const std::string& list) {

@@ -6,21 +6,30 @@
 #include <string>
 #include <vector>
 
+#include "collection_generator.h"
+
 namespace VarnixBench {
 
 class CollectionFiles {
 public:
-    // Writes one collection per count. Throws std::runtime_error if a file cannot be written.
-    explicit CollectionFiles(const std::vector<std::size_t>& presetCounts);
+    // Writes one collection per count and shape. Throws std::runtime_error if a file
+    // cannot be written.
+    explicit CollectionFiles(const std::vector<std::size_t>& presetCounts,
+                             const std::vector<CollectionShape>& shapes = {CollectionShape::Mixed});
     ~CollectionFiles();
     CollectionFiles(const CollectionFiles&) = delete;
     CollectionFiles& operator=(const CollectionFiles&) = delete;
 
-    const std::string& pathFor(std::size_t presetCount) const;
+    const std::string& pathFor(std::size_t presetCount, CollectionShape shape = CollectionShape::Mixed) const;
 
 private:
+    struct File {
+        std::size_t presetCount;
+        CollectionShape shape;
+        std::string path;
+    };
     std::string folder;
-    std::vector<std::pair<std::size_t, std::string>> files;
+    std::vector<File> files;
 };
 
 // Parses "100,1000,20000" into counts; empty on a malformed list.

@@ -1,5 +1,6 @@
 #include "collection_generator.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 
@@ -46,11 +47,32 @@ constexpr const char* kAspectRatios[] = {"16:9", "4:3", "11:9", "21:9"};
 constexpr const char* kCodecParams[] = {"profile=high level=4.1", "preset=slow crf=20", "deadline=good cpu-used=2",
                                         "compression_level=8", "b_strategy=1 bf=2"};
 
+// Names no table entry matches, in any spelling: each makes the loader write a warning record.
+constexpr const char* kUnmatchedVideoCodecs[] = {"x264", "hevc", "HEVC", "prores", "av1", "xvid"};
+constexpr const char* kUnmatchedAudioCodecs[] = {"opus", "Opus", "speex", "dts", "truehd", "g722"};
+constexpr const char* kUnmatchedFormats[] = {"mkv", "MKV", "mxf", "nut", "ivf", "caf"};
+// Names every one of which matches an entry, for the shapes whose names all match.
+constexpr const char* kMatchedVideoCodecs[] = {"h264", "H264", "mpeg4", "vp8", "mpeg2video", "theora", "wmv2"};
+constexpr const char* kMatchedAudioCodecs[] = {"aac", "libmp3lame", "mp3", "ac3", "libvorbis", "flac", "pcm_s16le"};
+constexpr const char* kMatchedFormats[] = {"mp4", "mov,mp4,m4a,3gp", "matroska,webm", "avi", "flv", "webm", "MP4"};
+constexpr const char* kWords[] = {"profile", "for", "phones", "and", "tablets", "with", "a", "steady",
+                                  "bit", "rate", "high", "quality", "&amp;", "small", "files"};
+
 class Writer {
 public:
-    explicit Writer(std::string& text) : out(text) {}
+    Writer(std::string& text, CollectionShape collectionShape) : out(text), shape(collectionShape) {}
 
     void preset(std::size_t index) {
+        if (shape == CollectionShape::Mixed) {
+            mixedPreset(index);
+        } else {
+            completePreset(index);
+        }
+    }
+
+private:
+    // The shape of the first benchmarks; its bytes stay as they were.
+    void mixedPreset(std::size_t index) {
         const char* category = sequence.pick(kCategories);
         if (index % 10 == 0) out += "  <!-- " + std::string(category) + ", group " + std::to_string(index / 10) + " -->\n";
         out += "  <Preset category=\"";
@@ -71,7 +93,82 @@ public:
         out += "  </Preset>\n";
     }
 
-private:
+    // Every attribute; for all shapes but sparse a container and both streams with
+    // every parameter.
+    void completePreset(std::size_t index) {
+        const char* category = sequence.pick(kCategories);
+        const std::string number = std::to_string(index);
+        out += "  <Preset category=\"";
+        out += category;
+        out += "\" name=\"";
+        out += text(category + std::string(" profile ") + number);
+        out += "\" desc=\"";
+        out += text("Synthetic profile &amp; test case number " + number + " for the loader benchmarks");
+        out += "\" extension=\"";
+        out += sequence.pick(kExtensions);
+        out += "\" id=\"";
+        out += "bench-" + number;
+        out += "\" rank=\"" + std::to_string(sequence.next() % 1000) + "\"";
+        if (shape == CollectionShape::Sparse) {
+            out += "/>\n";
+            return;
+        }
+        out += ">\n";
+        const bool unmatched = shape == CollectionShape::Unmatched;
+        out += "    <Container><MediaFormat>";
+        out += unmatched ? sequence.pick(kUnmatchedFormats) : sequence.pick(kMatchedFormats);
+        out += "</MediaFormat></Container>\n";
+        out += "    <Stream type=\"video\">\n";
+        element("Codec", unmatched ? sequence.pick(kUnmatchedVideoCodecs) : sequence.pick(kMatchedVideoCodecs));
+        element("AdditionalCodecParam", text(sequence.pick(kCodecParams)));
+        element("Width", sequence.pick(kWidths));
+        element("Height", sequence.pick(kHeights));
+        element("Bitrate", std::to_string(500000 + sequence.next() % 8000000));
+        element("FrameFmt", "0");
+        element("FrameRate", sequence.pick(kFrameRates));
+        element("DAR", sequence.pick(kAspectRatios));
+        element("QScale", std::to_string(sequence.next() % 31));
+        out += "    </Stream>\n";
+        out += "    <Stream type=\"audio\">\n";
+        element("Codec", unmatched ? sequence.pick(kUnmatchedAudioCodecs) : sequence.pick(kMatchedAudioCodecs));
+        element("SampleRate", sequence.pick(kSampleRates));
+        element("ChannelLayout", sequence.oneIn(4) ? "63" : "3");
+        element("Bitrate", std::to_string(64000 + 32000 * (sequence.next() % 10)));
+        element("AdditionalCodecParam", sequence.pick(kCodecParams));
+        element("QScale", std::to_string(sequence.next() % 10));
+        out += "    </Stream>\n";
+        out += "  </Preset>\n";
+    }
+
+    // `start` as it is, or for the long shape lengthened with words to 990 to 1,030
+    // bytes of text as the loader sees it (an entity counts as its one byte).
+    std::string text(const std::string& start) {
+        if (shape != CollectionShape::Long) return start;
+        const std::size_t target = 990 + sequence.next() % 41;
+        std::string lengthened = start;
+        std::size_t length = decodedLength(start);
+        while (length < target) {
+            const char* word = sequence.pick(kWords);
+            const std::size_t wordLength = decodedLength(word);
+            if (length + 1 + wordLength > target) {
+                lengthened.append(target - length, '.');
+                break;
+            }
+            lengthened += ' ';
+            lengthened += word;
+            length += 1 + wordLength;
+        }
+        return lengthened;
+    }
+
+    static std::size_t decodedLength(const std::string& escaped) {
+        std::size_t length = 0;
+        for (std::size_t i = 0; i < escaped.size(); ++i, ++length) {
+            if (escaped[i] == '&') i = escaped.find(';', i);
+        }
+        return length;
+    }
+
     void element(const char* name, const std::string& text) {
         out += "      <";
         out += name;
@@ -107,27 +204,80 @@ private:
     }
 
     std::string& out;
+    CollectionShape shape;
     Sequence sequence;
 };
 
 }  // namespace
 
-std::string generateCollection(std::size_t presetCount) {
-    std::string out;
-    out.reserve(presetCount * 700 + 256);
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<!-- Generated for the loader benchmarks. -->\n";
-    out += "<PresetCollection version=\"1.2\" categories=\"Phones|Web|Audio|Archive|Tablets|Consoles|TV\" "
-           "defaultPreset=\"0x0\" defaultCategory=\"Phones\">\n";
-    Writer writer(out);
+const char* shapeName(CollectionShape shape) noexcept {
+    switch (shape) {
+        case CollectionShape::Mixed:
+            return "mixed";
+        case CollectionShape::Full:
+            return "full";
+        case CollectionShape::Sparse:
+            return "sparse";
+        case CollectionShape::Unmatched:
+            return "unmatched";
+        case CollectionShape::Long:
+            return "long";
+    }
+    return "mixed";
+}
+
+std::optional<CollectionShape> shapeNamed(const std::string& name) noexcept {
+    for (CollectionShape shape : kAllShapes) {
+        if (name == shapeName(shape)) return shape;
+    }
+    return std::nullopt;
+}
+
+std::vector<CollectionShape> parseShapes(const std::string& list) {
+    std::vector<CollectionShape> shapes;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        const std::optional<CollectionShape> shape = shapeNamed(list.substr(start, comma - start));
+        if (!shape) return {};
+        shapes.push_back(*shape);
+        start = comma + 1;
+    }
+    return shapes;
+}
+
+namespace {
+
+constexpr const char* kCollectionStart =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!-- Generated for the loader benchmarks. -->\n"
+    "<PresetCollection version=\"1.2\" categories=\"Phones|Web|Audio|Archive|Tablets|Consoles|TV\" "
+    "defaultPreset=\"0x0\" defaultCategory=\"Phones\">\n";
+constexpr const char* kCollectionEnd = "</PresetCollection>\n";
+
+}  // namespace
+
+std::string generateCollection(std::size_t presetCount, CollectionShape shape) {
+    std::string out = kCollectionStart;
+    Writer writer(out, shape);
     for (std::size_t i = 0; i < presetCount; ++i) writer.preset(i);
-    out += "</PresetCollection>\n";
+    out += kCollectionEnd;
     return out;
 }
 
-bool writeCollectionFile(const std::string& path, std::size_t presetCount) {
+// Preset by preset: the text of a large collection does not fit a 32-bit process
+// beside the load that reads it.
+bool writeCollectionFile(const std::string& path, std::size_t presetCount, CollectionShape shape) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << generateCollection(presetCount);
+    file << kCollectionStart;
+    std::string presetText;
+    Writer writer(presetText, shape);
+    for (std::size_t i = 0; i < presetCount && file; ++i) {
+        presetText.clear();
+        writer.preset(i);
+        file << presetText;
+    }
+    file << kCollectionEnd;
     return static_cast<bool>(file.flush());
 }
 

@@ -7,7 +7,8 @@ namespace VarnixBench {
 // False where the C heap has no such setting (Windows' heap keeps its own rules).
 bool heapCanKeepFreedMemory() noexcept;
 
-// glibc: never trim the heap's top, and serve blocks up to 32 MiB from the heap.
+// glibc: never trim the heap's top, keep the heaps of every thread's arena, and serve
+// blocks up to 32 MiB from the heap.
 void keepFreedHeapMemory() noexcept;
 
 }  // namespace VarnixBench

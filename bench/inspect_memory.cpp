@@ -3,7 +3,10 @@
 //
 //   varnix_bench_inspect_memory write FOLDER N...             FOLDER/collection-N.xml
 //   varnix_bench_inspect_memory write-adversarial FOLDER F... FOLDER/<adversary>-F.xml
-//   varnix_bench_inspect_memory measure check|load FILE       one JSON line
+//   varnix_bench_inspect_memory measure check|json|sarif|load FILE   one JSON line
+//
+// check, json and sarif make the report of that output format as varnix-inspect
+// writes it, into a sink that only counts its bytes.
 
 #include <cstdio>
 #include <cstring>
@@ -19,6 +22,7 @@
 #include "file_report.h"
 #include "heap_meter.h"
 #include "report_output.h"
+#include "sarif_report.h"
 #include "varnix/varnix.h"
 
 namespace VarnixBench {
@@ -28,21 +32,34 @@ int usage(FILE* to) {
     std::fprintf(to,
                  "usage: varnix_bench_inspect_memory write FOLDER N...\n"
                  "       varnix_bench_inspect_memory write-adversarial FOLDER F...\n"
-                 "       varnix_bench_inspect_memory measure check|load FILE\n");
+                 "       varnix_bench_inspect_memory measure check|json|sarif|load FILE\n");
     return to == stdout ? 0 : 2;
 }
 
-bool checkFile(const char* path) {
+// The report of `format`, made as varnix-inspect makes it; its findings counted.
+bool reportFile(const std::string& format, const char* path, std::size_t& findings) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
     Varnix::Inspect::FileReport report;
     report.path = path;
     Varnix::Inspection::InspectOptions options;
-    options.hostView = false;  // as varnix-inspect --check
+    options.hostView = format == "json";  // as varnix-inspect: --check and SARIF show only findings
     options.valueSpans = false;
     report.inspection = Varnix::Inspection::inspectDocument(bytes.str(), options);
-    return !Varnix::Inspect::checkReport(report).empty() || report.inspection.findings.empty();
+    findings = report.inspection.findings.size();
+    std::size_t written = 0;
+    const Varnix::Inspect::ReportWriter sink = [&written](std::string_view piece) { written += piece.size(); };
+    if (format == "check") {
+        written = Varnix::Inspect::checkReport(report).size();
+    } else if (format == "json") {
+        Varnix::Inspect::writeJsonReport(report, sink);
+    } else {
+        Varnix::Inspect::SarifLog log(sink);
+        log.add(report);
+        log.finish();
+    }
+    return written > 0 || findings == 0;
 }
 
 bool loadFile(const char* path) {
@@ -57,13 +74,15 @@ int measure(const std::string& kind, const char* path) {
     const long residentBefore = residentPeakKilobytes();
     resetHeapPeak();
     const std::size_t heapBefore = heapBytesInUse();
-    const bool done = kind == "check" ? checkFile(path) : kind == "load" ? loadFile(path) : false;
+    std::size_t findings = 0;
+    const bool report = kind == "check" || kind == "json" || kind == "sarif";
+    const bool done = report ? reportFile(kind, path, findings) : kind == "load" ? loadFile(path) : false;
     if (!done) {
         std::fprintf(stderr, "varnix_bench_inspect_memory: %s of %s failed\n", kind.c_str(), path);
         return 1;
     }
-    std::printf("{\"kind\": \"%s\", \"file\": \"%s\", \"peak_heap_bytes\": %zu, \"resident_growth_bytes\": %ld}\n",
-                kind.c_str(), path, heapPeakBytes() - heapBefore, (residentPeakKilobytes() - residentBefore) * 1024);
+    std::printf("{\"kind\": \"%s\", \"file\": \"%s\", \"peak_heap_bytes\": %zu, \"resident_growth_bytes\": %ld, \"findings\": %zu}\n",
+                kind.c_str(), path, heapPeakBytes() - heapBefore, (residentPeakKilobytes() - residentBefore) * 1024, findings);
     return 0;
 }
 

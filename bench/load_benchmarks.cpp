@@ -1,14 +1,18 @@
-// The loader against what a load cannot avoid, for several collection sizes in one
-// run, and several threads loading at once. Time only: nothing here asserts a speed.
+// The loader against what a load cannot avoid, for several shapes and sizes of
+// collection in one run (collection_generator.h), and several threads loading at
+// once. Time only: nothing here asserts a speed. S is the shape, N the presets.
 //
-//   parse_walk/N      pugixml load_file with the loader's options, reading what the loader reads
-//   records/N         one preset-sized object per preset, its record written once
-//   floor/N           parse_walk and records in one footprint: the records made during
-//                     the walk, while the document is alive, as a load holds both
-//   load_free_host/N  loadPresetCollection linked with a host that costs nothing
-//   load_standin/N    loadPresetCollection of the built library through the stand-in Kestrin
-//   load_threads/N    load_free_host on 1, 2 and 4 threads at once (items_per_second: presets);
-//                     not on Windows, where only Wine runs it here (see docs/performance.md)
+//   parse_walk/S/N      pugixml load_file with the loader's options, reading what the loader reads
+//   records/S/N         one preset-sized object per preset, its record written once
+//   floor/S/N           parse_walk and records in one footprint: the records made during
+//                       the walk, while the document is alive, as a load holds both
+//   load_free_host/S/N  loadPresetCollection linked with a host that costs nothing
+//   load_standin/S/N    loadPresetCollection of the built library through the stand-in Kestrin
+//   load_threads/S/N    load_free_host on 1, 2 and 4 threads at once, each loading its own
+//                       collection (items_per_second: presets); on Windows only with
+//                       --thread-sizes, since only Wine runs it here (see docs/performance.md)
+//   floor_threads/S/N   floor the same way: how far the memory and the caches let any
+//                       loader scale
 //
 // bench/summarize.py turns the JSON output into per-preset times and ratios.
 #include <benchmark/benchmark.h>
@@ -93,26 +97,34 @@ void requireOwnHost(const StandinLibrary& library, const std::string& path) {
         throw std::runtime_error("libvarnix.so called the benchmark's host instead of libkestrin.so");
 }
 
+// 1, 2 and 4 threads at once, each with a load of its own; the rate is over all of them.
+void onThreads(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Threads(1)->Threads(2)->Threads(4)->UseRealTime();
+}
+
 void registerBenchmarks(const BenchOptions& options, const CollectionFiles& files, const StandinLibrary& standin) {
-    for (std::size_t presets : options.sizes) {
-        const std::string* path = &files.pathFor(presets);
-        const std::string size = "/" + std::to_string(presets);
-        benchmark::RegisterBenchmark(("parse_walk" + size).c_str(), parseWalk, parseAndWalk, path, presets);
-        benchmark::RegisterBenchmark(("records" + size).c_str(), records, presets);
-        benchmark::RegisterBenchmark(("floor" + size).c_str(), parseWalk, parseWalkWithRecords, path, presets);
-        benchmark::RegisterBenchmark(("load_free_host" + size).c_str(), loadWith, ::loadPresetCollection, path,
-                                     presets);
-        benchmark::RegisterBenchmark(("load_standin" + size).c_str(), loadWith, standin.loadPresetCollection,
-                                     path, presets);
+    for (CollectionShape shape : options.shapes) {
+        for (std::size_t presets : options.sizes) {
+            const std::string* path = &files.pathFor(presets, shape);
+            const std::string name = std::string("/") + shapeName(shape) + "/" + std::to_string(presets);
+            benchmark::RegisterBenchmark(("parse_walk" + name).c_str(), parseWalk, parseAndWalk, path, presets);
+            benchmark::RegisterBenchmark(("records" + name).c_str(), records, presets);
+            benchmark::RegisterBenchmark(("floor" + name).c_str(), parseWalk, parseWalkWithRecords, path, presets);
+            benchmark::RegisterBenchmark(("load_free_host" + name).c_str(), loadWith, ::loadPresetCollection, path,
+                                         presets);
+            benchmark::RegisterBenchmark(("load_standin" + name).c_str(), loadWith, standin.loadPresetCollection,
+                                         path, presets);
+        }
     }
-    for (std::size_t presets : options.threadSizes) {
-        const std::string* path = &files.pathFor(presets);
-        benchmark::RegisterBenchmark(("load_threads/" + std::to_string(presets)).c_str(), loadWith,
-                                     ::loadPresetCollection, path, presets)
-            ->Threads(1)
-            ->Threads(2)
-            ->Threads(4)
-            ->UseRealTime();
+    for (CollectionShape shape : options.threadShapes) {
+        for (std::size_t presets : options.threadSizes) {
+            const std::string* path = &files.pathFor(presets, shape);
+            const std::string name = std::string("_threads/") + shapeName(shape) + "/" + std::to_string(presets);
+            onThreads(benchmark::RegisterBenchmark(("floor" + name).c_str(), parseWalk, parseWalkWithRecords, path,
+                                                   presets));
+            onThreads(benchmark::RegisterBenchmark(("load" + name).c_str(), loadWith, ::loadPresetCollection, path,
+                                                   presets));
+        }
     }
 }
 
@@ -122,9 +134,9 @@ int run(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     if (options.keepHeap) keepFreedHeapMemory();
-    const CollectionFiles files(options.sizes);
+    const CollectionFiles files(options.sizes, options.collectionShapes());
     const StandinLibrary standin(VARNIX_LIBRARY_PATH);
-    requireOwnHost(standin, files.pathFor(options.sizes.front()));
+    requireOwnHost(standin, files.pathFor(options.sizes.front(), options.collectionShapes().front()));
     registerBenchmarks(options, files, standin);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

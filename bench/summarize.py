@@ -1,15 +1,22 @@
 #!/usr/bin/env python3
-"""Summarises a varnix_bench run: time per preset, the ratios of the loader to what a
-load cannot avoid, peak memory and thread throughput, each beside its target.
+"""Summarises varnix_bench runs: time per preset, the ratios of the loader to what a
+load cannot avoid, peak memory and thread throughput, each beside its target, for
+every shape of collection in the run.
 
   summarize.py [--cpu-time] [--fastest] BENCH_JSON [MEMORY_JSON_LINES]
+  summarize.py --table [--cpu-time] [--fastest] SYSTEM_JSON KEPT_JSON WINDOWS_JSON [MEMORY_JSON_LINES]
 
 BENCH_JSON is the output of varnix_bench --benchmark_out=FILE --benchmark_out_format=json
 (with --benchmark_repetitions the medians are used, and the spread of the loader is shown).
 MEMORY_JSON_LINES holds the lines that varnix_bench_memory measure printed.
+--table prints one table for both builds: per shape and size, load/floor and the
+time per preset of the native runs with the system heap and with --keep-heap
+(SYSTEM_JSON, KEPT_JSON: bench/measure.sh's system-heap.json and kept-heap.json)
+and of the Windows run, the peak heap of the load against the parse and the
+records (native), and 4 threads against 1; "-" where a run lacks a figure.
 --cpu-time uses the benchmark thread's CPU time instead of wall time: on a machine
 shared with other jobs it leaves out the time the thread waited for a CPU (page
-faults still count, as kernel time). The thread table always uses wall time.
+faults still count, as kernel time). The thread figures always use wall time.
 --fastest uses each benchmark's fastest repetition instead of the median: the one
 least disturbed by other jobs (with --benchmark_repetitions only).
 Prints Markdown. Reports targets as met or missed; it never fails on a measured value.
@@ -20,6 +27,10 @@ from collections import defaultdict
 
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 KINDS = ("parse_walk", "records", "floor", "load_free_host", "load_standin")
+SHAPE_ORDER = ("mixed", "full", "sparse", "unmatched", "long")
+
+TIME_FIELD = "real_time"
+FASTEST = False
 
 
 def usage():
@@ -27,12 +38,12 @@ def usage():
     sys.exit(2)
 
 
-TIME_FIELD = "real_time"
-FASTEST = False
+def shape_key(shape):
+    return SHAPE_ORDER.index(shape) if shape in SHAPE_ORDER else len(SHAPE_ORDER)
 
 
 def read_runs(path):
-    """{(kind, presets, threads): {"median": ns, "cv": fraction or None}} per benchmark."""
+    """{(kind, shape, presets, threads): {"median": ns, "cv": fraction, "faults": n}} per benchmark."""
     with open(path) as f:
         document = json.load(f)
     runs = defaultdict(dict)
@@ -41,7 +52,7 @@ def read_runs(path):
         if b.get("error_occurred"):
             sys.exit(f"summarize.py: benchmark {b['name']} failed: {b.get('error_message', '')}")
         parts = b["run_name"].split("/")
-        key = (parts[0], int(parts[1]), int(b.get("threads", 1)))
+        key = (parts[0], parts[1], int(parts[2]), int(b.get("threads", 1)))
         field = "real_time" if parts[0] == "load_threads" else TIME_FIELD
         ns = b[field] * UNIT_NS[b["time_unit"]]
         if "faults_per_preset" in b and b.get("aggregate_name", "median") == "median":
@@ -63,116 +74,200 @@ def read_runs(path):
     return runs, document.get("context", {})
 
 
+def read_memory(path):
+    """{(shape, presets): {kind: line}} from varnix_bench_memory's lines."""
+    peaks = defaultdict(dict)
+    if path:
+        with open(path) as f:
+            for line in f:
+                if line.strip():
+                    m = json.loads(line)
+                    peaks[(m.get("shape", "mixed"), m["presets"])][m["kind"]] = m
+    return peaks
+
+
 def verdict(value, limit, higher_is_better=False):
     met = value >= limit if higher_is_better else value <= limit
     return "met" if met else "missed"
 
 
-def time_table(runs):
-    sizes = sorted({p for (kind, p, t) in runs if kind in KINDS and t == 1})
+def shapes_of(runs, kinds):
+    return sorted({s for (kind, s, p, t) in runs if kind in kinds}, key=shape_key)
+
+
+def per_preset(runs, shape, n):
+    """The five kinds' ns per preset, or None when one is missing."""
+    t = [runs.get((k, shape, n, 1), {}).get("median") for k in KINDS]
+    return None if None in t else [x / n for x in t]
+
+
+def time_table(runs, shape):
+    sizes = sorted({p for (kind, s, p, t) in runs if kind in KINDS and s == shape and t == 1})
+    print(f"### Shape {shape}")
+    print()
     print("| presets | a: parse+walk | r: records | f: a+r in one footprint | b: load, free host "
           "| c: load, stand-in | b/f | b/(a+r) | b/a | c/a | page faults per preset a / r / f / b |")
     print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
-    per_preset = {}
     for n in sizes:
-        t = {k: runs.get((k, n, 1), {}).get("median") for k in KINDS}
-        if None in t.values():
+        t = per_preset(runs, shape, n)
+        if t is None:
             continue
-        a, r, f, b, c = (t[k] / n for k in KINDS)
-        per_preset[n] = b
-        cv = runs[("load_free_host", n, 1)].get("cv")
+        a, r, f, b, c = t
+        cv = runs[("load_free_host", shape, n, 1)].get("cv")
         spread = f" (cv {cv * 100:.1f}%)" if cv is not None else ""
-        faults = " / ".join(f"{runs[(k, n, 1)]['faults']:.2f}" if "faults" in runs[(k, n, 1)] else "-"
+        faults = " / ".join(f"{runs[(k, shape, n, 1)]['faults']:.2f}" if "faults" in runs[(k, shape, n, 1)] else "-"
                             for k in ("parse_walk", "records", "floor", "load_free_host"))
         print(f"| {n:,} | {a:,.0f} ns | {r:,.0f} ns | {f:,.0f} ns | {b:,.0f} ns{spread} | {c:,.0f} ns | "
               f"{b / f:.3f} | {b / (a + r):.3f} | {b / a:.3f} | {c / a:.3f} | {faults} |")
     print()
-    print("Targets (ns are per preset, medians):")
-    for n in sizes:
-        if n not in per_preset:
-            continue
-        a, r, f, b, c = (runs[(k, n, 1)]["median"] / n for k in KINDS)
-        checks = [f"c/a {c / a:.2f} <= 2.5: {verdict(c / a, 2.5)}"]
-        if n in (20000, 100000):
-            checks.insert(0, f"b/(a+r) {b / (a + r):.3f} <= 1.15: {verdict(b / (a + r), 1.15)}")
-            checks.insert(0, f"b/f {b / f:.3f} <= 1.10: {verdict(b / f, 1.10)}")
-        if n == 20000:
-            checks.insert(2, f"b/a {b / a:.2f} <= 1.5 (stretch): {verdict(b / a, 1.5)}")
-        print(f"- {n:,} presets: " + "; ".join(checks))
-    flat = [per_preset[n] for n in per_preset if 1000 <= n <= 100000]
-    if len(flat) >= 2:
-        ratio = max(flat) / min(flat)
-        print(f"- b per preset from 1,000 to 100,000: max/min {ratio:.3f} <= 1.20: {verdict(ratio, 1.2)}")
+
+
+def floor_table(runs):
+    """b/f for every shape and size, with the target at 20,000 and 100,000 presets."""
+    shapes = shapes_of(runs, KINDS)
+    sizes = sorted({p for (kind, s, p, t) in runs if kind in KINDS and t == 1})
+    print("Load against its floor (b/f; target at most 1.10 at 20,000 and 100,000 presets):")
+    print()
+    print("| shape | " + " | ".join(f"{n:,}" for n in sizes) + " |")
+    print("|---|" + "---:|" * len(sizes))
+    for shape in shapes:
+        cells = []
+        for n in sizes:
+            t = per_preset(runs, shape, n)
+            if t is None:
+                cells.append("-")
+                continue
+            ratio = t[3] / t[2]
+            mark = f" ({verdict(ratio, 1.10)})" if n in (20000, 100000) else ""
+            cells.append(f"{ratio:.3f}{mark}")
+        print(f"| {shape} | " + " | ".join(cells) + " |")
     print()
 
 
+def thread_rates(runs, shape, n, kind="load_threads"):
+    """Presets per second over all threads, by thread count."""
+    # Time is wall time per iteration summed over threads, so n / time is the total rate.
+    return {t: n / runs[(kind, shape, n, t)]["median"] * 1e9
+            for t in (1, 2, 4) if (kind, shape, n, t) in runs}
+
+
 def thread_table(runs):
-    sizes = sorted({p for (kind, p, t) in runs if kind == "load_threads"})
-    if not sizes:
+    keys = sorted({(s, p) for (kind, s, p, t) in runs if kind == "load_threads"},
+                  key=lambda k: (shape_key(k[0]), k[1]))
+    if not keys:
         return
-    print("| presets per load | 1 thread | 2 threads | 4 threads | 2 vs 1 | 4 vs 1 |")
-    print("|---:|---:|---:|---:|---:|---:|")
-    for n in sizes:
-        # Time is wall time per iteration summed over threads, so n / time is the total rate.
-        rate = {t: n / runs[("load_threads", n, t)]["median"] * 1e9
-                for t in (1, 2, 4) if ("load_threads", n, t) in runs}
+    print("| shape | presets per load | 1 thread | 2 threads | 4 threads | 2 vs 1 | 4 vs 1 "
+          "| floor: 4 vs 1 | faults per preset, 1 / 4 threads |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+    for shape, n in keys:
+        rate = thread_rates(runs, shape, n)
         if 1 not in rate:
             continue
         cells = " | ".join(f"{rate[t] / 1e3:,.0f} k/s" if t in rate else "-" for t in (1, 2, 4))
         ups = " | ".join(f"{rate[t] / rate[1]:.2f}x" if t in rate else "-" for t in (2, 4))
-        print(f"| {n:,} | {cells} | {ups} |")
+        floor = thread_rates(runs, shape, n, "floor_threads")
+        floor_up = f"{floor[4] / floor[1]:.2f}x" if 1 in floor and 4 in floor else "-"
+        faults = " / ".join(f"{runs[('load_threads', shape, n, t)]['faults']:.2f}"
+                            if "faults" in runs.get(("load_threads", shape, n, t), {}) else "-" for t in (1, 4))
+        print(f"| {shape} | {n:,} | {cells} | {ups} | {floor_up} | {faults} |")
     print()
     print("Target: 4 threads >= 3x 1 thread (on at least 4 free cores).")
     print()
 
 
-def memory_table(path):
-    peaks = defaultdict(dict)
-    with open(path) as f:
-        for line in f:
-            if line.strip():
-                m = json.loads(line)
-                peaks[m["presets"]][m["kind"]] = m
-    print("| presets | a: parse heap peak | records | b: load heap peak | b/(a+records) | "
+def mib(x):
+    return f"{x / 2**20:,.1f} MiB"
+
+
+def memory_table(peaks):
+    print("| shape | presets | a: parse heap peak | records | b: load heap peak | b/(a+records) | "
           "resident growth a / records / b |")
-    print("|---:|---:|---:|---:|---:|---:|")
-    for n in sorted(peaks):
-        p = peaks[n]
+    print("|---|---:|---:|---:|---:|---:|---:|")
+    for shape, n in sorted(peaks, key=lambda k: (shape_key(k[0]), k[1])):
+        p = peaks[(shape, n)]
         if not all(k in p for k in ("parse", "records", "load")):
             continue
         a, r, b = (p[k]["peak_heap_bytes"] for k in ("parse", "records", "load"))
-        mib = lambda x: f"{x / 2**20:,.1f} MiB"
         rss = " / ".join(mib(p[k]["resident_growth_bytes"]) for k in ("parse", "records", "load"))
         ratio = b / (a + r)
-        print(f"| {n:,} | {mib(a)} | {mib(r)} | {mib(b)} | {ratio:.3f} ({verdict(ratio, 1.10)}, target <= 1.10) | {rss} |")
+        print(f"| {shape} | {n:,} | {mib(a)} | {mib(r)} | {mib(b)} | {ratio:.3f} ({verdict(ratio, 1.10)}, "
+              f"target <= 1.10) | {rss} |")
+    print()
+
+
+def summary(bench_path, memory_path):
+    runs, context = read_runs(bench_path)
+    load = ", ".join(f"{x:.2f}" for x in context.get("load_avg", [])) or "not reported"
+    print(f"Host: {context.get('num_cpus', '?')} CPUs, load average {load} at start; {context.get('date', '')}")
+    print()
+    floor_table(runs)
+    for shape in shapes_of(runs, KINDS):
+        time_table(runs, shape)
+    thread_table(runs)
+    if memory_path:
+        memory_table(read_memory(memory_path))
+
+
+def one_table(system_path, kept_path, windows_path, memory_path):
+    system, _ = read_runs(system_path)
+    kept, _ = read_runs(kept_path)
+    windows, _ = read_runs(windows_path)
+    peaks = read_memory(memory_path)
+    builds = (system, kept, windows)
+    keys = sorted({(s, p) for runs in builds for (kind, s, p, t) in runs if kind in KINDS and t == 1},
+                  key=lambda k: (shape_key(k[0]), k[1]))
+    print("| shape | presets | native load/floor, system heap / kept heap | native µs a preset, system / kept "
+          "| DLL load/floor | DLL µs a preset | peak heap of a load (native) | 4 threads vs 1: native kept heap "
+          "/ system heap / DLL |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|")
+    for shape, n in keys:
+        t = [per_preset(runs, shape, n) for runs in builds]
+        ratio = ["-" if x is None else f"{x[3] / x[2]:.3f}" for x in t]
+        micros = ["-" if x is None else f"{x[3] / 1e3:.2f}" for x in t]
+        cells = [f"{ratio[0]} / {ratio[1]}", f"{micros[0]} / {micros[1]}", ratio[2], micros[2]]
+        p = peaks.get((shape, n), {})
+        if all(k in p for k in ("parse", "records", "load")):
+            a, r, b = (p[k]["peak_heap_bytes"] for k in ("parse", "records", "load"))
+            cells.append(f"{mib(b)} ({b / (a + r):.3f} of parse + records)")
+        else:
+            cells.append("-")
+        ups = []
+        for runs in (kept, system, windows):
+            rate = thread_rates(runs, shape, n)
+            ups.append(f"{rate[4] / rate[1]:.2f}x" if 1 in rate and 4 in rate else "-")
+        cells.append(" / ".join(ups))
+        print(f"| {shape} | {n:,} | " + " | ".join(cells) + " |")
     print()
 
 
 def main():
     global TIME_FIELD, FASTEST
     args = sys.argv[1:]
-    while args and args[0] in ("--cpu-time", "--fastest"):
+    table = False
+    while args and args[0] in ("--cpu-time", "--fastest", "--table"):
         if args[0] == "--cpu-time":
             TIME_FIELD = "cpu_time"
-        else:
+        elif args[0] == "--fastest":
             FASTEST = True
+        else:
+            table = True
         args = args[1:]
-    if len(args) not in (1, 2) or args[0] in ("-h", "--help"):
+    if not args or args[0] in ("-h", "--help"):
         usage()
-    runs, context = read_runs(args[0])
-    load = ", ".join(f"{x:.2f}" for x in context.get("load_avg", [])) or "not reported"
-    print(f"Host: {context.get('num_cpus', '?')} CPUs, load average {load} at start; {context.get('date', '')}")
-    print()
-    time_table(runs)
-    thread_table(runs)
+    if table:
+        if len(args) not in (3, 4):
+            usage()
+        one_table(args[0], args[1], args[2], args[3] if len(args) == 4 else None)
+    else:
+        if len(args) not in (1, 2):
+            usage()
+        summary(args[0], args[1] if len(args) == 2 else None)
     if TIME_FIELD == "cpu_time":
         print("Times are CPU time of the benchmark thread (user and kernel), not wall time.")
         print()
     if FASTEST:
         print("Times are each benchmark's fastest repetition, not the median.")
         print()
-    if len(args) == 2:
-        memory_table(args[1])
 
 
 if __name__ == "__main__":

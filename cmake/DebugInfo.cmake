@@ -3,28 +3,32 @@
 # read PDB files, not DWARF; and source paths that do not depend on where the tree
 # was checked out or built, so two builds in two folders give the same bytes.
 # clang also records its whole command line in the CodeView build information,
-# which the PDB keeps, as lld keeps its own: on its Windows build with Ninja, a launcher writes every
-# path of the tree relative to the build folder (cmake/tools/relative_paths.sh),
-# and the one mapping below turns ../../modules/... into modules/...; lld then
-# places relative paths under C:/varnix (the toolchain file).
+# which the PDB keeps, as lld keeps its own, and the names of lambdas carry the
+# path of their file as clang saw it. So on its Windows build with Ninja the tree
+# is reached from the build folder through a link of a fixed name, source/, and a
+# launcher writes every path of the tree as source/... and every path of the
+# build folder relative to it (cmake/tools/relative_paths.sh): what clang and lld
+# see is the same wherever the tree and the build folder are. The one mapping
+# below turns source/modules/... into modules/... in the debug information, and
+# lld places relative paths under C:/varnix (the toolchain file).
 if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_GENERATOR MATCHES "Ninja")
-  file(RELATIVE_PATH varnix_source_from_build "${PROJECT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}")
-  if(NOT varnix_source_from_build)
-    set(varnix_source_from_build .)
-  endif()
+  set(varnix_source_link "${PROJECT_BINARY_DIR}/source")
+  file(REMOVE "${varnix_source_link}")
+  file(CREATE_LINK "${PROJECT_SOURCE_DIR}" "${varnix_source_link}" SYMBOLIC)
   set(varnix_launcher bash "${PROJECT_SOURCE_DIR}/cmake/tools/relative_paths.sh" "${PROJECT_SOURCE_DIR}"
-      "${PROJECT_BINARY_DIR}" "${varnix_source_from_build}")
+      "${PROJECT_BINARY_DIR}" source)
   foreach(language IN ITEMS C CXX)
     set(CMAKE_${language}_COMPILER_LAUNCHER ${varnix_launcher})
     set(CMAKE_${language}_LINKER_LAUNCHER ${varnix_launcher})  # lld keeps its command line too
   endforeach()
-  add_compile_options(-gcodeview -ffile-compilation-dir=. "-ffile-prefix-map=${varnix_source_from_build}/=")
+  add_compile_options(-gcodeview -ffile-compilation-dir=. "-ffile-prefix-map=source/=")
 else()
   if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_compile_options(-gcodeview -ffile-compilation-dir=.)
   endif()
-  # A build folder inside the source folder becomes ./build/<preset>; one elsewhere
-  # becomes build.
+  # The build folder's files become build/..., the tree's ./...: for a build folder
+  # inside the tree the later mapping, the build folder's, is the one that applies,
+  # so the bytes are the same wherever the build folder is.
   add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=." "-ffile-prefix-map=${PROJECT_BINARY_DIR}=build")
 endif()
 

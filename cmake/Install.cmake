@@ -17,8 +17,10 @@ if(WIN32)
 else()
   set(VARNIX_DOC_DIR "${CMAKE_INSTALL_DOCDIR}")
   set(VARNIX_EXAMPLES_DIR "${CMAKE_INSTALL_DATADIR}/varnix/examples")
-  # libvarnix.so finds libkestrin.so beside itself once installed.
-  set_target_properties(varnix kestrin PROPERTIES INSTALL_RPATH "$ORIGIN")
+  # libvarnix.so finds libkestrin.so beside itself, in the build folder as once
+  # installed (the same layout, CMakeLists.txt): built with the run path it is
+  # installed with, which CMake would otherwise pad with empty entries.
+  set_target_properties(varnix kestrin PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
 endif()
 
 # Headers a host compiles against: the Varnix interfaces and records, the Kestrin
@@ -64,7 +66,8 @@ install(TARGETS kestrin
 foreach(tool IN ITEMS varnix-inspect varnix-language-server)
   if(TARGET ${tool})
     if(NOT WIN32)
-      set_target_properties(${tool} PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+      set_target_properties(${tool} PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}"
+                            BUILD_WITH_INSTALL_RPATH ON)
     endif()
     install(TARGETS ${tool} RUNTIME DESTINATION "${VARNIX_TOOLS_DIR}")
   endif()

@@ -10,6 +10,8 @@
 #   VARNIX_MINGW_SYSROOT    the mingw-w64 headers and libraries (/usr/i686-w64-mingw32)
 #   VARNIX_MINGW_GCC_DIR    GCC's MinGW folder with libstdc++, libgcc and crtbegin.o
 #                           (the newest /usr/lib/gcc/i686-w64-mingw32/*-posix)
+#   VARNIX_MINGW_LIBSTDCXX  the libstdc++.a the copy for lld is made from (the one in
+#                           VARNIX_MINGW_GCC_DIR; see below)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(varnix_triple i686-w64-mingw32)
@@ -65,25 +67,18 @@ set(CMAKE_C_FLAGS_INIT "-D_REENTRANT")
 set(CMAKE_CXX_FLAGS_INIT
     "-D_REENTRANT -D__GXX_TYPEINFO_EQUALITY_INLINE=0 -D__GXX_MERGED_TYPEINFO_NAMES=0 -fnew-alignment=16")
 
-# lld drops the unwind records GCC keeps for the inline functions and template
-# instances of libstdc++.a (COMDAT sections without a symbol), so exceptions
-# could not pass through them; the build links a copy of libstdc++.a in which
-# each record is tied to its function. Made once per build folder, and shared
-# with CMake's own test projects.
+# lld may drop the unwind records GCC keeps for the inline functions and template
+# instances of libstdc++.a; the build then links a copy in which each record is
+# tied to its function, made by a build step (cmake/LibstdcxxForLld.cmake, which
+# also probes whether this lld needs it). The copy's folder comes first in the
+# library search path; while it holds no copy (and in CMake's own test projects,
+# from whose folders the relative path names nothing) GCC's own archive is linked.
+if(NOT VARNIX_MINGW_LIBSTDCXX)
+  set(VARNIX_MINGW_LIBSTDCXX "${VARNIX_MINGW_GCC_DIR}/libstdc++.a")
+endif()
 if(NOT VARNIX_LLD_LIBSTDCXX_DIR)
   set(VARNIX_LLD_LIBSTDCXX_DIR "${CMAKE_BINARY_DIR}/mingw-libstdc++" CACHE INTERNAL
       "libstdc++.a with its unwind records tied to their functions")
-endif()
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VARNIX_LLD_LIBSTDCXX_DIR)
-if(NOT EXISTS "${VARNIX_LLD_LIBSTDCXX_DIR}/libstdc++.a")
-  file(MAKE_DIRECTORY "${VARNIX_LLD_LIBSTDCXX_DIR}")
-  execute_process(
-    COMMAND "${VARNIX_PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/tools/associate_eh_frames.py" "${VARNIX_MINGW_AR}"
-            "${VARNIX_MINGW_GCC_DIR}/libstdc++.a" "${VARNIX_LLD_LIBSTDCXX_DIR}/libstdc++.a"
-    RESULT_VARIABLE varnix_associated)
-  if(NOT varnix_associated EQUAL 0)
-    message(FATAL_ERROR "could not prepare libstdc++.a for lld (associate_eh_frames.py failed)")
-  endif()
 endif()
 
 # The copy is named by its path from the build folder where Ninja links (from

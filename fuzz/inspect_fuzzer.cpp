@@ -92,9 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             checkTerminalSafe(mode.name, output);
         }
     }
-    Varnix::Inspect::SarifLog sarif;
+    std::string log;
+    Varnix::Inspect::SarifLog sarif([&log](std::string_view piece) { log.append(piece); });
     sarif.add(report);
-    const std::string log = sarif.text();
+    sarif.finish();
     // The log's rules (every check with its help) are a fixed part of it.
     if (log.size() > bound + kFixedBytes) fail("SARIF", "over the bound", log);
     checkJson("SARIF", log);

@@ -20,13 +20,17 @@ fi
 say() { printf '\n==> %s\n' "$*"; }
 
 # CMake keeps the compiler of an existing cache even when the preset or its
-# toolchain file now names another one; such a build folder is configured afresh.
+# toolchain file now names another one, and a cache made for another checkout of
+# the tree cannot be configured from this one; such a build folder is configured
+# afresh. The stamp lives in the build folder itself. (The libstdc++.a the Windows
+# build links is followed by the build, cmake/LibstdcxxForLld.cmake; the builds
+# outside the tree are made afresh by scripts/steps/reproducible.sh.)
 configure() {
   local preset=$1 dir="$root/build/$1"
   local stamp
-  stamp=$(cat CMakePresets.json cmake/toolchain-*.cmake | sha256sum | cut -d' ' -f1)
+  stamp=$( { cat CMakePresets.json cmake/toolchain-*.cmake; echo "$root"; } | sha256sum | cut -d' ' -f1)
   if [ -f "$dir/CMakeCache.txt" ] && [ "$(cat "$dir/.presets-stamp" 2>/dev/null)" != "$stamp" ]; then
-    echo "check.sh: build/$preset was configured from other presets or toolchain files: configuring it afresh"
+    echo "check.sh: build/$preset was configured from other presets, toolchain files or sources: configuring it afresh"
     cmake --fresh --preset "$preset"
   else
     cmake --preset "$preset"

@@ -10,6 +10,11 @@ instances) into such a section without any symbol. GNU ld keeps it with its
 function; lld discards every COMDAT section that has no symbol, so an exception
 could not pass through those functions and ended the process. With the
 associative symbol, lld keeps the record exactly when it keeps the function.
+
+Fails, writing nothing, when a member is not an i386 COFF object or when no
+member has such a record: either way the archive is not the kind this was written
+for, and a copy that silently changed nothing would hide it. Makes the folder of
+OUTPUT.a when it is missing.
 """
 import os
 import struct
@@ -17,11 +22,36 @@ import subprocess
 import sys
 import tempfile
 
+IMAGE_FILE_MACHINE_I386 = 0x14c
 IMAGE_SCN_LNK_COMDAT = 0x1000
 IMAGE_COMDAT_SELECT_ASSOCIATIVE = 5
 IMAGE_SYM_CLASS_STATIC = 3
 SYMBOL_SIZE = 18
 SECTION_HEADER_SIZE = 40
+FILE_HEADER_SIZE = 20
+
+
+class NotCoff(Exception):
+    """A member that is not the plain i386 COFF object GCC writes."""
+
+
+def check_coff(data):
+    """Raises NotCoff unless DATA is an i386 COFF object whose tables lie inside it."""
+    if data.startswith(b'\x7fELF'):
+        raise NotCoff('an ELF object')
+    if len(data) < FILE_HEADER_SIZE:
+        raise NotCoff(f'{len(data)} bytes, shorter than a COFF header')
+    machine, sections = struct.unpack_from('<HH', data, 0)
+    symbols_at, symbol_count, optional_size = struct.unpack_from('<IIH', data, 8)
+    if machine != IMAGE_FILE_MACHINE_I386:
+        raise NotCoff(f'machine 0x{machine:04x}, not i386 (0x{IMAGE_FILE_MACHINE_I386:04x})')
+    if optional_size != 0:
+        raise NotCoff('an image with an optional header, not an object')
+    strings_at = symbols_at + SYMBOL_SIZE * symbol_count
+    if FILE_HEADER_SIZE + SECTION_HEADER_SIZE * sections > len(data) or strings_at + 4 > len(data):
+        raise NotCoff('section or symbol table past the end of the file')
+    if strings_at + struct.unpack_from('<I', data, strings_at)[0] > len(data):
+        raise NotCoff('string table past the end of the file')
 
 
 def section_headers(data):
@@ -86,28 +116,47 @@ def associate(data):
     return bytes(fixed), len(added)
 
 
+def fail(message):
+    sys.exit(f'associate_eh_frames.py: {message}')
+
+
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__.strip().splitlines()[0])
     ar, source, target = sys.argv[1:]
     members = subprocess.run([ar, 't', source], check=True, capture_output=True, text=True).stdout.split()
     if len(set(members)) != len(members):
-        sys.exit(f'{source}: members with the same name; cannot copy it member by member')
+        fail(f'{source}: members with the same name; cannot copy it member by member')
+    tied = changed = 0
     with tempfile.TemporaryDirectory() as work:
         subprocess.run([ar, 'x', os.path.abspath(source)], cwd=work, check=True)
         for member in members:
             path = os.path.join(work, member)
             with open(path, 'rb') as f:
-                fixed, count = associate(f.read())
+                data = f.read()
+            try:
+                check_coff(data)
+            except NotCoff as reason:
+                fail(f'{member} in {source} is not an i386 COFF object ({reason}); nothing was written')
+            fixed, count = associate(data)
             if count:
+                tied += count
+                changed += 1
                 with open(path, 'wb') as f:
                     f.write(fixed)
+        if not tied:
+            fail(f'{source}: no member has an unwind record (.eh_frame$<name>) without its symbol, so there is '
+                 'nothing to tie and nothing was written; this archive does not need the rewrite '
+                 '(cmake/LibstdcxxForLld.cmake decides whether it is needed)')
+        os.makedirs(os.path.dirname(os.path.abspath(target)), exist_ok=True)
         partial = target + '.partial'
         if os.path.exists(partial):
             os.remove(partial)
         # D: no time stamps, owners or modes, so the copy is the same on every machine.
         subprocess.run([ar, 'rcsD', os.path.abspath(partial)] + members, cwd=work, check=True)
         os.replace(partial, target)
+    print(f'associate_eh_frames.py: tied {tied} unwind records to their functions in {changed} of '
+          f'{len(members)} members of {source}')
 
 
 if __name__ == '__main__':

@@ -17,10 +17,31 @@ using Kestrin::CObjectPtr;
 
 namespace {
 
+// Texts from the file, shown so that a terminal never obeys them: control
+// characters (C0, DEL, and C1 in UTF-8) as \xNN.
+void printText(const char* text, std::size_t length) {
+    for (std::size_t at = 0; at < length; ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const auto next = at + 1 < length ? static_cast<unsigned char>(text[at + 1]) : 0u;
+        if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            std::printf("\\xc2\\x%02x", next);
+            ++at;
+        } else if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+            std::printf("\\x%02x", byte);
+        } else {
+            std::putchar(byte);
+        }
+    }
+}
+
+void printText(const char* text) { printText(text, std::strlen(text)); }
+
 // The stand-in hands out each item's bytes; the type says how to read them.
 void printValue(const KestrinItemView& item) {
     if (item.type == static_cast<int32_t>(Kestrin::ItemType::String)) {
-        std::printf("\"%.*s\"", static_cast<int>(item.length), static_cast<const char*>(item.bytes));
+        std::putchar('"');
+        printText(static_cast<const char*>(item.bytes), item.length);
+        std::putchar('"');
         return;
     }
     const char* separator = item.type == static_cast<int32_t>(Kestrin::ItemType::Rational) ? ":" : "|";
@@ -64,8 +85,15 @@ bool hasH264Video(Varnix::IPreset& preset) {
 
 void printPreset(Varnix::IPreset& preset) {
     const Varnix::PresetData& data = *preset.getData();
-    std::printf("  [%s] %s (id %s, .%s, rank %ld, streams %lu)\n", data.category, data.name, data.id,
-                data.extension, static_cast<long>(data.rank), static_cast<unsigned long>(data.streamFlags));
+    std::printf("  [");
+    printText(data.category);
+    std::printf("] ");
+    printText(data.name);
+    std::printf(" (id ");
+    printText(data.id);
+    std::printf(", .");
+    printText(data.extension);
+    std::printf(", rank %ld, streams %lu)\n", static_cast<long>(data.rank), static_cast<unsigned long>(data.streamFlags));
     // Each getter hands out one new reference; the holders give it back.
     CObjectPtr<Kestrin::IDictionary> container, audio, video;
     preset.getContainerParams(container.put());
@@ -109,9 +137,13 @@ int listCollection(const char* path) {
             return 1;
         }
         const Varnix::PresetCollectionData& header = *collection->getData();
-        std::printf("collection version \"%s\", categories \"%s\", default preset %ld, default category \"%s\"\n",
-                    header.version, header.categories, static_cast<long>(header.defaultPreset),
-                    header.defaultCategory);
+        std::printf("collection version \"");
+        printText(header.version);
+        std::printf("\", categories \"");
+        printText(header.categories);
+        std::printf("\", default preset %ld, default category \"", static_cast<long>(header.defaultPreset));
+        printText(header.defaultCategory);
+        std::printf("\"\n");
         int32_t count = collection->getCount();
         std::printf("%ld presets\n", static_cast<long>(count));
         long withH264 = 0;

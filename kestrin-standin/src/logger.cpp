@@ -23,6 +23,23 @@ SinkSetting& sinkSetting() {
     return setting;
 }
 
+// A record's texts come from documents: control characters (C0, DEL, and C1 in
+// UTF-8) are written as \xNN, so that a terminal shows them rather than obeys them.
+void writeEscaped(const char* text) {
+    for (const char* at = text; *at; ++at) {
+        const auto byte = static_cast<unsigned char>(*at);
+        const auto next = static_cast<unsigned char>(at[1]);
+        if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            std::fprintf(stderr, "\\xc2\\x%02x", next);
+            ++at;
+        } else if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+            std::fprintf(stderr, "\\x%02x", byte);
+        } else {
+            std::fputc(byte, stderr);
+        }
+    }
+}
+
 const char* severityName(int32_t severity) noexcept {
     switch (severity) {
         case 0: return "FATAL";
@@ -46,8 +63,13 @@ int32_t Logger::write(int32_t severity, const char* module, const char* text, co
         setting.sink(setting.context, severity, module, text ? text : "", file ? file : "", line);
         return 0;
     }
-    std::fprintf(stderr, "%s [%s] %s (%s:%d)\n", severityName(severity), module ? module : "-", text ? text : "",
-                 file ? file : "", static_cast<int>(line));
+    std::fprintf(stderr, "%s [", severityName(severity));
+    writeEscaped(module ? module : "-");
+    std::fputs("] ", stderr);
+    writeEscaped(text ? text : "");
+    std::fputs(" (", stderr);
+    writeEscaped(file ? file : "");
+    std::fprintf(stderr, ":%d)\n", static_cast<int>(line));
     std::fflush(stderr);
     return 0;
 }

@@ -12,7 +12,9 @@ CLogMsgMultibyte::CLogMsgMultibyte(ILogger* recordLogger, int32_t recordSeverity
       file(fileName ? fileName : ""),
       line(lineNumber) {
     // Records read the same whatever locale the host installed: no digit grouping.
-    imbue(std::locale::classic());
+    // A stream born with the classic locale (the host installed no other) keeps it:
+    // imbuing it again would change nothing and costs about a thousand instructions.
+    if (getloc() != std::locale::classic()) imbue(std::locale::classic());
     logger = recordLogger;
 }
 

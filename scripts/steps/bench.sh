@@ -90,4 +90,24 @@ build_bench native "$native_build" varnix_bench_language_server varnix_bench_lan
 language_server_smoke_run native "$native_build/bin/varnix_bench_language_server"
 build_bench windows "$windows_build" varnix_bench_language_server.exe varnix_bench_language_server
 WINEDEBUG=-all language_server_smoke_run windows wine "$windows_build/bin/varnix_bench_language_server.exe"
+
+# Typing with a code action per keystroke (bench/lsp/typing_with_requests.py), a
+# few keystrokes in a small collection; its output only when it fails.
+typing_smoke_run() {
+  local log folder
+  log=$(mktemp)
+  folder=$(mktemp -d)
+  cmake --build "$native_build" --target varnix-language-server -j "$jobs" >/dev/null
+  if ! "$native_build/bin/varnix_bench_inspect_memory" write "$folder" 100 >"$log" 2>&1 ||
+    ! python3 bench/lsp/typing_with_requests.py --keystrokes 3 --rate 50 "$native_build/bin/varnix-language-server" \
+      "$folder/collection-100.xml" >>"$log" 2>&1; then
+    cat "$log" >&2
+    rm -rf "$log" "$folder"
+    echo "bench: the typing run of the language server failed (its output is above)" >&2
+    exit 1
+  fi
+  rm -rf "$log" "$folder"
+  echo "bench: language server: the typing run ran (a few keystrokes, nothing judged)"
+}
+typing_smoke_run
 echo "bench: to measure, run bench/measure.sh on a quiet machine (docs/performance.md)"

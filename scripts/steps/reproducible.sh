@@ -1,22 +1,36 @@
 #!/usr/bin/env bash
-# Reproducibility check, run by `scripts/check.sh reproducible`: two clean builds
-# of the same sources in two different folders give byte-identical shipped files,
-# for the windows preset (varnix.dll, kestrin.dll, varnix-inspect.exe, their PDBs
-# and the release zip) and the native preset (libvarnix.so, libkestrin.so). The
-# Windows files are also compared with those of build/windows, the build the tests
-# ran on. On a difference diffoscope (Debian package diffoscope-minimal) says where.
-#
-# The copies skip the test suites and benchmarks, which the shipped files do not
-# depend on (the comparison with build/windows shows it).
+# Build-anywhere and reproducibility check, run by `scripts/check.sh reproducible`.
+# Both presets are built, with the shipped files only (no test suites, no
+# benchmarks), in three places users put build folders:
+#   outside  this tree, built in a folder from which the tree is ../../<its
+#            whole path> (the way to the sources climbs to the root);
+#   beside   a copy of the tree, built in folders beside it (varnix-windows);
+#   space    a copy of the tree in a path with a space, built in its own build/.
+# Each build's varnix-inspect runs on the example collection (the Windows one under
+# Wine), and every shipped file (varnix.dll, kestrin.dll, varnix-inspect.exe, their
+# PDBs, the release zip; libvarnix.so, libkestrin.so) must be byte for byte the
+# same in all three and in build/windows and build/native, where the tests ran:
+# the bytes depend neither on where the tree is nor on where it is built. On a
+# difference diffoscope (Debian package diffoscope-minimal) says where.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"
 jobs=$(nproc 2>/dev/null || echo 2)
 windows_build=${VARNIX_WINDOWS_BUILD:-build/windows}
+native_build=${VARNIX_NATIVE_BUILD:-build/native}
+export WINEDEBUG=-all
 say() { printf -- '--> %s\n' "$*"; }
+
+# A temporary folder under another top-level folder than the tree's, so that the
+# tree seen from a build folder in it climbs to the root.
+top=$(cut -d/ -f2 <<<"$root")
+outside_parent=${TMPDIR:-/tmp}
+[ "$(cut -d/ -f2 <<<"$(realpath "$outside_parent")")" != "$top" ] || outside_parent=/var/tmp
+[ "$(cut -d/ -f2 <<<"$(realpath "$outside_parent")")" != "$top" ] || outside_parent=/dev/shm
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+outside=$(mktemp -d "$outside_parent/varnix-outside.XXXXXX")
+trap 'rm -rf "$work" "$outside"' EXIT
 
 # copy_tree DEST: the working tree's files (tracked and new, not ignored), and
 # the fetched dependencies by a link. Without git, as in a source tarball made by
@@ -28,30 +42,46 @@ copy_tree() {
   ln -s "$(realpath "$root/.deps")" "$1/.deps"
 }
 
-# build_copy DIR: the shipped files of both presets, built in DIR's own build folders.
-build_copy() {
-  local options=(-DVARNIX_BUILD_TESTS=OFF -DVARNIX_BUILD_BENCH=OFF)
-  (cd "$1" &&
-    cmake --preset windows "${options[@]}" >/dev/null &&
-    cmake --build build/windows --target package -j "$jobs" >/dev/null &&
-    cmake --preset native "${options[@]}" -DVARNIX_BUILD_TOOLS=OFF >/dev/null &&
-    cmake --build build/native --target varnix kestrin -j "$jobs" >/dev/null)
+# build_place SOURCES WINDOWS_DIR NATIVE_DIR: the shipped files of both presets,
+# then varnix-inspect of each on the example collection, run from another folder.
+build_place() {
+  local sources=$1 windows=$2 native=$3 options=(-DVARNIX_BUILD_TESTS=OFF -DVARNIX_BUILD_BENCH=OFF)
+  (cd "$sources" &&
+    cmake --preset windows -B "$windows" "${options[@]}" >/dev/null &&
+    cmake --build "$windows" --target package -j "$jobs" >/dev/null &&
+    cmake --preset native -B "$native" "${options[@]}" >/dev/null &&
+    cmake --build "$native" --target varnix kestrin varnix-inspect -j "$jobs" >/dev/null)
+  (cd "$work" &&
+    "$native/bin/varnix-inspect" --check "$sources/examples/presets.xml" &&
+    wine "$windows/bin/varnix-inspect.exe" --check "$sources/examples/presets.xml") ||
+    { echo "reproducible: varnix-inspect built in $windows or $native failed on the example" >&2; exit 1; }
 }
 
-first="$work/first/varnix"
-second="$work/another place/deeper/src"
-say "two copies of the tree: $first and $second"
-copy_tree "$first"
-copy_tree "$second"
-say "building the first copy"
-build_copy "$first"
-say "building the second copy"
-build_copy "$second"
+places=(outside beside space)
+declare -A sources windows native
+sources[outside]=$root windows[outside]="$outside/windows" native[outside]="$outside/native"
+sources[beside]="$work/beside/varnix" windows[beside]="$work/beside/varnix-windows"
+native[beside]="$work/beside/varnix-native"
+sources[space]="$work/with space/varnix" windows[space]="$work/with space/varnix/build/windows"
+native[space]="$work/with space/varnix/build/native"
 
-archive_name=$(sed -nE 's/^set\(CPACK_PACKAGE_FILE_NAME "(.*)"\)$/\1/p' "$first/build/windows/CPackConfig.cmake")
+climb=$(realpath -m --relative-to="${windows[outside]}" "$root")
+depth=$(tr -cd / <<<"${windows[outside]}" | wc -c)
+[ "$climb" = "$(printf '../%.0s' $(seq "$depth"))${root#/}" ] ||
+  { echo "reproducible: the tree seen from ${windows[outside]} is $climb, which does not climb to the root" >&2; exit 1; }
+copy_tree "${sources[beside]}"
+copy_tree "${sources[space]}"
+for place in "${places[@]}"; do
+  say "$place: the sources in ${sources[$place]}, built in ${windows[$place]} and ${native[$place]}"
+  build_place "${sources[$place]}" "${windows[$place]}" "${native[$place]}"
+done
+
+first=${places[0]}
+archive_name=$(sed -nE 's/^set\(CPACK_PACKAGE_FILE_NAME "(.*)"\)$/\1/p' "${windows[$first]}/CPackConfig.cmake")
 windows_files=(bin/varnix.dll bin/kestrin.dll bin/varnix-inspect.exe bin/varnix.pdb bin/kestrin.pdb
                bin/varnix-inspect.pdb "$archive_name.zip")
-native_files=("bin/$(basename "$(readlink -f "$first/build/native/bin/libvarnix.so")")" bin/libkestrin.so)
+library=$(basename "$(readlink -f "${native[$first]}/lib/libvarnix.so")")
+native_files=("lib/$library" lib/libkestrin.so)
 
 failures=0
 # same A B LABEL: byte-identical, or diffoscope's account of the difference.
@@ -69,20 +99,28 @@ same() {
   fi
 }
 
-say "the two copies"
-for file in "${windows_files[@]}"; do same "$first/build/windows/$file" "$second/build/windows/$file" "windows $file"; done
-for file in "${native_files[@]}"; do same "$first/build/native/$file" "$second/build/native/$file" "native $file"; done
+for place in "${places[@]:1}"; do
+  say "$first and $place"
+  for file in "${windows_files[@]}"; do same "${windows[$first]}/$file" "${windows[$place]}/$file" "windows $file"; done
+  for file in "${native_files[@]}"; do same "${native[$first]}/$file" "${native[$place]}/$file" "native $file"; done
+done
 
+# The builds the tests ran on: the same files, built in the tree with the tests.
 if [ -f "$windows_build/CMakeCache.txt" ]; then
-  say "the copies and $windows_build, where the tests ran"
+  say "$first and $windows_build, where the tests ran"
   cmake --build "$windows_build" --target varnix kestrin varnix-inspect -j "$jobs" >/dev/null
-  for file in bin/varnix.dll bin/kestrin.dll bin/varnix-inspect.exe bin/varnix.pdb; do
-    same "$first/build/windows/$file" "$windows_build/$file" "$file of $windows_build"
+  for file in bin/varnix.dll bin/kestrin.dll bin/varnix-inspect.exe bin/varnix.pdb bin/kestrin.pdb; do
+    same "${windows[$first]}/$file" "$windows_build/$file" "$file of $windows_build"
   done
+fi
+if [ -f "$native_build/CMakeCache.txt" ]; then
+  say "$first and $native_build, where the tests ran"
+  cmake --build "$native_build" --target varnix kestrin -j "$jobs" >/dev/null
+  for file in "${native_files[@]}"; do same "${native[$first]}/$file" "$native_build/$file" "$file of $native_build"; done
 fi
 
 if [ "$failures" -gt 0 ]; then
   echo "reproducible: $failures file(s) differ" >&2
   exit 1
 fi
-say "reproducible: every shipped file is the same in both builds"
+say "reproducible: both presets build in every place, and every shipped file is the same in all of them"

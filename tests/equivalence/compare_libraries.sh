@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Compares what two builds of the library give a host, byte for byte, on every
 # collection the project ships: the load fuzzer's corpus, the examples and the
-# test fixtures, plus the benchmark's generated collection when GENERATED is set.
+# test fixtures, plus the benchmark's generated collections named in GENERATED
+# (paths separated by spaces).
 #
 #   tests/equivalence/compare_libraries.sh DUMP OLD_LIBRARY NEW_LIBRARY
 #
@@ -23,7 +24,8 @@ dump=$1 old=$2 new=$3
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"
 files=(fuzz/corpus/load/* examples/*.xml tests/inspect/fixtures/*.xml tests/package/fixtures/*.xml)
-[ -z "${GENERATED:-}" ] || files+=("$GENERATED")
+# shellcheck disable=SC2206 # the paths are meant to be split
+[ -z "${GENERATED:-}" ] || files+=(${GENERATED})
 run=()
 case $dump in *.exe) run=(wine); export WINEDEBUG=-all ;; esac
 work=$(mktemp -d)

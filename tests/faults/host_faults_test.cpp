@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "collection_readback.h"
 #include "fault_documents.h"
 #include "host_test.h"
 #include "varnix/varnix.h"
@@ -40,23 +41,15 @@ void countDictionary(Kestrin::IDictionary* dictionary, Loaded& loaded) {
         return;
     }
     for (const TestHost::StoredItem& item : host().items(dictionary)) loaded.valuesSet += item.valueSet ? 1 : 0;
-    dictionary->release();
 }
 
 void countPresets(IPresetCollection* collection, Loaded& loaded) {
     loaded.presets = collection->getCount();
-    for (int32_t index = 0; index < loaded.presets; ++index) {
-        IPreset* preset = nullptr;
-        ASSERT_EQ(collection->getPreset(static_cast<uint32_t>(index), &preset), OK);
-        Kestrin::IDictionary* dictionary = nullptr;
-        preset->getContainerParams(&dictionary);
+    const auto read = TestSupport::readBackPresets(*collection, [&loaded](Kestrin::IDictionary* dictionary) {
         countDictionary(dictionary, loaded);
-        preset->getAudioParams(&dictionary);
-        countDictionary(dictionary, loaded);
-        preset->getVideoParams(&dictionary);
-        countDictionary(dictionary, loaded);
-        preset->release();
-    }
+        return 0;
+    });
+    EXPECT_EQ(read.size(), static_cast<std::size_t>(loaded.presets));
 }
 
 Loaded loadAndRelease(const std::string& path) {

@@ -243,12 +243,26 @@ def check_findings(runner, hostile, label, document):
             runner.fail(f"{label}: findings on lines {lines}, expected {hostile['finding_lines']}: {found}")
 
 
+def host_terminal_safe(runner, folder):
+    """The example host and the stand-in's logger show what the file holds without obeying it."""
+    sequences = b"\x1b]0;owned\x07\x1b[2J\xc2\x9b"
+    data = (b'<PresetCollection version="v' + sequences + b'">' + b'<Preset name="a' + sequences + b'" category="c' + sequences + b'"><Stream type="audio"><Codec>'
+                      + sequences + b"</Codec><Language>" + sequences + b"</Language></Stream></Preset></PresetCollection>")
+    pathlib.Path(folder, "sequences.xml").write_bytes(data)
+    _, out, err = runner.run(runner.host, ["sequences.xml"], folder)
+    out, err = line_ends(out, runner.windows), line_ends(err, runner.windows)  # a Windows host writes CR LF
+    check_terminal_safe(runner, "varnix-host sequences.xml", out)
+    check_terminal_safe(runner, "varnix-host sequences.xml (stderr)", err)
+
+
 def group_inputs(runner):
     with tempfile.TemporaryDirectory() as folder:
         pathlib.Path(folder, "good.xml").write_bytes(GOOD)
         modes = runner.modes(folder)
         for hostile in CASES:
             check_case(runner, hostile, folder, modes)
+        if runner.host:
+            host_terminal_safe(runner, folder)
 
 
 def expect_write_error(runner, label, status, out, err, stream_name, reporter):
@@ -264,8 +278,25 @@ def closed_stdout():
     os.close(1)
 
 
+def reader_gone(runner, folder, arguments):
+    """Standard output a pipe whose reader has closed it: the run ends quietly."""
+    read_end, write_end = os.pipe()
+    os.close(read_end)
+    try:
+        status, out, err = runner.run(runner.tool, arguments, folder, stdout=write_end)
+    finally:
+        os.close(write_end)
+    # Ended by SIGPIPE natively (as the shell's 141), status 1 on Windows; no message either way.
+    if status not in (-13, 1):
+        runner.fail(f"varnix-inspect | (closed): exit status {status}, expected SIGPIPE or 1")
+    if b"cannot write" in err:
+        runner.fail(f"varnix-inspect | (closed): a message although the reader has gone: {err[-300:]!r}")
+
+
 def group_write_errors(runner):
     with tempfile.TemporaryDirectory() as folder:
+        pathlib.Path(folder, "good.xml").write_bytes(GOOD)
+        reader_gone(runner, folder, ["good.xml"])
         pathlib.Path(folder, "good.xml").write_bytes(GOOD)
         # A codec the tables lack: the host's base library logs a warning on standard error.
         pathlib.Path(folder, "warning.xml").write_bytes(GOOD.replace(b"aac", b"x264"))

@@ -198,8 +198,8 @@ class Runner:
     def run(self, arguments, stdin=b""):
         done = subprocess.run(self.command + arguments, cwd=self.fixtures, capture_output=True, timeout=120,
                               input=stdin)
-        normalise = lambda data: data.decode("utf-8").replace("\r\n", "\n")
-        return done.returncode, normalise(done.stdout), normalise(done.stderr)
+        # Byte for byte: the Windows build writes line feeds too, no carriage returns.
+        return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
 
     def fail(self, message):
         self.failures.append(message)

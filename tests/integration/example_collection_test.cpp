@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "collection_readback.h"
 #include "item_value.h"
 #include "loaded_library.h"
 
@@ -36,9 +37,7 @@ protected:
         }
     }
 
-    Items itemsOf(Varnix::IPreset& preset, Varnix::Result (Varnix::IPreset::*getter)(Kestrin::IDictionary**)) {
-        Kestrin::IDictionary* dictionary = nullptr;
-        EXPECT_EQ((preset.*getter)(&dictionary), Varnix::OK);
+    Items itemsOf(Kestrin::IDictionary* dictionary) {
         Items items;
         const int32_t count = itemCount(dictionary);
         for (int32_t index = 0; index < count; ++index) {
@@ -47,25 +46,16 @@ protected:
             const auto* bytes = static_cast<const unsigned char*>(view.bytes);
             items.push_back({view.key, static_cast<Kestrin::ItemType>(view.type), Bytes(bytes, bytes + view.length)});
         }
-        dictionary->release();
         return items;
     }
 
-    struct Preset {
-        Varnix::PresetData data;
-        Items container;
-        Items audio;
-        Items video;
-    };
+    using Preset = TestSupport::PresetReadBack<Items>;
 
     Preset presetAt(Varnix::IPresetCollection& collection, uint32_t index) {
-        Varnix::IPreset* preset = nullptr;
-        EXPECT_EQ(collection.getPreset(index, &preset), Varnix::OK);
-        Preset contents{*preset->getData(), itemsOf(*preset, &Varnix::IPreset::getContainerParams),
-                        itemsOf(*preset, &Varnix::IPreset::getAudioParams),
-                        itemsOf(*preset, &Varnix::IPreset::getVideoParams)};
-        preset->release();
-        return contents;
+        const auto read = [this](Kestrin::IDictionary* dictionary) { return itemsOf(dictionary); };
+        const std::vector<Preset> presets = TestSupport::readBackPresets(collection, read);
+        EXPECT_LT(index, presets.size());
+        return index < presets.size() ? presets[index] : Preset{};
     }
 
     SharedLibrary kestrin{standinKestrinPath()};

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "collection_readback.h"
 #include "grouping_locale.h"
 #include "host_test.h"
 #include "varnix/kestrin/object_ptr.h"
@@ -40,28 +41,10 @@ private:
     std::string name;
 };
 
-struct PresetContents {
-    PresetData data;
-    Items container;
-    Items audio;
-    Items video;
-};
-
-Items itemsOf(IPreset& preset, Result (IPreset::*getter)(IDictionary**)) {
-    CObjectPtr<IDictionary> dictionary;
-    (preset.*getter)(dictionary.put());
-    return recordedItems(dictionary.get());
-}
+using PresetContents = TestSupport::PresetReadBack<Items>;
 
 std::vector<PresetContents> presetsOf(IPresetCollection& collection) {
-    std::vector<PresetContents> presets;
-    for (int32_t index = 0; index < collection.getCount(); ++index) {
-        CObjectPtr<IPreset> preset;
-        EXPECT_EQ(collection.getPreset(static_cast<uint32_t>(index), preset.put()), OK);
-        presets.push_back({*preset->getData(), itemsOf(*preset, &IPreset::getContainerParams),
-                           itemsOf(*preset, &IPreset::getAudioParams), itemsOf(*preset, &IPreset::getVideoParams)});
-    }
-    return presets;
+    return TestSupport::readBackPresets(collection, recordedItems);
 }
 
 // A preset record with the texts given and zero everywhere else.

@@ -46,6 +46,8 @@ const NameCase kNameCases[] = {
     {Table::Codec, "mjpeg", CODEC_MJPEG, ""},
     {Table::Codec, "@H264[", CODEC_H264, ""},
     {Table::Codec, "\xC3\x84" "AAC", CODEC_AAC, ""},
+    // A name cut off by the end of the text does not match there.
+    {Table::Codec, "vp8h26", CODEC_VP8, ""},
     // Nothing matches: 0 and one warning with the lowered name, every byte of it.
     {Table::Codec, "x264", CODEC_NONE, kCodecPrefix + "x264"},
     {Table::Codec, "XviD", CODEC_NONE, kCodecPrefix + "xvid"},
@@ -62,6 +64,7 @@ const NameCase kNameCases[] = {
     {Table::Format, "mp3", FORMAT_MP3, ""},
     {Table::Format, "mpegts", FORMAT_MPEG, ""},
     {Table::Format, "dvd", FORMAT_DV, ""},
+    {Table::Format, "wavmp", FORMAT_WAV, ""},
     {Table::Format, "mkv", FORMAT_NONE, kFormatPrefix + "mkv"},
     {Table::Format, "MKV", FORMAT_NONE, kFormatPrefix + "mkv"},
     {Table::Format, "", FORMAT_NONE, kFormatPrefix},

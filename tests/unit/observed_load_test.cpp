@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "collection_readback.h"
 #include "host_test.h"
 #include "varnix/kestrin/object_ptr.h"
 #include "recorded_items.h"
@@ -29,11 +30,9 @@ struct LoadTrace {
     std::vector<std::string> presets;
 };
 
-std::string itemsText(IPreset& preset, Result (IPreset::*getter)(Kestrin::IDictionary**)) {
-    CObjectPtr<Kestrin::IDictionary> dictionary;
-    (preset.*getter)(dictionary.put());
+std::string itemsText(Kestrin::IDictionary* dictionary) {
     std::string text;
-    for (const ItemValue& item : recordedItems(dictionary.get())) {
+    for (const ItemValue& item : recordedItems(dictionary)) {
         text += item.key + "=" + std::to_string(static_cast<int>(item.type)) + ":";
         if (item.bytes) text += std::string(item.bytes->begin(), item.bytes->end());
         text += ";";
@@ -52,14 +51,9 @@ LoadTrace traceOf(Result result, IPresetCollection* collection, bool callsCount)
     if (!collection) return trace;
     const PresetCollectionData& header = *collection->getData();
     trace.presets.push_back(std::string(reinterpret_cast<const char*>(&header), sizeof header));
-    for (int32_t index = 0; index < collection->getCount(); ++index) {
-        CObjectPtr<IPreset> preset;
-        collection->getPreset(static_cast<uint32_t>(index), preset.put());
-        const PresetData& data = *preset->getData();
-        trace.presets.push_back(std::string(reinterpret_cast<const char*>(&data), sizeof data) +
-                                itemsText(*preset, &IPreset::getContainerParams) +
-                                itemsText(*preset, &IPreset::getAudioParams) +
-                                itemsText(*preset, &IPreset::getVideoParams));
+    for (const auto& preset : TestSupport::readBackPresets(*collection, itemsText)) {
+        trace.presets.push_back(std::string(reinterpret_cast<const char*>(&preset.data), sizeof preset.data) +
+                                preset.container + preset.audio + preset.video);
     }
     return trace;
 }

@@ -1,4 +1,5 @@
 #include <nlohmann/json.hpp>
+#include <new>
 #include <utility>
 
 #include "varnix_output/json_text.h"
@@ -19,21 +20,13 @@ using Varnix::Inspection::Parameter;
 using Varnix::Inspection::PresetView;
 using Varnix::Inspection::Severity;
 
-const char* typeName(int32_t type) {
-    switch (type) {
-        case 1: return "String";
-        case 3: return "Binary";
-        case 4: return "Rational";
-        default: return "unknown";
-    }
-}
-
 json nameOrNull(const char* name) {
     return name ? json(name) : json(nullptr);
 }
 
 json parameterJson(const Parameter& parameter) {
-    json item = {{"key", parameter.key}, {"type", parameter.type}, {"typeName", typeName(parameter.type)}};
+    json item = {{"key", parameter.key}, {"type", static_cast<int32_t>(parameter.type)},
+                 {"typeName", Varnix::Inspection::itemTypeName(parameter.type)}};
     if (Varnix::Inspection::isTextItem(parameter)) {
         item["value"] = parameter.bytes;
     } else {
@@ -127,35 +120,77 @@ json parseErrorJson(const FileReport& report) {
             {"lineText", std::string(inspection.lineText(at.line))}};
 }
 
+// Writes `items` as a JSON array, each made and written in turn. False when
+// memory ran out on the way: the array is closed where it got to.
+template <typename Items, typename MakeItem>
+bool writeArray(const Items& items, const MakeItem& make, const ReportWriter& write) {
+    write("[");
+    bool whole = true;
+    try {
+        bool first = true;
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            const std::string item = Output::jsonText(make(index));
+            write(first ? "" : ",");
+            write(item);
+            first = false;
+        }
+    } catch (const std::bad_alloc&) {
+        whole = false;
+    }
+    write("]");
+    return whole;
+}
+
+void writeMember(const char* name, const json& value, const ReportWriter& write) {
+    write(",\"");
+    write(name);
+    write("\":");
+    write(Output::jsonText(value));
+}
+
 }  // namespace
 
-std::string jsonReport(const FileReport& report) {
+// The members in the order of their names, as the whole document was written before.
+bool writeJsonReport(const FileReport& report, const ReportWriter& write) {
     const Inspection& inspection = report.inspection;
-    json document = {{"file", report.path},
-                     {"loaded", report.loaded()},
-                     {"result", report.readable() ? json(inspection.result) : json(nullptr)},
-                     {"openProblem", report.readable() ? json(nullptr) : json(report.openProblem)},
-                     {"header", headerJson(report)}};
-    json presets = json::array();
-    for (std::size_t index = 0; index < inspection.hostPresets.size(); ++index) {
-        presets.push_back(presetJson(inspection.hostPresets[index], index, inspection));
-    }
-    document["presets"] = std::move(presets);
+    write("{\"checked\":");
+    write(report.readable() && inspection.parsed ? "true" : "false");
+    writeMember("file", report.path, write);
+    write(",\"findings\":");
+    const bool allFindings = writeArray(
+        inspection.findings, [&](std::size_t index) { return findingJson(inspection, inspection.findings[index]); }, write);
+    writeMember("header", headerJson(report), write);
+    writeMember("loaded", report.loaded(), write);
     json log = json::array();
     for (const Varnix::Inspection::LogRecord& record : inspection.log) {
-        log.push_back({{"severity", record.severity}, {"level", logSeverityName(record.severity)}, {"text", record.text}});
+        log.push_back({{"logSeverity", static_cast<int32_t>(record.severity)},
+                       {"level", Varnix::Inspection::logSeverityName(record.severity)},
+                       {"text", record.text}});
     }
-    document["log"] = std::move(log);
-    document["parseError"] = parseErrorJson(report);
-    document["checked"] = report.readable() && inspection.parsed;
-    json findings = json::array();
-    for (const Finding& finding : inspection.findings) findings.push_back(findingJson(inspection, finding));
-    document["findings"] = std::move(findings);
-    document["summary"] = {{"presets", inspection.hostPresets.size()},
-                           {"errors", report.count(Severity::error)},
-                           {"warnings", report.count(Severity::warning)},
-                           {"notes", report.count(Severity::note)}};
-    return Output::jsonText(document) + "\n";
+    writeMember("log", log, write);
+    writeMember("openProblem", report.readable() ? json(nullptr) : json(report.openProblem), write);
+    writeMember("parseError", parseErrorJson(report), write);
+    write(",\"presets\":");
+    const bool allPresets = writeArray(
+        inspection.hostPresets, [&](std::size_t index) { return presetJson(inspection.hostPresets[index], index, inspection); }, write);
+    writeMember("result", report.readable() ? json(inspection.result) : json(nullptr), write);
+    writeMember("summary",
+                {{"presets", inspection.hostPresets.size()},
+                 {"errors", report.count(Severity::error)},
+                 {"warnings", report.count(Severity::warning)},
+                 {"notes", report.count(Severity::note)}},
+                write);
+    if (!allFindings || !allPresets) {
+        write(",\"incomplete\":\"memory ran out while writing the report: the lists of findings and presets end early\"");
+    }
+    write("}\n");
+    return allFindings && allPresets;
+}
+
+std::string jsonReport(const FileReport& report) {
+    std::string text;
+    writeJsonReport(report, [&text](std::string_view piece) { text.append(piece); });
+    return text;
 }
 
 }  // namespace Varnix::Inspect

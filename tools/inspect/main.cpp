@@ -1,5 +1,10 @@
 // varnix-inspect: shows what a host gets from a preset collection file, and
 // what in the file the library ignores or reads differently from how it is written.
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -12,6 +17,7 @@
 #include "options.h"
 #include "varnix_output/report_streams.h"
 #include "varnix_text/terminal_text.h"
+#include "report_output.h"
 #include "sarif_report.h"
 #include "version_text.h"
 
@@ -45,7 +51,10 @@ FileReport inspectOne(const std::string& path, const Options& options) {
 class Run {
 public:
     Run(const Options& given, Varnix::Output::ReportStreams& output)
-        : options(given), streams(output), inputs(Varnix::Inspect::expandFolders(given.files)) {}
+        : options(given),
+          streams(output),
+          inputs(Varnix::Inspect::expandFolders(given.files)),
+          sarif([this](std::string_view piece) { streams.reportPiece(piece); }) {}
 
     int all() {
         if (!options.baseline.empty()) {
@@ -56,7 +65,7 @@ public:
             }
         }
         for (std::size_t index = 0; index < inputs.size(); ++index) one(index);
-        if (options.mode == OutputMode::Sarif) streams.report(sarif.text());
+        if (options.mode == OutputMode::Sarif) sarif.finish();
         if (misconfigured) return Varnix::Inspect::kUsageError;
         return unreadable ? Varnix::Inspect::kUnreadableInput : failing ? Varnix::Inspect::kFindings : 0;
     }
@@ -117,20 +126,31 @@ private:
             compareWithBaseline(report);
             show(index, report);
         } catch (const std::bad_alloc&) {
-            failing = true;
-            streams.message("varnix-inspect: " + Varnix::Text::oneLineText(path) +
-                            ": memory ran out while writing the report; the other files are inspected all the same\n");
+            if (options.mode == OutputMode::Sarif) sarif.addProblem(path, "memory ran out while writing the report of this file");
+            reportIncomplete(path);
         }
     }
 
     void show(std::size_t index, const FileReport& report) {
         count(report);
-        if (options.mode == OutputMode::Sarif) {
-            sarif.add(report);
-            return;
+        if (!written(report, index)) reportIncomplete(report.path);
+    }
+
+    // False when memory ran out part of the way (the JSON and SARIF output stay whole).
+    bool written(const FileReport& report, std::size_t index) {
+        if (options.mode == OutputMode::Sarif) return sarif.add(report);
+        if (options.mode == OutputMode::Json) {
+            return Varnix::Inspect::writeJsonReport(report, [this](std::string_view piece) { streams.reportPiece(piece); });
         }
         if (options.mode == OutputMode::Text && index > 0) streams.report("\n");
         streams.report(Varnix::Inspect::renderReport(report, options.mode));
+        return true;
+    }
+
+    void reportIncomplete(const std::string& path) {
+        failing = true;
+        streams.message("varnix-inspect: " + Varnix::Text::oneLineText(path) +
+                        ": memory ran out while writing the report; the other files are inspected all the same\n");
     }
 
     // --fix: the notices on standard error; --diff: the diff alone on standard output.
@@ -185,6 +205,11 @@ int runCommandLine(int argc, char** argv, Varnix::Output::ReportStreams& streams
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The reports' bytes as they are, line feeds included, on every target.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     Varnix::Output::ReportStreams streams("varnix-inspect", stdout, stderr);
     int status = 1;
     try {

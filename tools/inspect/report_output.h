@@ -1,7 +1,9 @@
 // The ways varnix-inspect shows a file's report.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "file_report.h"
 
@@ -11,10 +13,17 @@ namespace Varnix::Inspect {
 std::string textReport(const FileReport& report);
 // Only the findings, one line each: FILE:LINE:COLUMN: SEVERITY: message [check].
 std::string checkReport(const FileReport& report);
-// One JSON document on one line.
+// Where a report is written, piece by piece as it is made.
+using ReportWriter = std::function<void(std::string_view)>;
+
+// One JSON document on one line, written as it is made: each preset and each
+// finding is made, written and let go in turn, so the report costs no memory per
+// finding. Memory running out within the list of presets or findings ends that
+// list there: the document stays whole and says so ("incomplete"), and the
+// answer is false.
+bool writeJsonReport(const FileReport& report, const ReportWriter& write);
 std::string jsonReport(const FileReport& report);
 
-const char* logSeverityName(int32_t severity);
 // "FILE:LINE:COLUMN: SEVERITY: message [check]" of one finding.
 std::string checkLine(const std::string& path, const Varnix::Inspection::Inspection& inspection,
                       const Varnix::Inspection::Finding& finding);

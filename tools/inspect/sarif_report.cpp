@@ -1,6 +1,8 @@
 #include "sarif_report.h"
 
 #include <cstdio>
+#include <new>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "automation_details.h"
@@ -98,13 +100,7 @@ json resultOf(const std::string& uri, const Inspection& inspection, const Findin
 
 }  // namespace
 
-struct SarifLog::Results {
-    json results = json::array();
-    json notifications = json::array();
-};
-
-SarifLog::SarifLog() : results(std::make_unique<Results>()) {}
-SarifLog::~SarifLog() = default;
+SarifLog::SarifLog(ReportWriter writer) : write(std::move(writer)) {}
 
 std::string uriOf(const std::string& path) {
     const bool drive = path.size() >= 2 && path[1] == ':' &&
@@ -130,23 +126,8 @@ std::string uriOf(const std::string& path) {
     return uri;
 }
 
-void SarifLog::add(const FileReport& report) {
-    const std::string uri = uriOf(report.path);
-    if (!report.readable()) {
-        results->notifications.push_back({{"level", "error"},
-                                          {"message", {{"text", report.openProblem}}},
-                                          {"locations", json::array({locationOf(uri, nullptr)})}});
-        return;
-    }
-    const std::vector<std::string> fingerprints = Varnix::Inspection::findingFingerprints(report.inspection);
-    for (std::size_t index = 0; index < report.inspection.findings.size(); ++index) {
-        json result = resultOf(uri, report.inspection, report.inspection.findings[index], fingerprints[index]);
-        if (!report.unchanged.empty()) result["baselineState"] = report.unchanged[index] ? "unchanged" : "new";
-        results->results.push_back(std::move(result));
-    }
-}
-
-std::string SarifLog::text() const {
+void SarifLog::start() {
+    if (started) return;
     const std::string documentation = uriOf(documentationPath());
     const json driver = {{"name", "varnix-inspect"},
                          {"fullName", std::string("varnix-inspect ") + kToolVersion},
@@ -154,17 +135,55 @@ std::string SarifLog::text() const {
                          {"semanticVersion", kToolVersion},
                          {"informationUri", documentation},
                          {"rules", rules(documentation)}};
-    const json invocation = {{"executionSuccessful", results->notifications.empty()},
-                             {"toolExecutionNotifications", results->notifications}};
-    const json run = {{"tool", {{"driver", driver}}},
-                      {"automationDetails", automationDetails()},
-                      {"invocations", json::array({invocation})},
-                      {"columnKind", "unicodeCodePoints"},
-                      {"results", results->results}};
-    const json log = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
-                      {"version", "2.1.0"},
-                      {"runs", json::array({run})}};
-    return Output::jsonText(log) + "\n";
+    write("{\"$schema\":\"https://json.schemastore.org/sarif-2.1.0.json\",\"runs\":[{\"automationDetails\":");
+    write(Output::jsonText(automationDetails()));
+    write(",\"columnKind\":\"unicodeCodePoints\",\"tool\":");
+    write(Output::jsonText(json{{"driver", driver}}));
+    write(",\"results\":[");
+    started = true;
+}
+
+bool SarifLog::add(const FileReport& report) {
+    start();
+    if (!report.readable()) {
+        addProblem(report.path, report.openProblem);
+        return true;
+    }
+    const std::string uri = uriOf(report.path);
+    try {
+        const std::vector<std::string> fingerprints = Varnix::Inspection::findingFingerprints(report.inspection);
+        for (std::size_t index = 0; index < report.inspection.findings.size(); ++index) {
+            json result = resultOf(uri, report.inspection, report.inspection.findings[index], fingerprints[index]);
+            if (!report.unchanged.empty()) result["baselineState"] = report.unchanged[index] ? "unchanged" : "new";
+            const std::string text = Output::jsonText(result);
+            write(firstResult ? "" : ",");
+            write(text);
+            firstResult = false;
+        }
+    } catch (const std::bad_alloc&) {
+        addProblem(report.path, "memory ran out while writing the results of this file: only the first ones are in the log");
+        return false;
+    }
+    return true;
+}
+
+void SarifLog::addProblem(const std::string& path, const std::string& problem) {
+    start();
+    notifications.push_back(Output::jsonText({{"level", "error"},
+                                              {"message", {{"text", problem}}},
+                                              {"locations", json::array({locationOf(uriOf(path), nullptr)})}}));
+}
+
+void SarifLog::finish() {
+    start();
+    write("],\"invocations\":[{\"executionSuccessful\":");
+    write(notifications.empty() ? "true" : "false");
+    write(",\"toolExecutionNotifications\":[");
+    for (std::size_t index = 0; index < notifications.size(); ++index) {
+        write(index == 0 ? "" : ",");
+        write(notifications[index]);
+    }
+    write("]}]}],\"version\":\"2.1.0\"}\n");
 }
 
 }  // namespace Varnix::Inspect

@@ -2,29 +2,38 @@
 // lists every check as a rule, and one result per finding.
 #pragma once
 
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "file_report.h"
+#include "report_output.h"
 
 namespace Varnix::Inspect {
 
+// Written as it is made, on one line: the log's start with the first file, each
+// result as it is made, the invocation (which says whether every file could be
+// read) at the end. So the log costs no memory per finding beyond the finding.
 class SarifLog {
 public:
-    SarifLog();
-    ~SarifLog();
-    SarifLog(const SarifLog&) = delete;
-    SarifLog& operator=(const SarifLog&) = delete;
+    explicit SarifLog(ReportWriter writer);
 
     // The findings of one file, as results (a file that cannot be read as a
-    // notification of the run's invocation).
-    void add(const FileReport& report);
-    // The whole log, on one line.
-    std::string text() const;
+    // notification of the run's invocation). Memory running out part of the way
+    // leaves the results written so far and a notification saying so, and the
+    // answer is false.
+    bool add(const FileReport& report);
+    // A file that has no results, with the reason, as a notification.
+    void addProblem(const std::string& path, const std::string& problem);
+    // The end of the log.
+    void finish();
 
 private:
-    struct Results;
-    std::unique_ptr<Results> results;
+    void start();
+
+    ReportWriter write;
+    bool started = false;
+    bool firstResult = true;
+    std::vector<std::string> notifications;  // each one written already as JSON
 };
 
 // A file name as a URI reference: '\' as '/', bytes outside the unreserved

@@ -77,7 +77,7 @@ std::string logSection(const std::vector<LogRecord>& log) {
     std::string out = "log\n";
     if (log.empty()) out += "  none\n";
     for (const LogRecord& record : log) {
-        out += "  " + padded(logSeverityName(record.severity), 9) + Text::shortenedLine(record.text) + "\n";
+        out += "  " + padded(Varnix::Inspection::logSeverityName(record.severity), 9) + Text::shortenedLine(record.text) + "\n";
     }
     return out;
 }
@@ -138,14 +138,6 @@ std::string counted(std::size_t count, const char* singular, const char* plural)
 }
 
 }  // namespace
-
-const char* logSeverityName(int32_t severity) {
-    switch (severity) {
-        case 3: return "error";
-        case 4: return "warning";
-        default: return severity < 3 ? "critical" : "info";
-    }
-}
 
 std::string textReport(const FileReport& report) {
     std::string out = "file: " + Text::oneLineText(report.path) + "\n";

@@ -6,7 +6,7 @@ namespace Varnix::Output {
 namespace {
 
 bool isEscapedInJson(std::uint32_t code) {
-    return code == 0x7F || (code >= 0x80 && code <= 0x9F) || (code >= 0x202A && code <= 0x202E) ||
+    return code == 0x7F || (code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029 || (code >= 0x202A && code <= 0x202E) ||
            (code >= 0x2066 && code <= 0x2069);
 }
 

@@ -16,12 +16,15 @@ void appendHex(std::string& out, const char* prefix, unsigned value, int digits)
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 0xFu];
 }
 
+// The C1 controls, the line and paragraph separators (which end a line for
+// some terminals and editors) and the bidirectional overrides.
 bool isShownAsEscape(std::uint32_t code) {
-    return (code >= 0x80 && code <= 0x9F) || (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+    return (code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029 || (code >= 0x202A && code <= 0x202E) ||
+           (code >= 0x2066 && code <= 0x2069);
 }
 
 // Spaces and marks that cannot be told from a space, or from nothing: in a quoted
-// value they are shown by their code, so an author sees why " 44100" holds no digits.
+// value they are shown by their code, so an author sees why " 44100" does not start with a number.
 bool isInvisible(std::uint32_t code) {
     return code == 0xA0 || code == 0xAD || (code >= 0x2000 && code <= 0x200F) || code == 0x2028 || code == 0x2029 ||
            code == 0x202F || (code >= 0x205F && code <= 0x2064) || code == 0x3000 || code == 0xFEFF;

@@ -15,10 +15,10 @@ namespace {
 // it as the exported load ends it (its record, FAILED, nothing handed out), but
 // only after the rest of the document has been walked without storing anything.
 Result loadObservedCollection(std::string_view bytes, const char* name, IPresetCollection** out,
-                              LoadObserver& observer) {
+                              LoadObserver& observer, SourceEncoding encoding) {
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer(bytes.data(), bytes.size(), pugi::parse_full, pugi::encoding_auto);
+    const pugi::xml_encoding read = encoding == SourceEncoding::utf8 ? pugi::encoding_utf8 : pugi::encoding_auto;
+    const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size(), pugi::parse_full, read);
     observer.documentParsed(document, parsed);
     if (parsed.status != pugi::status_ok) {
         reportParseFailure(name, parsed);
@@ -40,9 +40,9 @@ Result loadObservedCollection(std::string_view bytes, const char* name, IPresetC
 }  // namespace
 
 Result loadObserved(std::string_view bytes, const char* name, IPresetCollection** out,
-                    LoadObserver& observer) noexcept {
+                    LoadObserver& observer, SourceEncoding encoding) noexcept {
     try {
-        return loadObservedCollection(bytes, name ? name : "", out, observer);
+        return loadObservedCollection(bytes, name ? name : "", out, observer, encoding);
     } catch (const std::exception& error) {
         reportLoadAborted(name ? name : "", error.what());
     } catch (...) {

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
-#include <unordered_map>
 
 #include "collection_walk.h"
 #include "document_names.h"
@@ -12,46 +11,26 @@
 
 namespace Varnix {
 
-// The first attribute of `owner` named as `attribute` is: attribute(name) finds it.
-// A short list is searched from its start; a long one through a table built once.
-class FirstOfName {
-public:
-    explicit FirstOfName(const pugi::xml_node& element) : owner(element) {
-        std::size_t count = 0;
-        for (pugi::xml_attribute each = owner.first_attribute(); each && count <= kShort; each = each.next_attribute()) {
-            ++count;
-        }
-        if (count > kShort) {
-            for (pugi::xml_attribute each = owner.first_attribute(); each; each = each.next_attribute()) {
-                table.emplace(each.name(), each);
-            }
-        }
-    }
-    pugi::xml_attribute operator()(const pugi::xml_attribute& attribute) const {
-        if (table.empty()) return owner.attribute(attribute.name());
-        return table.find(attribute.name())->second;
-    }
+// The most names an element is read for: the preset's attributes.
+constexpr std::size_t kMostNamesRead = PRESET_ATTRIBUTE_COUNT;
+static_assert(HEADER_ATTRIBUTE_COUNT <= kMostNamesRead, "the header reads more names than a preset");
 
-private:
-    static constexpr std::size_t kShort = 16;
-    pugi::xml_node owner;
-    std::unordered_map<std::string_view, pugi::xml_attribute> table;  // emplace keeps the first
-};
-
+// In document order, the first attribute of a name the loader reads is the one
+// attribute(name) finds; each later one of that name is a repeat.
 void reportSkippedAttributes(ObservedWalk& walk, const pugi::xml_node& owner, const char* const* read,
                              std::size_t readCount) {
-    if (!owner.first_attribute()) return;
-    const FirstOfName firstOfName(owner);
+    pugi::xml_attribute firsts[kMostNamesRead];
+    const NameList names{read, readCount};
     for (pugi::xml_attribute attribute = owner.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        bool isRead = false;
-        for (std::size_t i = 0; i < readCount && !isRead; ++i) isRead = std::strcmp(attribute.name(), read[i]) == 0;
-        const NameList names{read, readCount};
-        if (!isRead) {
-            walk.observer.attributeSkipped(owner, attribute, Skip::NotRead, firstOfName(attribute), names);
-            continue;
+        std::size_t index = 0;
+        while (index < readCount && std::strcmp(attribute.name(), read[index]) != 0) ++index;
+        if (index == readCount) {
+            walk.observer.attributeSkipped(owner, attribute, Skip::NotRead, {}, names);
+        } else if (!firsts[index]) {
+            firsts[index] = attribute;
+        } else {
+            walk.observer.attributeSkipped(owner, attribute, Skip::Repeated, firsts[index], names);
         }
-        const pugi::xml_attribute first = firstOfName(attribute);
-        if (first != attribute) walk.observer.attributeSkipped(owner, attribute, Skip::Repeated, first, names);
     }
 }
 

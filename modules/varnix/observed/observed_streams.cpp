@@ -1,6 +1,6 @@
 // The stream reader's reports in an observed walk: what each parameter's text
-// turns into, and the kind a Stream that selects none is checked as. Built into
-// the observed load only.
+// turns into, and the parameters of a Stream that selects none, read as the kind
+// the observer checks it as. Built into the observed load only.
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -107,54 +107,16 @@ void ObservedWalk::parameterRead(const StreamParameter& parameter, const pugi::x
 }
 
 
-namespace {
-
-bool containsIgnoringCase(std::string_view text, std::string_view word) {
-    return loweredName(text).find(word) != std::string::npos;
-}
-
-template <std::size_t N>
-bool holdsParameterOf(const pugi::xml_node& stream, const StreamParameter (&vocabulary)[N],
-                      const StreamParameter* (*otherKind)(const char*)) {
-    for (pugi::xml_node child = stream.first_child(); child; child = child.next_sibling()) {
-        for (const StreamParameter& parameter : vocabulary) {
-            if (hasName(child, parameter.key) && !otherKind(parameter.key)) return true;
-        }
-    }
-    return false;
-}
-
-template <std::size_t N>
-const StreamParameter* findIn(const StreamParameter (&vocabulary)[N], const char* key) {
-    for (const StreamParameter& parameter : vocabulary) {
-        if (std::strcmp(parameter.key, key) == 0) return &parameter;
-    }
-    return nullptr;
-}
-
-// The kind a Stream that selects none is checked as: the word of its type in any
-// letter case, else the kind whose own parameters it holds; audio, which the type
-// test tries first, when nothing tells.
-StreamKind intendedKind(const pugi::xml_node& stream, std::string_view type) {
-    if (containsIgnoringCase(type, kAudioTypeWord)) return StreamKind::Audio;
-    if (containsIgnoringCase(type, kVideoTypeWord)) return StreamKind::Video;
-    const auto inAudio = [](const char* key) { return findIn(kAudioParameters, key); };
-    if (holdsParameterOf(stream, kVideoParameters, +inAudio)) return StreamKind::Video;
-    return StreamKind::Audio;
-}
-
-}  // namespace
-
 void ObservedWalk::streamFound(const pugi::xml_node& stream, std::string_view type, StreamKind kind,
                                Kestrin::IDictionary* audioParams, Kestrin::IDictionary* videoParams) {
     reportSkippedAttributes(*this, stream, kStreamAttributes, std::size(kStreamAttributes));
-    const StreamKind checkedAs = kind == StreamKind::None ? intendedKind(stream, type) : kind;
+    const StreamKind checkedAs = kind == StreamKind::None ? observer.kindToCheck(stream, type) : kind;
     observer.streamFound(stream, stream.attribute(kStreamTypeAttribute), kind, checkedAs);
     if (kind != StreamKind::None) return;
     if (checkedAs == StreamKind::Audio) {
-        readParameters(stream, kAudioParameters, audioParams, *this, StreamKind::Audio, false);
-    } else {
-        readParameters(stream, kVideoParameters, videoParams, *this, StreamKind::Video, false);
+        readParameters<kAudioParameters>(stream, audioParams, *this, StreamKind::Audio, false);
+    } else if (checkedAs == StreamKind::Video) {
+        readParameters<kVideoParameters>(stream, videoParams, *this, StreamKind::Video, false);
     }
 }
 

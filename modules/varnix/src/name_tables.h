@@ -5,9 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "ascii_text.h"
+#include "first_byte_index.h"
 #include "varnix/names.h"
 
 namespace Varnix {
@@ -45,11 +48,11 @@ inline constexpr NameEntry<MediaFormatId> kMediaFormatNames[] = {
     {"dv", FORMAT_DV},
 };
 
-// What findNameEntry assumes of every name: at least two bytes (its pre-check looks
-// at the first two) and no capital A-Z (it searches a lowered text, so a name with
+// What findNameEntry assumes of every name: at least one byte (its index starts
+// from the first) and no capital A-Z (it searches a lowered text, so a name with
 // one would never match). And nameOfId needs each identifier named once.
 constexpr bool isSearchableName(const char* name) noexcept {
-    if (!name || name[0] == '\0' || name[1] == '\0') return false;
+    if (!name || name[0] == '\0') return false;
     for (; *name != '\0'; ++name) {
         if (*name >= 'A' && *name <= 'Z') return false;
     }
@@ -67,44 +70,33 @@ constexpr bool isSearchableTable(const NameEntry<Id> (&table)[N]) noexcept {
     return true;
 }
 
-static_assert(isSearchableTable(kCodecNames), "every codec name needs two or more bytes, no capitals, an id of its own");
+static_assert(isSearchableTable(kCodecNames), "every codec name needs a byte or more, no capitals, an id of its own");
 static_assert(isSearchableTable(kMediaFormatNames),
-              "every format name needs two or more bytes, no capitals, an id of its own");
+              "every format name needs a byte or more, no capitals, an id of its own");
 
-// Lowers as tolower does in the "C" locale, whatever locale the process set.
-inline std::string loweredName(std::string_view text) {
-    std::string copy(text);
-    for (char& c : copy) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+// The first entry of `Table` whose name occurs anywhere in `lowered`, or null: at
+// each position only the entries whose name starts with the byte there are tried,
+// and only those before the best entry found so far.
+template <const auto& Table>
+auto findNameEntry(std::string_view lowered) noexcept -> decltype(&Table[0]) {
+    constexpr std::size_t N = std::size(Table);
+    static constexpr FirstByteIndex<N> names(Table, [](const auto& entry) { return entry.name; });
+    std::size_t best = N;
+    for (std::size_t at = 0; at < lowered.size() && best != 0; ++at) {
+        const std::size_t left = lowered.size() - at;
+        for (unsigned entry = names.first[static_cast<unsigned char>(lowered[at])]; entry != 0 && entry - 1 < best;
+             entry = names.next[entry - 1]) {
+            const std::size_t length = names.length[entry - 1];
+            const char* name = Table[entry - 1].name;
+            std::size_t same = 1;  // the first byte is the one looked up
+            while (same < length && same < left && lowered[at + same] == name[same]) ++same;
+            if (same == length) {
+                best = entry - 1;
+                break;  // later entries of the chain come after it in the table
+            }
+        }
     }
-    return copy;
-}
-
-// The bytes that occur in a text. A name can only occur in the text if its bytes
-// do, so two lookups rule out most entries before any substring search. 32-bit
-// words: 64-bit shifts take several instructions on 32-bit Windows.
-class PresentBytes {
-public:
-    explicit PresentBytes(std::string_view text) noexcept {
-        for (const char c : text) bits[byte(c) >> 5] |= uint32_t{1} << (byte(c) & 31);
-    }
-    bool has(char c) const noexcept { return (bits[byte(c) >> 5] >> (byte(c) & 31)) & 1; }
-
-private:
-    static unsigned byte(char c) noexcept { return static_cast<unsigned char>(c); }
-    uint32_t bits[8] = {};
-};
-
-// The first entry of `table` whose name occurs anywhere in `lowered`, or null.
-// Every name in the tables has at least two bytes (checked above).
-template <class Id, std::size_t N>
-const NameEntry<Id>* findNameEntry(const NameEntry<Id> (&table)[N], std::string_view lowered) noexcept {
-    const PresentBytes present(lowered);
-    for (const auto& entry : table) {
-        if (!present.has(entry.name[0]) || !present.has(entry.name[1])) continue;
-        if (lowered.find(entry.name) != std::string_view::npos) return &entry;
-    }
-    return nullptr;
+    return best == N ? nullptr : &Table[best];
 }
 
 // The name of an identifier, or null for one the table does not hold.

@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <pugixml.hpp>
 #include <string_view>
 
 #include "document_names.h"
+#include "first_byte_index.h"
 #include "load_walk.h"
 #include "parameter_reader.h"
 #include "stream_vocabulary.h"
@@ -18,38 +20,44 @@
 
 namespace Varnix {
 
+// The vocabulary entry whose key equals `name`, or N for none.
+template <std::size_t N>
+std::size_t entryNamed(const char* name, const StreamParameter (&vocabulary)[N],
+                       const FirstByteIndex<N>& keys) noexcept {
+    for (unsigned entry = keys.first[static_cast<unsigned char>(name[0])]; entry != 0; entry = keys.next[entry - 1]) {
+        if (std::strcmp(name, vocabulary[entry - 1].key) == 0) return entry - 1;
+    }
+    return N;
+}
+
 // For each parameter, the first child of `stream` with its name, as child(key) would
 // find it, gathered in one walk over the children instead of one walk per parameter.
-template <std::size_t N, class Walk>
-std::array<pugi::xml_node, N> firstChildrenNamed(const pugi::xml_node& stream, const StreamParameter (&vocabulary)[N],
-                                                 Walk& walk) {
+template <const auto& Vocabulary, class Walk>
+auto firstChildrenNamed(const pugi::xml_node& stream, Walk& walk) {
+    constexpr std::size_t N = std::size(Vocabulary);
+    static constexpr FirstByteIndex<N> keys(Vocabulary, [](const StreamParameter& entry) { return entry.key; });
     std::array<pugi::xml_node, N> found{};
     for (pugi::xml_node child = stream.first_child(); child; child = child.next_sibling()) {
-        const char* name = child.name();
-        bool named = false;
-        for (std::size_t i = 0; i < N; ++i) {
-            if (name[0] != vocabulary[i].key[0] || std::strcmp(name, vocabulary[i].key) != 0) continue;
+        const std::size_t i = entryNamed(child.name(), Vocabulary, keys);
+        if (i != N) {
             if (!found[i]) {
                 found[i] = child;
             } else {
                 walk.parameterRepeated(child, found[i]);
             }
-            named = true;
-            break;  // the keys of a vocabulary differ
         }
-        walk.streamChildSeen(child, named);
+        walk.streamChildSeen(child, i != N);
     }
     return found;
 }
 
 // `selected`: the Stream's type selects `kind`; an observed walk also reads the
 // parameters of a Stream that selects none, only to check them (observed_walk.h).
-template <std::size_t N, class Walk>
-void readParameters(const pugi::xml_node& stream, const StreamParameter (&vocabulary)[N],
-                    Kestrin::IDictionary* dictionary, Walk& walk, [[maybe_unused]] StreamKind kind,
-                    [[maybe_unused]] bool selected) {
-    const std::array<pugi::xml_node, N> elements = firstChildrenNamed(stream, vocabulary, walk);
-    for (std::size_t i = 0; i < N; ++i) {
+template <const auto& Vocabulary, class Walk>
+void readParameters(const pugi::xml_node& stream, Kestrin::IDictionary* dictionary, Walk& walk,
+                    [[maybe_unused]] StreamKind kind, [[maybe_unused]] bool selected) {
+    const auto elements = firstChildrenNamed<Vocabulary>(stream, walk);
+    for (std::size_t i = 0; i < elements.size(); ++i) {
         if (!elements[i]) continue;
         const char* text = elements[i].child_value();
         if (*text == '\0') {
@@ -60,9 +68,9 @@ void readParameters(const pugi::xml_node& stream, const StreamParameter (&vocabu
         // The observed walk stores only while the load has not failed, and reports
         // a failing value instead of ending the walk with it.
         if constexpr (Walk::observed) {
-            walk.parameterRead(vocabulary[i], elements[i], value, dictionary, kind, selected);
+            walk.parameterRead(Vocabulary[i], elements[i], value, dictionary, kind, selected);
         } else {
-            readParameter(vocabulary[i], value, dictionary);
+            readParameter(Vocabulary[i], value, dictionary);
         }
     }
 }
@@ -79,10 +87,10 @@ void readStreams(const pugi::xml_node& presetNode, PresetData& record, Kestrin::
         walk.streamFound(stream, type, kind, audioParams, videoParams);
         if (kind == StreamKind::Audio) {
             record.streamFlags |= STREAM_AUDIO;
-            readParameters(stream, kAudioParameters, audioParams, walk, kind, true);
+            readParameters<kAudioParameters>(stream, audioParams, walk, kind, true);
         } else if (kind == StreamKind::Video) {
             record.streamFlags |= STREAM_VIDEO;
-            readParameters(stream, kVideoParameters, videoParams, walk, kind, true);
+            readParameters<kVideoParameters>(stream, videoParams, walk, kind, true);
         }
     }
 }

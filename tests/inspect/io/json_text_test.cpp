@@ -29,6 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
         JsonCase{"plain", "mp4", R"({"v":"mp4"})"},
         JsonCase{"controls", std::string("\x1b[2J\0", 5), R"({"v":"\u001b[2J\u0000"})"},
         JsonCase{"del_c1_bidi", "\x7f\xC2\x9B\xE2\x80\xAE", R"({"v":"\u007f\u009b\u202e"})"},
+        JsonCase{"line_separators", "a\xE2\x80\xA8" "b\xE2\x80\xA9", R"({"v":"a\u2028b\u2029"})"},
         JsonCase{"kept_unicode", "caf\xC3\xA9", "{\"v\":\"caf\xC3\xA9\"}"},
         JsonCase{"overlong", "\xC0\xAF", "{\"v\":\"\xEF\xBF\xBD\xEF\xBF\xBD\"}"},
         JsonCase{"surrogate", "\xED\xA0\x80", "{\"v\":\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"}"},

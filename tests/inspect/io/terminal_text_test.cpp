@@ -32,6 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"invisible_spaces_quoted", "64000\xC2\xA0 \xE2\x80\x8B\xEF\xBB\xBF", "64000\xC2\xA0 \xE2\x80\x8B\xEF\xBB\xBF",
                    "\"64000\\u00a0 \\u200b\\ufeff\""},
         EscapeCase{"bidi_override", "abc\xE2\x80\xAE" "def", "abc\\u202edef", "\"abc\\u202edef\""},
+        EscapeCase{"line_separator", "abc\xE2\x80\xA8" "def", "abc\\u2028def", "\"abc\\u2028def\""},
         EscapeCase{"bidi_isolate", "\xE2\x81\xA6", "\\u2066", "\"\\u2066\""},
         EscapeCase{"kept_unicode", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAC", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAC",
                    "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAC\""},

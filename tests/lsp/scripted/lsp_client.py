@@ -27,6 +27,8 @@ class ServerProcess:
             stderr=subprocess.PIPE,
         )
         self.messages = queue.Queue()
+        self.reading = threading.Event()  # cleared: the client stops reading the server's output
+        self.reading.set()
         self.seen = []  # every message received, in order
         self.next_id = 1
         self.stderr_lines = []
@@ -38,6 +40,7 @@ class ServerProcess:
     def _read(self):
         stream = self.process.stdout
         while True:
+            self.reading.wait()
             length = None
             while True:
                 line = stream.readline()
@@ -93,6 +96,17 @@ class ServerProcess:
                 return arrived
             self.seen.append(message)
             arrived.append(message)
+
+    def peak_memory(self):
+        """The server's peak resident memory in bytes, or None where it cannot be read."""
+        try:
+            with open("/proc/%d/status" % self.process.pid) as status:
+                for line in status:
+                    if line.startswith("VmHWM:"):
+                        return int(line.split()[1]) * 1024
+        except OSError:
+            pass
+        return None
 
     # Writing ---------------------------------------------------------------
     def send_bytes(self, data: bytes, timeout=TIMEOUT):

@@ -195,6 +195,50 @@ class MalformedInput(ServerTest):
         self.assertEqual(server.stop(), 0)
 
 
+def request_body(request_id, method="textDocument/documentSymbol", uri="file:///a.xml"):
+    return encoded({"jsonrpc": "2.0", "id": request_id, "method": method, "params": {"textDocument": {"uri": uri}}})
+
+
+def with_length(length, body):
+    return b"Content-Length: " + length + b"\r\n\r\n" + body
+
+
+# Frames whose header is wrong, each followed by requests that must all be answered.
+BAD_FRAMES = [
+    ("length 10 too large", lambda body: with_length(b"%d" % (len(body) + 10), body)),
+    ("length 5 too small", lambda body: with_length(b"%d" % (len(body) - 5), body)),
+    ("negative length", lambda body: with_length(b"-5", body)),
+    ("letters", lambda body: with_length(b"abc", body)),
+    ("hexadecimal", lambda body: with_length(b"0x20", body)),
+    ("a plus sign", lambda body: with_length(b"+48", body)),
+    ("19 digits", lambda body: with_length(b"1" * 19, body)),
+    ("two different lengths", lambda body: b"Content-Length: %d\r\nContent-Length: %d\r\n\r\n" % (len(body), len(body) + 1) + body),
+    ("no empty line", lambda body: b"Content-Length: %d\r\n" % len(body) + body),
+    ("a line of junk", lambda body: b"this is no header at all\r\n"),
+]
+
+
+class Resynchronization(ServerTest):
+    def test_after_any_bad_frame_every_later_request_is_answered(self):
+        server = self.started()
+        server.open("file:///a.xml", COLLECTION)
+        server.diagnostics_for("file:///a.xml")
+        for name, bad_frame in BAD_FRAMES:
+            with self.subTest(name):
+                first = server.next_id
+                server.next_id += 201
+                following = list(range(first + 1, first + 201))
+                data = bad_frame(request_body(first)) + b"".join(frame(request_body(i)) for i in following)
+                server.send_bytes(data)
+                answered = set()
+                while not set(following) <= answered:
+                    message = server.receive()
+                    if "method" not in message and message.get("id") in following:
+                        self.assertEqual([s["name"] for s in message["result"]], ["one", "two"], message)
+                        answered.add(message["id"])
+        self.assertEqual(server.stop(), 0)
+
+
 class DocumentSync(ServerTest):
     def test_full_and_incremental_changes(self):
         server = self.started("--debounce-ms", "0")
@@ -238,6 +282,60 @@ class DocumentSync(ServerTest):
                     "contentChanges": [{"range": {"start": {"line": 2, "character": column}, "end": {"line": 2, "character": column + 3}}, "text": "ONE"}],
                 })
                 self.assertEqual(symbol_names(server, uri), ["é𝄞ONE", "two"])
+
+    def test_the_buffer_is_checked_as_the_text_it_is_whatever_its_declaration(self):
+        # The editor's buffer is Unicode; what the host gets is what it reads from
+        # the file saved in the declared encoding (windows-1252 is read as UTF-8).
+        cases = [("ISO-8859-1", 'name "Café"'), ("windows-1252", 'name "Caf\\xe9"'), ("UTF-16", 'name "Café"')]
+        for declared, host_name in cases:
+            with self.subTest(declared):
+                server = self.started()
+                uri = "file:///declared.xml"
+                text = ('<?xml version="1.0" encoding="%s"?>\n<PresetCollection version="1">\n'
+                        '  <Preset name="Café" category="Vidéo" id="c"><Stream type="audio"><Codec>aac</Codec>'
+                        '<Bitrate>128k</Bitrate></Stream></Preset>\n</PresetCollection>\n' % declared)
+                server.open(uri, text)
+                diagnostics = server.diagnostics_for(uri)["diagnostics"]
+                partial = [d for d in diagnostics if d["code"] == "partial-number"]
+                self.assertEqual(len(partial), 1, diagnostics)
+                start, end = (byte_offset(text, partial[0]["range"][side], "utf-16") for side in ("start", "end"))
+                self.assertEqual(text.encode("utf-8")[start:end], b"128k")
+                actions = server.request("textDocument/codeAction", {
+                    "textDocument": {"uri": uri}, "range": partial[0]["range"], "context": {"diagnostics": partial}})["result"]
+                edit = actions[0]["edit"]["changes"][uri][0]
+                edit_start, edit_end = (byte_offset(text, edit["range"][side], "utf-16") for side in ("start", "end"))
+                encoded_text = text.encode("utf-8")
+                fixed = encoded_text[:edit_start] + edit["newText"].encode("utf-8") + encoded_text[edit_end:]
+                self.assertIn(b"<Bitrate>128000</Bitrate>", fixed)
+                line = text.splitlines()[2]
+                column = len(line[: line.index("Café") + 1].encode("utf-16-le")) // 2
+                hover = server.request("textDocument/hover", {"textDocument": {"uri": uri}, "position": {"line": 2, "character": column}})
+                self.assertEqual(hover["result"]["contents"]["value"], host_name)
+
+    def test_versions_are_published_as_the_client_wrote_them(self):
+        server = self.started("--debounce-ms", "0")
+        for version in [18446744073709551615, -9223372036854775808, 0]:
+            with self.subTest(version):
+                uri = "file:///version-%d.xml" % version
+                server.open(uri, COLLECTION, version=version)
+                self.assertEqual(server.diagnostics_for(uri)["version"], version)
+        self.assertEqual(server.stop(), 0)
+
+    def test_a_lone_surrogate_is_one_replacement_character(self):
+        # JavaScript's JSON.stringify writes half a UTF-16 pair as a lone escape.
+        server = self.started("--debounce-ms", "0")
+        uri = "file:///surrogate.xml"
+        text = COLLECTION.replace('"one"', '"\ud800one"')
+        server.send_bytes(frame(json.dumps({"jsonrpc": "2.0", "method": "textDocument/didOpen", "params": {
+            "textDocument": {"uri": uri, "languageId": "xml", "version": 1, "text": text}}}).encode("ascii")))
+        server.diagnostics_for(uri, 1)
+        column = text.splitlines()[2].index("one")  # in UTF-16 units: the lone half is one
+        server.notify("textDocument/didChange", {
+            "textDocument": {"uri": uri, "version": 2},
+            "contentChanges": [{"range": {"start": {"line": 2, "character": column}, "end": {"line": 2, "character": column + 3}}, "text": "ONE"}],
+        })
+        self.assertEqual(symbol_names(server, uri), ["\ufffdONE", "two"])
+        self.assertEqual(server.stop(), 0)
 
     def test_positions_name_the_same_bytes_in_either_encoding(self):
         # A mistake after non-ASCII text on the same line.
@@ -283,6 +381,61 @@ class DocumentSync(ServerTest):
             self.assertIn("memory", answer["params"]["message"])
         server.open("file:///small.xml", COLLECTION)
         self.assertEqual(symbol_names(server, "file:///small.xml"), ["one", "two"])
+        self.assertEqual(server.stop(), 0)
+
+
+class DocumentLimits(ServerTest):
+    def test_a_document_over_the_limit_is_said_and_its_changes_still_handled(self):
+        # 1 MiB documents; the message limit follows (5 MiB).
+        server = self.started("--max-document-mib", "1", "--debounce-ms", "0")
+        padded = lambda size: COLLECTION.replace("</PresetCollection>", "<!--" + "x" * size + "--></PresetCollection>")
+        for name, size in [("read, over the document limit", 2 << 20), ("over the message limit", 6 << 20)]:
+            with self.subTest(name):
+                uri = "file:///large-%d.xml" % size
+                server.open(uri, padded(size))
+                published = server.diagnostics_for(uri, 1)
+                self.assertEqual([d["code"] for d in published["diagnostics"]], ["document-too-large"], published)
+                server.notify("textDocument/didChange", {
+                    "textDocument": {"uri": uri, "version": 2},
+                    "contentChanges": [{"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 0}}, "text": " "}],
+                })
+                self.assertEqual([d["code"] for d in server.diagnostics_for(uri, 2)["diagnostics"]], ["document-too-large"])
+                server.notify("textDocument/didChange", {"textDocument": {"uri": uri, "version": 3}, "contentChanges": [{"text": COLLECTION}]})
+                self.assertEqual(server.diagnostics_for(uri, 3)["diagnostics"], [])
+                self.assertEqual(symbol_names(server, uri), ["one", "two"])
+        logs = [m["params"]["message"] for m in server.seen if m.get("method") == "window/logMessage"]
+        self.assertFalse([text for text in logs if "not open" in text], logs)
+        self.assertEqual(server.stop(), 0)
+
+
+class SlowClient(ServerTest):
+    def test_a_client_that_stops_reading_costs_no_memory_per_change_and_loses_none(self):
+        server = self.started("--debounce-ms", "0")
+        uri = "file:///slow.xml"
+        presets = "".join('  <Preset name="p%d" category="Audio" id="i%d"/>\n' % (i, i) for i in range(6000))
+        text = lambda version: '<PresetCollection version="1">\n  <Preset name="v%d"/>\n%s</PresetCollection>\n' % (version, presets)
+        server.open(uri, text(1))
+        server.diagnostics_for(uri, 1)
+        before = server.peak_memory()
+        # The answers fill the pipe while nobody reads them; then the changes come.
+        server.reading.clear()
+        for _ in range(20):
+            server.send_request("textDocument/documentSymbol", {"textDocument": {"uri": uri}})
+        changes = 400
+        sent = 0
+        for version in range(2, changes + 2):
+            change = {"jsonrpc": "2.0", "method": "textDocument/didChange", "params": {
+                "textDocument": {"uri": uri, "version": version}, "contentChanges": [{"text": text(version)}]}}
+            server.send(change)
+            sent += len(text(version))
+        peak = server.peak_memory()
+        server.reading.set()
+        last = changes + 1
+        server.diagnostics_for(uri, last, timeout=300)
+        self.assertEqual(symbol_names(server, uri)[0], "v%d" % last)
+        if before is not None and peak is not None and not os.environ.get("VARNIX_LSP_SANITIZED"):
+            # Queued, the changes would take all they were sent.
+            self.assertLess(peak - before, sent // 4, "peak %d MB, %d MB sent" % (peak >> 20, sent >> 20))
         self.assertEqual(server.stop(), 0)
 
 

@@ -28,18 +28,35 @@ std::size_t offsetOf(const std::string& needle) { return kText.find(needle); }
 
 class FixedAnalyzer : public DocumentAnalyzer {
 public:
-    Analysis analyze(std::string_view text) const override {
-        Analysis analysis;
-        analysis.text = std::string(text);
-        if (text != kText) return analysis;
-        analysis.findings.push_back(Finding{"partial-number", Severity::error, "Bitrate \"128k\" is read as 128",
-                                            ByteRange{kValue, kValue + 4}, Fix{ByteRange{kValue, kValue + 4}, "128000", "write 128000"}, {}});
-        analysis.findings.push_back(Finding{"hex-number", Severity::note, "a note", ByteRange{kLine1 + 2, kLine1 + 9}, std::nullopt, {}});
-        analysis.presets.push_back(PresetOutline{"é€𝄞", 0, ByteRange{kLine1 + 2, kLine1 + 59}, ByteRange{offsetOf("é"), offsetOf("\">")}});
-        analysis.presets.push_back(PresetOutline{"", 1, ByteRange{offsetOf("<Preset/>"), offsetOf("<Preset/>") + 9}, ByteRange{}});
-        analysis.values.push_back(HostValue{ByteRange{offsetOf("<Bitrate>"), offsetOf("</Preset>")}, "the whole element"});
-        analysis.values.push_back(HostValue{ByteRange{kValue, kValue + 4}, "Bitrate 128"});
-        return analysis;
+    Inspection::Inspection analyze(std::string_view text) const override {
+        using Inspection::Severity;
+        using Inspection::TextRange;
+        Inspection::Inspection inspection;
+        inspection.text = std::string(text);
+        inspection.lines = Inspection::LineIndex(text);
+        if (text != kText) return inspection;
+        inspection.findings.push_back(finding("partial-number", Severity::error, "Bitrate \"128k\" is read as 128",
+                                              {kValue, kValue + 4},
+                                              Inspection::Fix{{kValue, kValue + 4}, "128000", "write 128000"}));
+        inspection.findings.push_back(finding("hex-number", Severity::note, "a note", {kLine1 + 2, kLine1 + 9}));
+        inspection.presets.push_back(
+            {"é€𝄞", 0, TextRange{kLine1 + 2, kLine1 + 59}, TextRange{offsetOf("é"), offsetOf("\">")}});
+        inspection.presets.push_back({"", 1, TextRange{offsetOf("<Preset/>"), offsetOf("<Preset/>") + 9}, TextRange{}});
+        inspection.values.push_back({TextRange{offsetOf("<Bitrate>"), offsetOf("</Preset>")}, "the whole element"});
+        inspection.values.push_back({TextRange{kValue, kValue + 4}, "Bitrate 128"});
+        return inspection;
+    }
+
+private:
+    static Inspection::Finding finding(const char* check, Inspection::Severity severity, const char* message,
+                                       Inspection::TextRange range, std::optional<Inspection::Fix> fix = std::nullopt) {
+        Inspection::Finding made;
+        made.check = check;
+        made.severity = severity;
+        made.message = message;
+        made.range = range;
+        made.fix = std::move(fix);
+        return made;
     }
 };
 

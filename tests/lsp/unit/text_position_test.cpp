@@ -13,13 +13,15 @@ namespace Varnix::LanguageServer {
 namespace {
 
 std::vector<std::pair<std::size_t, std::size_t>> linesOf(const std::string& text) {
-    const TextLines lines(text);
+    const Inspection::LineIndex lines(text);
     std::vector<std::pair<std::size_t, std::size_t>> result;
-    for (std::size_t i = 0; i < lines.count(); ++i) result.emplace_back(lines.start(i), lines.end(i));
+    for (std::uint32_t line = 1; line <= lines.lineCount(); ++line) {
+        result.emplace_back(lines.lineStart(line), lines.lineEnd(text, line));
+    }
     return result;
 }
 
-TEST(TextLines, EveryKindOfLineBreakEndsALine) {
+TEST(LineIndex, EveryKindOfLineBreakEndsALine) {
     using Lines = std::vector<std::pair<std::size_t, std::size_t>>;
     EXPECT_EQ(linesOf(""), (Lines{{0, 0}}));
     EXPECT_EQ(linesOf("ab"), (Lines{{0, 2}}));
@@ -55,7 +57,7 @@ const ColumnCase kColumns[] = {
 bool operator==(Position a, Position b) { return a.line == b.line && a.character == b.character; }
 
 TEST(TextPositions, ByteOffsetsBecomeTheClientsColumns) {
-    const TextLines lines(kMixed);
+    const Inspection::LineIndex lines(kMixed);
     for (const auto& [encoding, pick] : {std::pair{PositionEncoding::utf8, &ColumnCase::utf8},
                                          std::pair{PositionEncoding::utf16, &ColumnCase::utf16},
                                          std::pair{PositionEncoding::utf32, &ColumnCase::utf32}}) {
@@ -79,7 +81,7 @@ TEST(TextPositions, ByteOffsetsBecomeTheClientsColumns) {
 }
 
 TEST(TextPositions, ClientPositionsOutsideTheTextAreClamped) {
-    const TextLines lines(kMixed);
+    const Inspection::LineIndex lines(kMixed);
     const TextPositions positions(kMixed, lines, PositionEncoding::utf16);
     EXPECT_EQ(positions.offsetOf({0, 999}), 18u);   // past the end of a line: its end
     EXPECT_EQ(positions.offsetOf({7, 0}), kMixed.size());  // past the last line: the end of the text
@@ -128,7 +130,7 @@ TEST(ContentChange, RangesAreReplacedInTheClientsColumns) {
         nlohmann::json change = c.change;
         applyContentChange(document, change, c.encoding);
         EXPECT_EQ(document.text, c.expected) << c.name;
-        EXPECT_EQ(document.lines.count(), TextLines(c.expected).count()) << c.name;
+        EXPECT_EQ(document.lines.lineCount(), Inspection::LineIndex(c.expected).lineCount()) << c.name;
     }
 }
 

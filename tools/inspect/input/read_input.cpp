@@ -23,6 +23,8 @@ int openFile(const char* path) { return _open(path, kOpenFlags); }
 int statusOf(int descriptor, FileStatus& status) { return _fstat64(descriptor, &status); }
 long long readSome(int descriptor, char* buffer, unsigned size) { return _read(descriptor, buffer, size); }
 void closeFile(int descriptor) { _close(descriptor); }
+bool rewind(int descriptor) { return _lseeki64(descriptor, 0, SEEK_SET) == 0; }
+long long modifiedNanoseconds(const FileStatus&) { return 0; }  // seconds only
 bool isRegular(const FileStatus& status) { return (status.st_mode & _S_IFMT) == _S_IFREG; }
 bool isFolder(const FileStatus& status) { return (status.st_mode & _S_IFMT) == _S_IFDIR; }
 constexpr int kStandardInput = 0;
@@ -34,12 +36,34 @@ int openFile(const char* path) { return ::open(path, kOpenFlags); }
 int statusOf(int descriptor, FileStatus& status) { return ::fstat(descriptor, &status); }
 long long readSome(int descriptor, char* buffer, unsigned size) { return ::read(descriptor, buffer, size); }
 void closeFile(int descriptor) { ::close(descriptor); }
+bool rewind(int descriptor) { return ::lseek(descriptor, 0, SEEK_SET) == 0; }
+long long modifiedNanoseconds(const FileStatus& status) { return status.st_mtim.tv_nsec; }
 bool isRegular(const FileStatus& status) { return S_ISREG(status.st_mode); }
 bool isFolder(const FileStatus& status) { return S_ISDIR(status.st_mode); }
 constexpr int kStandardInput = STDIN_FILENO;
 #endif
 
 constexpr unsigned kChunkBytes = 64 * 1024;
+constexpr int kReadAttempts = 3;
+
+// Whether the file's bytes from where it stands are `bytes`, to the end.
+bool readsTheSame(int descriptor, const std::string& bytes) {
+    std::string chunk(kChunkBytes, '\0');
+    std::size_t compared = 0;
+    for (;;) {
+        const long long count = readSome(descriptor, chunk.data(), kChunkBytes);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return count == 0 && compared == bytes.size();
+        const auto length = static_cast<std::size_t>(count);
+        if (compared + length > bytes.size() || bytes.compare(compared, length, chunk, 0, length) != 0) return false;
+        compared += length;
+    }
+}
+
+bool sameVersion(const FileStatus& before, const FileStatus& after) {
+    return before.st_size == after.st_size && before.st_mtime == after.st_mtime &&
+           modifiedNanoseconds(before) == modifiedNanoseconds(after);
+}
 
 class Descriptor {
 public:
@@ -122,7 +146,22 @@ Input readInputFile(const std::string& path, const InputLimits& limits) {
                                           "to a file first, or give it on standard input as -"};
     }
     if (static_cast<std::uint64_t>(status.st_size) > limits.maxBytes) return {{}, tooLarge(path, limits)};
-    return readAll(file.get(), path, limits);
+    // A file written while it is read would give bytes of two versions: its size
+    // and time of change must be the same after the read as before, and a second
+    // read must give the same bytes (the time of change is only as fine as the
+    // system's clock tick), else it is read again.
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        Input input = readAll(file.get(), path, limits);
+        FileStatus after{};
+        if (!input.read() || statusOf(file.get(), after) != 0) return input;
+        const bool unchanged = sameVersion(status, after) && input.bytes.size() == static_cast<std::uint64_t>(after.st_size);
+        if (!rewind(file.get())) return input;
+        if (unchanged && readsTheSame(file.get(), input.bytes)) return input;
+        status = after;
+        if (!rewind(file.get())) break;
+    }
+    return {{}, "not read: " + path + " changed while it was read, " + std::to_string(kReadAttempts) +
+                    " times; inspect it again once it is no longer being written"};
 }
 
 Input readStandardInput(const InputLimits& limits) {

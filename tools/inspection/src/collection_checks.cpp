@@ -1,5 +1,6 @@
 #include "collection_checks.h"
 
+#include "ascii_text.h"
 #include "name_suggestion.h"
 #include "varnix_text/terminal_text.h"
 #include "varnix_observed/load_model.h"
@@ -98,7 +99,7 @@ void CollectionChecks::finish(FindingList& findings) const {
         std::string_view caseVariant;
         for (const std::string_view name : names) {
             if (name == text) found = true;
-            if (equalIgnoringCase(name, text)) caseVariant = name;
+            if (equalsIgnoringAsciiCase(name, text)) caseVariant = name;
         }
         if (found) continue;
         if (!caseVariant.empty()) {

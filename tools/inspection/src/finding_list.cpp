@@ -18,6 +18,11 @@ void FindingList::add(const char* check, TextRange range, std::string message, R
     findings.back().related.push_back(std::move(related));
 }
 
+void FindingList::addLoadFailure(const char* check, TextRange range, std::string message) {
+    add(check, range, std::move(message));
+    findings.back().failsLoad = true;
+}
+
 Fix replacementFix(TextRange range, const std::string& replacement) {
     return Fix{range, replacement, "write " + replacement};
 }

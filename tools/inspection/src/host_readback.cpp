@@ -11,7 +11,7 @@ struct LogSink {
     static void KESTRIN_CDECL collect(void* context, int32_t severity, const char*, const char* text, const char*,
                                       int32_t) {
         try {
-            static_cast<LogCapture*>(context)->records.push_back({severity, text});
+            static_cast<LogCapture*>(context)->records.push_back({static_cast<Kestrin::LogSeverity>(severity), text});
         } catch (...) {
             // A record that cannot be kept is lost; the load goes on regardless.
         }
@@ -22,8 +22,8 @@ namespace {
 
 using Kestrin::CObjectPtr;
 
-// The library writes errors (3) and warnings (4); level 4 lets both through.
-constexpr int32_t kEveryLibraryRecord = 4;
+// The library writes errors and warnings; the warnings' level lets both through.
+constexpr int32_t kEveryLibraryRecord = Kestrin::LOG_WARNING;
 
 std::string fieldText(const char* field) {
     return std::string(field, strnlen(field, kTextFieldSize));
@@ -35,7 +35,7 @@ std::vector<Parameter> readDictionary(Kestrin::IDictionary* dictionary) {
     for (int32_t index = 0; index < count; ++index) {
         KestrinItemView item;
         if (kestrinDictionaryItemAt(dictionary, static_cast<uint32_t>(index), &item) != 0) continue;
-        parameters.push_back({item.key, item.type, std::string(static_cast<const char*>(item.bytes), item.length)});
+        parameters.push_back({item.key, static_cast<Kestrin::ItemType>(item.type), std::string(static_cast<const char*>(item.bytes), item.length)});
     }
     return parameters;
 }

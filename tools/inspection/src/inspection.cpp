@@ -16,16 +16,23 @@ std::size_t Inspection::count(Severity severity) const noexcept {
                                                   [severity](const Finding& each) { return each.severity == severity; }));
 }
 
+const char* logSeverityName(Kestrin::LogSeverity severity) noexcept {
+    switch (severity) {
+        case Kestrin::LOG_ERROR: return "error";
+        case Kestrin::LOG_WARNING: return "warning";
+    }
+    return severity < Kestrin::LOG_ERROR ? "critical" : "info";
+}
+
 namespace {
 
 // A failed load that no finding explains gets one finding with the library's reason.
 void explainFailure(Inspection& inspection) {
-    for (const Finding& finding : inspection.findings) {
-        if (finding.check == "unreadable-number" && finding.message.find("fails to load") != std::string::npos) return;
-    }
+    const auto explains = [](const Finding& finding) { return finding.failsLoad; };
+    if (std::any_of(inspection.findings.begin(), inspection.findings.end(), explains)) return;
     std::string reason;
     for (const LogRecord& record : inspection.log) {
-        if (record.severity <= 3) reason += (reason.empty() ? "" : "; ") + record.text;
+        if (record.severity <= Kestrin::LOG_ERROR) reason += (reason.empty() ? "" : "; ") + record.text;
     }
     FindingList(inspection.findings)
         .add("load-failed", {0, 0}, "the library could not load the document" + (reason.empty() ? "" : ": " + reason));
@@ -39,7 +46,8 @@ Inspection inspectDocument(std::string_view bytes, const InspectOptions& options
     {
         LogCapture capture(inspection.log);
         LoadChecks checks(bytes, inspection, options.valueSpans, options.valueTexts);
-        inspection.result = loadObserved(bytes, options.name.c_str(), collection.put(), checks);
+        const SourceEncoding encoding = options.unicodeText ? SourceEncoding::utf8 : SourceEncoding::asFile;
+        inspection.result = loadObserved(bytes, options.name.c_str(), collection.put(), checks, encoding);
     }
     if (options.hostView && inspection.loaded() && collection) readBack(*collection, inspection);
     if (!inspection.loaded() && inspection.parsed) explainFailure(inspection);

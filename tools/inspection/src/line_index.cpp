@@ -44,23 +44,31 @@ std::size_t LineIndex::charactersBefore(std::string_view text, std::size_t offse
     return characters;
 }
 
+std::uint32_t LineIndex::lineOf(std::size_t offset) const {
+    return static_cast<std::uint32_t>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin());
+}
+
 LineColumn LineIndex::position(std::string_view text, std::size_t offset) const {
     offset = std::min(offset, text.size());
-    const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
-    const std::size_t start = *(after - 1);
     LineColumn at;
-    at.line = static_cast<std::uint32_t>(after - starts.begin());
+    at.line = lineOf(offset);
+    const std::size_t start = lineStart(at.line);
     at.column = static_cast<std::uint32_t>(offset - start + 1);
     at.character = static_cast<std::uint32_t>(charactersBefore(text, offset) - charactersBefore(text, start) + 1);
     return at;
 }
 
-std::string_view LineIndex::lineText(std::string_view text, std::uint32_t line) const {
-    if (line < 1 || line > starts.size()) return {};
+std::size_t LineIndex::lineEnd(std::string_view text, std::uint32_t line) const {
     const std::size_t start = starts[line - 1];
     std::size_t end = line < starts.size() ? starts[line] - 1 : text.size();
     if (end > start && text[end - 1] == '\r' && line < starts.size() && text[end] == '\n') --end;
-    return text.substr(start, end - start);
+    return end;
+}
+
+std::string_view LineIndex::lineText(std::string_view text, std::uint32_t line) const {
+    if (line < 1 || line > starts.size()) return {};
+    const std::size_t start = starts[line - 1];
+    return text.substr(start, lineEnd(text, line) - start);
 }
 
 }  // namespace Varnix::Inspection

@@ -2,14 +2,17 @@
 
 #include <cstring>
 
+#include "ascii_text.h"
 #include "encoding_checks.h"
 #include "entity_references.h"
+#include "intended_kind.h"
 #include "name_suggestion.h"
 #include "varnix_text/terminal_text.h"
 #include "tag_scan.h"
 #include "utf8_copy.h"
 #include "value_checks.h"
 #include "value_text_checks.h"
+#include "varnix_inspection/value_display.h"
 #include "varnix_observed/load_model.h"
 
 namespace Varnix::Inspection {
@@ -43,14 +46,6 @@ StreamKind otherKind(StreamKind kind) {
     return kind == StreamKind::Video ? StreamKind::Audio : StreamKind::Video;
 }
 
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
 pugi::xml_node firstElementIn(const pugi::xml_node& node) {
     for (pugi::xml_node each = node.first_child(); each; each = each.next_sibling()) {
         if (each.type() == pugi::node_element) return each;
@@ -75,32 +70,18 @@ bool isSchemaLink(std::string_view name) {
     return name == "xmlns" || name.substr(0, 6) == "xmlns:" || name.substr(0, 4) == "xsi:";
 }
 
-std::string joined(const ValueRead& value, const char* separator) {
-    std::string out;
-    for (std::size_t index = 0; index < value.valueCount; ++index) {
-        if (index) out += separator;
-        out += std::to_string(value.values[index]);
-    }
-    return out;
-}
-
-// What the host gets, in the form of the text report.
+// What the host gets, shown as the text report shows a dictionary item.
 std::string hostValueOf(const ValueRead& value) {
-    const std::string key = value.key;
-    switch (value.kind) {
-        case ValueKind::RecordText:
-        case ValueKind::Text: return key + " " + Text::quotedValue(value.storedText);
-        case ValueKind::Name: {
-            const int32_t id = value.valueCount ? value.values[0] : 0;
-            const char* name = value.matchedName ? value.matchedName : "none";
-            return key + " " + std::to_string(id) + " (" + name + ")";
-        }
-        case ValueKind::IntegerPair: return key + " " + joined(value, ":");
-        case ValueKind::IntegerList: return key + " " + joined(value, "|");
-        case ValueKind::RecordNumber:
-        case ValueKind::Integer: return key + " " + joined(value, "");
+    Parameter item;
+    item.key = value.key;
+    if (value.kind == ValueKind::RecordText || value.kind == ValueKind::Text) {
+        item.type = Kestrin::ItemType::String;
+        item.bytes = std::string(value.storedText);
+    } else {
+        item.type = value.kind == ValueKind::IntegerPair ? Kestrin::ItemType::Rational : Kestrin::ItemType::Binary;
+        item.bytes.assign(reinterpret_cast<const char*>(value.values), value.valueCount * sizeof(int32_t));
     }
-    return key;
+    return item.key + " " + displayValue(item);
 }
 
 void mixInto(std::uint64_t& hash, const void* data, std::size_t size) {
@@ -186,7 +167,7 @@ void LoadChecks::reportMalformed(const pugi::xml_parse_result& result) {
                                 "> first)";
         }
     }
-    findings.add("malformed-xml", {at, at}, std::move(message));
+    findings.addLoadFailure("malformed-xml", {at, at}, std::move(message));
 }
 
 void LoadChecks::headerFound(const pugi::xml_node& found) {
@@ -245,6 +226,10 @@ void LoadChecks::presetFinished(int32_t) {
     containerWithoutFormat = pugi::xml_node();
 }
 
+StreamKind LoadChecks::kindToCheck(const pugi::xml_node& found, std::string_view type) {
+    return intendedKind(found, type);
+}
+
 void LoadChecks::streamFound(const pugi::xml_node& found, const pugi::xml_attribute& type, StreamKind selected,
                              StreamKind checkedAs) {
     stream = found;
@@ -262,7 +247,7 @@ void LoadChecks::streamFound(const pugi::xml_node& found, const pugi::xml_attrib
                           : text.empty() ? "Stream type is empty"
                                          : "Stream type " + Text::quotedValue(text) + " contains neither \"" +
                                                std::string(kAudioTypeWord) + "\" nor \"" + std::string(kVideoTypeWord) + "\"";
-        const std::string lower = lowered(text);
+        const std::string lower = loweredAscii(text);
         std::optional<std::string> meant;
         if (lower.find(kAudioTypeWord) != std::string::npos || lower.find(kVideoTypeWord) != std::string::npos) {
             why += " (the test is case-sensitive: write them in lower case)";
@@ -449,7 +434,7 @@ void LoadChecks::reportMisnamed(const pugi::xml_node& node, const std::string& m
     }
     findings.add("misnamed-element", map.nodeRange(node),
                  describe(node) + " is not read, and what it holds is lost" +
-                     (equalIgnoringCase(name, meant) ? ": element names are case-sensitive" : "") + didYouMean(meant),
+                     (equalsIgnoringAsciiCase(name, meant) ? ": element names are case-sensitive" : "") + didYouMean(meant),
                  std::move(fix));
 }
 
@@ -503,7 +488,7 @@ void LoadChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml_a
         findings.add("misnamed-attribute", range,
                      "attribute " + Text::shortenedLine(name) + " of " + describe(owner) +
                          " is not read, and its value is lost" +
-                         (equalIgnoringCase(name, *meant) ? ": attribute names are case-sensitive" : "") +
+                         (equalsIgnoringAsciiCase(name, *meant) ? ": attribute names are case-sensitive" : "") +
                          didYouMean(meant),
                      std::move(fix));
         return;
@@ -515,9 +500,8 @@ void LoadChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml_a
 
 void LoadChecks::finishOutline() {
     std::vector<PresetOutline>& outline = inspection.presets;
-    std::size_t listEnd = inspection.text.size();
-    const std::size_t close = inspection.text.rfind("</");
-    if (close != std::string::npos) listEnd = close;
+    // Presets exist only when the list is an element with children.
+    const std::size_t listEnd = outline.empty() ? inspection.text.size() : map.endTagBegin(list);
     for (std::size_t index = 0; index < outline.size(); ++index) {
         const std::size_t next = index + 1 < outline.size() ? outline[index + 1].range.begin : listEnd;
         outline[index].range.end = std::max(outline[index].range.end, next);

@@ -32,6 +32,7 @@ public:
     void presetStarted(int32_t index, const pugi::xml_node& node) override;
     void presetFinished(int32_t index) override;
     void containerFound(const pugi::xml_node& container, const pugi::xml_node& format) override;
+    StreamKind kindToCheck(const pugi::xml_node& found, std::string_view type) override;
     void streamFound(const pugi::xml_node& stream, const pugi::xml_attribute& type, StreamKind selected,
                      StreamKind checkedAs) override;
     void valueRead(const ValueRead& value) override;

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
+#include "ascii_text.h"
+
 namespace Varnix::Inspection {
 namespace {
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Edits between ASCII-lowered names: a letter inserted, removed or replaced,
 // or two neighbours swapped ("h246" is one edit from "h264").
@@ -75,14 +73,6 @@ std::string nameChoices(std::string_view written, const std::vector<std::string_
                std::string(shown[index]) + "\"";
     }
     return out + ")";
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size()) return false;
-    for (std::size_t at = 0; at < a.size(); ++at) {
-        if (lowerAscii(a[at]) != lowerAscii(b[at])) return false;
-    }
-    return true;
 }
 
 std::string didYouMean(const std::optional<std::string>& name) {

@@ -18,9 +18,6 @@ std::optional<std::string> closestName(std::string_view written, const std::vect
 // " (the names read here are \"a\", \"b\" and \"c\")". `what` names them ("codec names").
 std::string nameChoices(std::string_view written, const std::vector<std::string_view>& names, const char* what);
 
-// ASCII letters compared without their case.
-bool equalIgnoringCase(std::string_view a, std::string_view b) noexcept;
-
 // " (did you mean \"Bitrate\"?)", or empty.
 std::string didYouMean(const std::optional<std::string>& name);
 

@@ -20,6 +20,17 @@ std::size_t parserOffset(const pugi::xml_node& node) {
 
 }  // namespace
 
+std::size_t SourceMap::endTagBegin(const pugi::xml_node& element) const {
+    const pugi::xml_node next = element.next_sibling();
+    const pugi::xml_node parent = element.parent();
+    const std::size_t following = next                                       ? nodeBegin(next)
+                                  : parent.type() == pugi::node_element ? endTagBegin(parent)
+                                                                         : text.size();
+    if (following == 0) return 0;
+    const std::size_t at = text.rfind("</", following - 1);
+    return at == std::string_view::npos ? following : at;
+}
+
 std::size_t SourceMap::nodeBegin(const pugi::xml_node& node) const {
     std::size_t offset = parserOffset(node);
     const auto back = [&offset](std::size_t by) { offset = offset >= by ? offset - by : 0; };

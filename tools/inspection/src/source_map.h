@@ -20,6 +20,11 @@ public:
     // The '<' of a tag, instruction, comment or CDATA section; a text's first
     // byte that is not white space.
     std::size_t nodeBegin(const pugi::xml_node& node) const;
+    // The '<' of the end tag of an element that has children: only white space
+    // stands between it and the node after the element (or its parent's end tag,
+    // or the end of the text), so it is found from there, whatever comments or
+    // instructions after the element hold.
+    std::size_t endTagBegin(const pugi::xml_node& element) const;
     // A tag or instruction: '<' and its name; a text: the text itself.
     TextRange nodeRange(const pugi::xml_node& node) const;
     // From the attribute's name to its closing quote.

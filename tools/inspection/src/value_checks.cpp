@@ -1,5 +1,6 @@
 #include "value_checks.h"
 
+#include "ascii_text.h"
 #include "invisible_space.h"
 #include "name_suggestion.h"
 #include "varnix_text/terminal_text.h"
@@ -101,9 +102,15 @@ template <class Subject>
 void checkStreamPiece(const ValueRead& value, const NumberPiece& piece, const Subject& subject,
                       const ValueSite& site, FindingList& findings) {
     if (piece.failure) {
-        const std::string problem = !piece.scan.anyDigit ? " holds no digits" + invisibleStart(pieceText(value, piece)) + ": "
+        const std::string problem = !piece.scan.anyDigit ? " does not start with a number" + invisibleStart(pieceText(value, piece)) + ": "
                                                          : std::string(" lies outside the 32-bit range: ");
-        findings.add("unreadable-number", pieceRange(site, piece), subject() + problem + failureConsequence(site));
+        std::string message = subject() + problem + failureConsequence(site);
+        // In a Stream that selects no kind, nothing is read for the host, so nothing fails.
+        if (site.streamSelected) {
+            findings.addLoadFailure("unreadable-number", pieceRange(site, piece), std::move(message));
+        } else {
+            findings.add("unreadable-number", pieceRange(site, piece), std::move(message));
+        }
         return;
     }
     const std::string_view rest = restOf(value, piece);
@@ -120,7 +127,7 @@ void checkRecordNumber(const ValueRead& value, const ValueSite& site, FindingLis
     const NumberPiece& piece = value.pieces[0];
     if (!piece.scan.anyDigit) {
         findings.add("partial-number", site.range,
-                     subjectOf(value) + " holds no digits" + invisibleStart(value.text) + ": the host sees 0");
+                     subjectOf(value) + " does not start with a number" + invisibleStart(value.text) + ": the host sees 0");
     } else if (piece.scan.outOfRange) {
         findings.add("number-out-of-range", site.range,
                      subjectOf(value) + " lies outside the 32-bit range: the host sees " +
@@ -185,7 +192,7 @@ public:
                 finding.message += "; the same for the next " + std::to_string(alike[index]) +
                                    (alike[index] == 1 ? " item" : " items");
             }
-            findings.add(finding.check.c_str(), finding.range, std::move(finding.message), std::move(finding.fix));
+            findings.add(std::move(finding));
         }
     }
 
@@ -211,12 +218,6 @@ void checkList(const ValueRead& value, const ValueSite& site, FindingList& findi
     list.moveTo(findings);
 }
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 bool isLetterOrDigit(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
@@ -239,8 +240,7 @@ bool isKnownSpellingOf(std::string_view lowerText, std::string_view entry) {
 
 // The found name stands inside a longer word of the text ("dv" in "dvd").
 bool foundInsideWord(std::string_view text, const char* matched) {
-    std::string lower(trimmed(text));
-    for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    const std::string lower = loweredAscii(trimmedAscii(text));
     const std::string_view name(matched);
     if (isKnownSpellingOf(lower, name)) return false;
     const std::size_t at = lower.find(name);
@@ -279,7 +279,7 @@ void checkName(const ValueRead& value, const ValueSite& site, FindingList& findi
                      fixFor(site, site.range, suggestion));
         return;
     }
-    if (equalIgnoringCase(trimmed(value.text), value.matchedName)) return;
+    if (equalsIgnoringAsciiCase(trimmedAscii(value.text), value.matchedName)) return;
     const int32_t id = value.valueCount ? value.values[0] : 0;
     const std::string read =
         subject() + " is read as " + value.matchedName + " (" + kind + " " + std::to_string(id) + ")";

@@ -11,7 +11,7 @@ namespace Varnix::Inspection {
 namespace {
 
 bool isNamedIdentifier(const Parameter& parameter) {
-    return parameter.type == static_cast<int32_t>(Kestrin::ItemType::Binary) && parameter.bytes.size() == 4 &&
+    return parameter.type == Kestrin::ItemType::Binary && parameter.bytes.size() == 4 &&
            (parameter.key == KEY_CODEC || parameter.key == KEY_MEDIA_FORMAT);
 }
 
@@ -32,8 +32,17 @@ std::vector<int32_t> integersOf(const Parameter& parameter) {
     return values;
 }
 
+const char* itemTypeName(Kestrin::ItemType type) noexcept {
+    switch (type) {
+        case Kestrin::ItemType::String: return "String";
+        case Kestrin::ItemType::Binary: return "Binary";
+        case Kestrin::ItemType::Rational: return "Rational";
+    }
+    return "unknown";
+}
+
 bool isTextItem(const Parameter& parameter) {
-    return parameter.type == static_cast<int32_t>(Kestrin::ItemType::String);
+    return parameter.type == Kestrin::ItemType::String;
 }
 
 const char* tableNameOf(const Parameter& parameter) {
@@ -45,7 +54,7 @@ const char* tableNameOf(const Parameter& parameter) {
 std::string displayValue(const Parameter& parameter) {
     if (isTextItem(parameter)) return Text::quotedValue(parameter.bytes);
     const std::vector<int32_t> values = integersOf(parameter);
-    const bool pair = parameter.type == static_cast<int32_t>(Kestrin::ItemType::Rational);
+    const bool pair = parameter.type == Kestrin::ItemType::Rational;
     std::string out = joined(values, pair ? ":" : "|");
     if (isNamedIdentifier(parameter)) {
         const char* name = tableNameOf(parameter);

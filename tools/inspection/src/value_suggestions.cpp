@@ -4,28 +4,15 @@
 #include <limits>
 #include <numeric>
 
+#include "ascii_text.h"
 #include "name_suggestion.h"
 #include "varnix/names.h"
 
 namespace Varnix::Inspection {
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
 }
 
 // A decimal number "12", "29.97": its value times 10^fractionDigits, and the
@@ -89,8 +76,8 @@ std::optional<std::string> shapeOf(std::string_view text) {
 std::optional<std::string> writtenAsRatio(std::string_view text) {
     const std::size_t separator = text.find_first_of("/xX");
     if (separator == std::string_view::npos) return std::nullopt;
-    const std::string_view first = trimmed(text.substr(0, separator));
-    const std::string_view second = trimmed(text.substr(separator + 1));
+    const std::string_view first = trimmedAscii(text.substr(0, separator));
+    const std::string_view second = trimmedAscii(text.substr(separator + 1));
     const std::optional<Decimal> a = readDecimal(first), b = readDecimal(second);
     if (!a || !b || a->fractionDigits || b->fractionDigits || b->scaled == 0) return std::nullopt;
     if (!fitsInt32(a->scaled) || !fitsInt32(b->scaled)) return std::nullopt;
@@ -100,12 +87,12 @@ std::optional<std::string> writtenAsRatio(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> pairSuggestion(std::string_view key, std::string_view text) {
-    std::string_view value = trimmed(text);
+    std::string_view value = trimmedAscii(text);
     const bool frameRate = key == KEY_FRAME_RATE;
     if (frameRate) {
-        const std::string lower = lowered(value);
+        const std::string lower = loweredAscii(value);
         if (lower.size() > 3 && lower.compare(lower.size() - 3, 3, "fps") == 0) {
-            value = trimmed(value.substr(0, value.size() - 3));
+            value = trimmedAscii(value.substr(0, value.size() - 3));
         }
     }
     if (std::optional<std::string> ratioWritten = writtenAsRatio(value)) return ratioWritten;
@@ -138,8 +125,8 @@ std::optional<std::string> withoutThousandsSeparators(std::string_view text) {
 }
 
 std::optional<std::string> integerSuggestion(std::string_view text) {
-    if (std::optional<std::string> plain = withoutThousandsSeparators(trimmed(text))) return plain;
-    const std::string lower = lowered(trimmed(text));
+    if (std::optional<std::string> plain = withoutThousandsSeparators(trimmedAscii(text))) return plain;
+    const std::string lower = loweredAscii(trimmedAscii(text));
     if (lower.size() > 2 && lower[0] == '0' && lower[1] == 'x') {
         uint64_t value = 0;
         for (std::size_t at = 2; at < lower.size(); ++at) {
@@ -158,7 +145,7 @@ std::optional<std::string> integerSuggestion(std::string_view text) {
             break;
         }
     }
-    number = trimmed(number);
+    number = trimmedAscii(number);
     if (number.empty()) return std::nullopt;
     if (number.size() < lower.size() && readDecimal(number) && !readDecimal(number)->fractionDigits) {
         return std::string(number);  // "44100 Hz"
@@ -166,7 +153,7 @@ std::optional<std::string> integerSuggestion(std::string_view text) {
     const char unit = number.back();
     const uint64_t factor = unit == 'k' ? 1000 : unit == 'm' && text.find('M') != std::string_view::npos ? 1000000 : 0;
     if (factor == 0) return std::nullopt;
-    const std::optional<Decimal> value = readDecimal(trimmed(number.substr(0, number.size() - 1)));
+    const std::optional<Decimal> value = readDecimal(trimmedAscii(number.substr(0, number.size() - 1)));
     if (!value) return std::nullopt;
     uint64_t scale = 1;
     for (int digit = 0; digit < value->fractionDigits; ++digit) scale *= 10;
@@ -176,13 +163,13 @@ std::optional<std::string> integerSuggestion(std::string_view text) {
 }
 
 std::optional<std::string> listSuggestion(std::string_view text) {
-    const std::string_view list = trimmed(text);
+    const std::string_view list = trimmedAscii(text);
     if (list.find_first_of(",;") == std::string_view::npos) return integerSuggestion(text);
     std::string joined;
     std::size_t begin = 0;
     for (std::size_t at = 0; at <= list.size(); ++at) {
         if (at < list.size() && list[at] != ',' && list[at] != ';') continue;
-        const std::string_view item = trimmed(list.substr(begin, at - begin));
+        const std::string_view item = trimmedAscii(list.substr(begin, at - begin));
         const std::optional<Decimal> number = readDecimal(item);
         // "6,000,000" is one number: an item of three digits starting with 0 is no rate.
         if (!number || number->fractionDigits || (item.size() > 1 && item[0] == '0') || !fitsInt32(number->scaled)) {
@@ -196,7 +183,7 @@ std::optional<std::string> listSuggestion(std::string_view text) {
 
 std::optional<std::string> nameSuggestion(NameTable table, std::string_view text) {
     std::string name;
-    for (const char c : lowered(trimmed(text))) {
+    for (const char c : loweredAscii(trimmedAscii(text))) {
         if (c != '.' && c != '-' && c != '_' && c != ' ') name += c;
     }
     if (name.size() > 3 && name.compare(0, 3, "lib") == 0) name.erase(0, 3);

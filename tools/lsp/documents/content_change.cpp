@@ -16,6 +16,7 @@ void applyContentChange(OpenDocument& document, Json& change, PositionEncoding e
         document.replaceText(std::move(newText));
         return;
     }
+    if (!document.textKnown()) return;  // a range of a text the server does not hold
     const TextPositions positions(document.text, document.lines, encoding);
     std::size_t begin = positions.offsetOf(requiredPosition(*range, "start"));
     std::size_t end = positions.offsetOf(requiredPosition(*range, "end"));

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "position_encoding.h"
-#include "text_lines.h"
+#include "varnix_inspection/line_index.h"
 
 namespace Varnix::LanguageServer {
 
@@ -19,7 +19,7 @@ struct Position {
 
 class TextPositions {
 public:
-    TextPositions(std::string_view source, const TextLines& sourceLines, PositionEncoding clientEncoding)
+    TextPositions(std::string_view source, const Inspection::LineIndex& sourceLines, PositionEncoding clientEncoding)
         : text(source), lines(sourceLines), encoding(clientEncoding) {}
 
     // A line past the end gives the end of the text; a column past the end of its
@@ -32,7 +32,7 @@ public:
 
 private:
     std::string_view text;
-    const TextLines& lines;
+    const Inspection::LineIndex& lines;  // 1-based, where positions are 0-based
     PositionEncoding encoding;
 };
 

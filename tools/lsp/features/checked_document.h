@@ -2,26 +2,29 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include "../analysis/analysis.h"
-#include "../documents/text_lines.h"
 #include "../documents/text_position.h"
+#include "varnix_inspection/inspection.h"
 
 namespace Varnix::LanguageServer {
 
 struct CheckedDocument {
-    CheckedDocument(std::string documentUri, std::int64_t checkedVersion, Analysis checked, bool otherXmlDocument = false)
-        : uri(std::move(documentUri)), version(checkedVersion), analysis(std::move(checked)), lines(analysis.text),
+    CheckedDocument(std::string documentUri, nlohmann::json checkedVersion, Inspection::Inspection checked,
+                    bool otherXmlDocument = false)
+        : uri(std::move(documentUri)), version(std::move(checkedVersion)), inspection(std::move(checked)),
           otherXml(otherXmlDocument) {}
 
-    TextPositions positions(PositionEncoding encoding) const { return TextPositions(analysis.text, lines, encoding); }
+    // Through the inspection's own line index of its text.
+    TextPositions positions(PositionEncoding encoding) const {
+        return TextPositions(inspection.text, inspection.lines, encoding);
+    }
 
     std::string uri;
-    std::int64_t version;
-    Analysis analysis;
-    TextLines lines;  // of analysis.text
-    bool otherXml;    // not a preset collection: nothing was checked (other_xml.h)
+    nlohmann::json version;  // the client's number
+    Inspection::Inspection inspection;
+    bool otherXml;  // not a preset collection: nothing was checked (other_xml.h)
 };
 
 }  // namespace Varnix::LanguageServer

@@ -22,20 +22,20 @@ bool wantsQuickFixes(const nlohmann::json& context) {
 
 }  // namespace
 
-nlohmann::json codeActionsFor(const CheckedDocument& document, ByteRange requested, const nlohmann::json& context,
-                              PositionEncoding encoding) {
+nlohmann::json codeActionsFor(const CheckedDocument& document, Inspection::TextRange requested,
+                              const nlohmann::json& context, PositionEncoding encoding) {
     nlohmann::json actions = nlohmann::json::array();
     if (!wantsQuickFixes(context)) return actions;
-    std::vector<const Finding*> fixable;
+    std::vector<const Inspection::Finding*> fixable;
     std::vector<std::size_t> offsets;
-    for (const Finding& finding : document.analysis.findings) {
+    for (const Inspection::Finding& finding : document.inspection.findings) {
         if (!finding.fix || !touches(finding.range, requested.begin, requested.end)) continue;
         fixable.push_back(&finding);
         offsets.insert(offsets.end(), {finding.range.begin, finding.range.end, finding.fix->range.begin, finding.fix->range.end});
     }
     const std::vector<Position> positions = document.positions(encoding).positionsOf(offsets);
     for (std::size_t i = 0; i < fixable.size(); ++i) {
-        const Finding& finding = *fixable[i];
+        const Inspection::Finding& finding = *fixable[i];
         const nlohmann::json edit = {{"range", rangeJson(positions[4 * i + 2], positions[4 * i + 3])},
                                      {"newText", finding.fix->replacement}};
         actions.push_back({{"title", finding.fix->title},

@@ -8,7 +8,7 @@
 
 namespace Varnix::LanguageServer {
 
-nlohmann::json codeActionsFor(const CheckedDocument& document, ByteRange requested, const nlohmann::json& context,
-                              PositionEncoding encoding);
+nlohmann::json codeActionsFor(const CheckedDocument& document, Inspection::TextRange requested,
+                              const nlohmann::json& context, PositionEncoding encoding);
 
 }  // namespace Varnix::LanguageServer

@@ -24,7 +24,7 @@ constexpr int kSnippet = 2;
 constexpr int kInsertAsIs = 1;  // the snippet carries the line's indentation itself
 
 std::string leadingSpace(const OpenDocument& document, std::size_t offset) {
-    const std::size_t begin = document.lines.start(document.lines.lineOf(offset));
+    const std::size_t begin = document.lines.lineStart(document.lines.lineOf(offset));
     std::size_t end = begin;
     while (end < offset && (document.text[end] == ' ' || document.text[end] == '\t')) ++end;
     return document.text.substr(begin, end - begin);
@@ -45,7 +45,7 @@ nlohmann::json completionAt(const OpenDocument& document, Position cursor, Posit
     const std::vector<Suggestion> suggestions = suggestionsFor(context, SuggestionStyle{snippets, leadingSpace(document, offset)});
     nlohmann::json items = nlohmann::json::array();
     if (!suggestions.empty()) {
-        const nlohmann::json range = rangeJson(positions, ByteRange{context.wordBegin, offset});
+        const nlohmann::json range = rangeJson(positions, Inspection::TextRange{context.wordBegin, offset});
         for (std::size_t i = 0; i < suggestions.size(); ++i) {
             const Suggestion& suggestion = suggestions[i];
             items.push_back({{"label", suggestion.label},

@@ -7,11 +7,11 @@
 namespace Varnix::LanguageServer {
 namespace {
 
-int protocolSeverity(Severity severity) {
+int protocolSeverity(Inspection::Severity severity) {
     switch (severity) {
-    case Severity::error: return 1;
-    case Severity::warning: return 2;
-    case Severity::note: return 3;  // Information
+    case Inspection::Severity::error: return 1;
+    case Inspection::Severity::warning: return 2;
+    case Inspection::Severity::note: return 3;  // Information
     }
     return 2;
 }
@@ -25,7 +25,7 @@ void addCheckLink(nlohmann::json& diagnostic, const std::string& check, const st
 
 }  // namespace
 
-nlohmann::json diagnosticJson(const Finding& finding, const nlohmann::json& range) {
+nlohmann::json diagnosticJson(const Inspection::Finding& finding, const nlohmann::json& range) {
     return nlohmann::json{{"range", range},
                           {"severity", protocolSeverity(finding.severity)},
                           {"code", finding.check},
@@ -35,14 +35,14 @@ nlohmann::json diagnosticJson(const Finding& finding, const nlohmann::json& rang
 
 std::string diagnosticsText(const CheckedDocument& document, PositionEncoding encoding,
                             const std::string& checksDocumentation) {
-    const std::vector<Finding>& findings = document.analysis.findings;
+    const std::vector<Inspection::Finding>& findings = document.inspection.findings;
     // Both ends of each finding, then of each of its related places, in order.
     std::vector<std::size_t> offsets;
     offsets.reserve(findings.size() * 2);
-    for (const Finding& finding : findings) {
+    for (const Inspection::Finding& finding : findings) {
         offsets.push_back(finding.range.begin);
         offsets.push_back(finding.range.end);
-        for (const RelatedPlace& place : finding.related) {
+        for (const Inspection::RelatedPlace& place : finding.related) {
             offsets.push_back(place.range.begin);
             offsets.push_back(place.range.end);
         }
@@ -58,7 +58,7 @@ std::string diagnosticsText(const CheckedDocument& document, PositionEncoding en
         if (i > 0) text += ',';
         nlohmann::json diagnostic = diagnosticJson(findings[i], nextRange());
         addCheckLink(diagnostic, findings[i].check, checksDocumentation);
-        for (const RelatedPlace& place : findings[i].related) {
+        for (const Inspection::RelatedPlace& place : findings[i].related) {
             diagnostic["relatedInformation"].push_back(
                 {{"location", {{"uri", document.uri}, {"range", nextRange()}}}, {"message", place.message}});
         }

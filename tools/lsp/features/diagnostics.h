@@ -10,7 +10,7 @@ namespace Varnix::LanguageServer {
 
 inline constexpr const char* kDiagnosticSource = "varnix";
 
-nlohmann::json diagnosticJson(const Finding& finding, const nlohmann::json& range);
+nlohmann::json diagnosticJson(const Inspection::Finding& finding, const nlohmann::json& range);
 // Every finding, in document order, as the text of a JSON array. Each diagnostic
 // is built and written on its own: a collection with tens of thousands of
 // findings is never held as one large JSON tree. With `checksDocumentation` (the

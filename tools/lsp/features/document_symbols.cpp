@@ -7,21 +7,24 @@ namespace {
 
 constexpr int kSymbolKindObject = 19;
 
-bool inside(ByteRange inner, ByteRange outer) { return outer.begin <= inner.begin && inner.end <= outer.end; }
+bool inside(Inspection::TextRange inner, Inspection::TextRange outer) {
+    return outer.begin <= inner.begin && inner.end <= outer.end;
+}
 
-std::string symbolName(const PresetOutline& preset) {
+std::string symbolName(const Inspection::PresetOutline& preset) {
     return preset.name.empty() ? "(preset " + std::to_string(preset.index) + " without a name)" : preset.name;
 }
 
 }  // namespace
 
 nlohmann::json documentSymbolsOf(const CheckedDocument& document, PositionEncoding encoding) {
-    const std::vector<PresetOutline>& presets = document.analysis.presets;
+    const std::vector<Inspection::PresetOutline>& presets = document.inspection.presets;
     std::vector<std::size_t> offsets;
     offsets.reserve(presets.size() * 4);
-    for (const PresetOutline& preset : presets) {
+    for (const Inspection::PresetOutline& preset : presets) {
         // The protocol wants the selection inside the symbol's range.
-        const ByteRange selection = inside(preset.nameRange, preset.range) ? preset.nameRange : preset.range;
+        const Inspection::TextRange selection =
+            inside(preset.nameRange, preset.range) ? preset.nameRange : preset.range;
         offsets.insert(offsets.end(), {preset.range.begin, preset.range.end, selection.begin, selection.end});
     }
     const std::vector<Position> positions = document.positions(encoding).positionsOf(offsets);

@@ -17,7 +17,7 @@ bool asksForFixAll(const nlohmann::json& context) {
 
 nlohmann::json fixAllActions(const CheckedDocument& document, PositionEncoding encoding) {
     nlohmann::json actions = nlohmann::json::array();
-    const std::string& text = document.analysis.text;
+    const std::string& text = document.inspection.text;
     Inspection::FixOptions options;
     options.inspect.hostView = false;
     const Inspection::FixOutcome outcome = Inspection::fixDocument(text, options);
@@ -25,7 +25,7 @@ nlohmann::json fixAllActions(const CheckedDocument& document, PositionEncoding e
     // when it read them as the very text the editor holds.
     if (!outcome.changed() || outcome.textBefore != text) return actions;
     const std::size_t count = outcome.applied.size();
-    const nlohmann::json edit = {{"range", rangeJson(document.positions(encoding), ByteRange{0, text.size()})},
+    const nlohmann::json edit = {{"range", rangeJson(document.positions(encoding), Inspection::TextRange{0, text.size()})},
                                  {"newText", outcome.textAfter}};
     actions.push_back({{"title", "Apply " + std::to_string(count) + (count == 1 ? " varnix fix" : " varnix fixes")},
                        {"kind", kFixAllKind},

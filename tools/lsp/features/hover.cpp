@@ -5,46 +5,39 @@
 namespace Varnix::LanguageServer {
 namespace {
 
-bool holds(ByteRange range, std::size_t offset) { return range.begin <= offset && offset <= range.end && range.begin < range.end; }
+bool holds(Inspection::TextRange range, std::size_t offset) {
+    return range.begin <= offset && offset <= range.end && range.begin < range.end;
+}
 
-std::size_t widthOf(ByteRange range) { return range.end - range.begin; }
+std::size_t widthOf(Inspection::TextRange range) { return range.end - range.begin; }
 
 // The narrowest value that holds the offset: a parameter inside its preset wins.
-const HostValue* valueAt(const Analysis& analysis, std::size_t offset) {
-    const HostValue* best = nullptr;
-    for (const HostValue& value : analysis.values) {
+const Inspection::ValueSpan* valueAt(const Inspection::Inspection& inspection, std::size_t offset) {
+    const Inspection::ValueSpan* best = nullptr;
+    for (const Inspection::ValueSpan& value : inspection.values) {
         if (holds(value.range, offset) && (!best || widthOf(value.range) < widthOf(best->range))) best = &value;
     }
     return best;
 }
 
-const PresetOutline* presetAt(const Analysis& analysis, std::size_t offset) {
-    for (const PresetOutline& preset : analysis.presets) {
+const Inspection::PresetOutline* presetAt(const Inspection::Inspection& inspection, std::size_t offset) {
+    for (const Inspection::PresetOutline& preset : inspection.presets) {
         if (holds(preset.range, offset)) return &preset;
     }
     return nullptr;
 }
 
-const char* severityWord(Severity severity) {
-    switch (severity) {
-    case Severity::error: return "error";
-    case Severity::warning: return "warning";
-    case Severity::note: return "note";
-    }
-    return "warning";
-}
-
 // The findings on the offset, each as varnix-inspect --check words it, after a blank line.
-std::string findingsAt(const Analysis& analysis, std::size_t offset) {
+std::string findingsAt(const Inspection::Inspection& inspection, std::size_t offset) {
     std::string text;
-    for (const Finding& finding : analysis.findings) {
+    for (const Inspection::Finding& finding : inspection.findings) {
         if (!holds(finding.range, offset)) continue;
-        text += std::string("\n\n") + severityWord(finding.severity) + ": " + finding.message + " [" + finding.check + "]";
+        text += std::string("\n\n") + Inspection::severityName(finding.severity) + ": " + finding.message + " [" + finding.check + "]";
     }
     return text;
 }
 
-nlohmann::json hoverJson(const TextPositions& positions, ByteRange range, std::string text) {
+nlohmann::json hoverJson(const TextPositions& positions, Inspection::TextRange range, std::string text) {
     return nlohmann::json{{"contents", {{"kind", "plaintext"}, {"value", std::move(text)}}},
                           {"range", rangeJson(positions, range)}};
 }
@@ -53,11 +46,11 @@ nlohmann::json hoverJson(const TextPositions& positions, ByteRange range, std::s
 
 nlohmann::json hoverAt(const CheckedDocument& document, std::size_t offset, PositionEncoding encoding) {
     const TextPositions positions = document.positions(encoding);
-    const std::string findings = findingsAt(document.analysis, offset);
-    if (const HostValue* value = valueAt(document.analysis, offset)) {
-        return hoverJson(positions, value->range, value->text + findings);
+    const std::string findings = findingsAt(document.inspection, offset);
+    if (const Inspection::ValueSpan* value = valueAt(document.inspection, offset)) {
+        return hoverJson(positions, value->range, value->hostValue + findings);
     }
-    if (const PresetOutline* preset = presetAt(document.analysis, offset)) {
+    if (const Inspection::PresetOutline* preset = presetAt(document.inspection, offset)) {
         std::string text = "preset " + std::to_string(preset->index);
         if (!preset->name.empty()) text += " \"" + preset->name + "\"";
         return hoverJson(positions, preset->range, std::move(text) + findings);

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../analysis/analysis.h"
+#include "varnix_inspection/inspection.h"
 #include "../documents/text_position.h"
 
 namespace Varnix::LanguageServer {
@@ -16,12 +16,12 @@ inline nlohmann::json rangeJson(Position start, Position end) {
     return nlohmann::json{{"start", positionJson(start)}, {"end", positionJson(end)}};
 }
 
-inline nlohmann::json rangeJson(const TextPositions& positions, ByteRange range) {
+inline nlohmann::json rangeJson(const TextPositions& positions, Inspection::TextRange range) {
     const std::vector<Position> ends = positions.positionsOf({range.begin, range.end});
     return rangeJson(ends[0], ends[1]);
 }
 
-inline bool touches(ByteRange range, std::size_t begin, std::size_t end) {
+inline bool touches(Inspection::TextRange range, std::size_t begin, std::size_t end) {
     return range.begin <= end && begin <= range.end;
 }
 

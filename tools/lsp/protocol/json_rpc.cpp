@@ -1,5 +1,7 @@
 #include "json_rpc.h"
 
+#include "surrogate_escapes.h"
+
 namespace Varnix::LanguageServer {
 namespace {
 
@@ -30,6 +32,8 @@ Json envelope() {
 
 
 IncomingMessage readMessage(std::string_view body) {
+    std::string repaired;
+    if (replaceLoneSurrogateEscapes(body, repaired)) body = repaired;
     Json parsed = Json::parse(body, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded()) return invalid(ErrorCode::parseError, "the message is not valid JSON");
     if (!parsed.is_object()) return invalid(ErrorCode::invalidRequest, "a message must be a JSON object (batches are not used)");
@@ -85,10 +89,10 @@ std::string errorMessage(const Json& id, ErrorCode code, std::string_view text) 
 
 std::string jsonText(const Json& value) { return serialized(value); }
 
-std::string publishDiagnosticsMessage(const std::string& uri, std::int64_t version, const std::string& diagnosticsArray) {
+std::string publishDiagnosticsMessage(const std::string& uri, const Json& version, const std::string& diagnosticsArray) {
     std::string message = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
     message += serialized(uri);
-    message += R"(,"version":)" + std::to_string(version) + R"(,"diagnostics":)";
+    message += R"(,"version":)" + serialized(version) + R"(,"diagnostics":)";
     message += diagnosticsArray;
     message += "}}";
     return message;

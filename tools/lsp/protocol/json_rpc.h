@@ -48,7 +48,7 @@ std::string resultMessage(const Json& id, Json result);
 std::string errorMessage(const Json& id, ErrorCode code, std::string_view message);
 std::string notificationMessage(std::string_view method, Json params);
 // A publishDiagnostics notification around diagnostics already written as a JSON array.
-std::string publishDiagnosticsMessage(const std::string& uri, std::int64_t version, const std::string& diagnosticsArray);
+std::string publishDiagnosticsMessage(const std::string& uri, const Json& version, const std::string& diagnosticsArray);
 // One value as JSON text, with the same replacement of invalid UTF-8.
 std::string jsonText(const Json& value);
 

@@ -50,6 +50,12 @@ std::int64_t requiredInteger(const Json& object, const char* name) {
     return value.get<std::int64_t>();
 }
 
+const Json& requiredWholeNumber(const Json& object, const char* name) {
+    const Json& value = requiredField(object, name);
+    if (!value.is_number_integer()) invalidField(name, "an integer");
+    return value;
+}
+
 Position requiredPosition(const Json& object, const char* name) {
     const Json& position = requiredField(object, name);
     if (!position.is_object()) invalidField(name, "a position");

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <new>
+#include <stdexcept>
 
 #include "../documents/file_uri.h"
 #include "../features/other_xml.h"
@@ -14,43 +15,35 @@ std::string mebibytes(std::size_t bytes) {
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MiB";
 }
 
-Analysis oneFinding(std::string check, Severity severity, std::string message) {
-    Analysis analysis;
-    analysis.findings.push_back(Finding{std::move(check), severity, std::move(message), ByteRange{}, std::nullopt, {}});
-    return analysis;
+Inspection::Inspection oneFinding(std::string check, Inspection::Severity severity, std::string message) {
+    Inspection::Inspection inspection;
+    Inspection::Finding finding;
+    finding.check = std::move(check);
+    finding.severity = severity;
+    finding.message = std::move(message);
+    inspection.findings.push_back(std::move(finding));
+    return inspection;
 }
 
 }  // namespace
 
-void DocumentStore::open(std::string uri, std::int64_t version, std::string text, Clock::time_point now) {
+void DocumentStore::opened(const std::string& uri, Clock::time_point now) {
     State& state = documents[uri];
     state = State{};
-    state.document.uri = std::move(uri);
-    state.document.version = version;
-    state.document.replaceText(std::move(text));
-    state.revision = ++lastRevision;
     state.due = now;
 }
 
-OpenDocument* DocumentStore::find(const std::string& uri) {
+void DocumentStore::changed(const std::string& uri, Clock::time_point now) {
     const auto found = documents.find(uri);
-    return found == documents.end() ? nullptr : &found->second.document;
+    if (found == documents.end()) return opened(uri, now);
+    found->second.due = now + options.debounce;
 }
 
-void DocumentStore::changed(const std::string& uri, std::int64_t version, Clock::time_point now) {
-    State& state = documents.at(uri);
-    state.document.version = version;
-    state.revision = ++lastRevision;
-    state.due = now + options.debounce;
-}
-
-bool DocumentStore::close(const std::string& uri) { return documents.erase(uri) > 0; }
+void DocumentStore::closed(const std::string& uri) { documents.erase(uri); }
 
 void DocumentStore::recheckAll(Clock::time_point now) {
-    for (auto& [uri, state] : documents) {
-        state.revision = ++lastRevision;
-        state.due = now;
-    }
+    ++settings;
+    for (auto& [uri, state] : documents) state.due = now;
 }
 
 std::optional<Clock::time_point> DocumentStore::nextDue() const {
@@ -62,41 +55,63 @@ std::optional<Clock::time_point> DocumentStore::nextDue() const {
 }
 
 std::optional<std::string> DocumentStore::dueAt(Clock::time_point now) const {
-    const State* first = nullptr;
+    const std::string* first = nullptr;
+    std::optional<Clock::time_point> firstDue;
     for (const auto& [uri, state] : documents) {
-        if (state.due && *state.due <= now && (!first || *state.due < *first->due)) first = &state;
+        if (state.due && *state.due <= now && (!firstDue || *state.due < *firstDue)) {
+            first = &uri;
+            firstDue = state.due;
+        }
     }
     if (!first) return std::nullopt;
-    return first->document.uri;
+    return *first;
 }
 
 CheckedRevision DocumentStore::check(const std::string& uri) {
     State& state = documents.at(uri);
     state.due.reset();
-    if (isOtherXml(state.document.text)) {
-        Analysis idle;
-        idle.text = state.document.text;
-        auto checked = std::make_shared<const CheckedDocument>(uri, state.document.version, std::move(idle), true);
-        return CheckedRevision{state.revision, std::move(checked)};
+    const std::shared_ptr<const OpenDocument> document = texts.current(uri);
+    if (!document) throw std::out_of_range("the document is not open: " + uri);
+    if (!document->outOfSync && document->unreadBytes == 0 && isOtherXml(document->text)) {
+        Inspection::Inspection idle;
+        idle.text = document->text;
+        idle.lines = Inspection::LineIndex(idle.text);
+        auto checked = std::make_shared<const CheckedDocument>(uri, document->version, std::move(idle), true);
+        return CheckedRevision{document->revision, settings, std::move(checked)};
     }
-    auto checked =
-        std::make_shared<const CheckedDocument>(uri, state.document.version, analyzeSafely(uri, state.document.text));
-    return CheckedRevision{state.revision, std::move(checked)};
+    auto checked = std::make_shared<const CheckedDocument>(uri, document->version, analyzeSafely(*document));
+    return CheckedRevision{document->revision, settings, std::move(checked)};
+}
+
+std::uint64_t DocumentStore::currentRevision(const std::string& uri) const {
+    const std::shared_ptr<const OpenDocument> document = texts.current(uri);
+    return document ? document->revision : 0;
 }
 
 std::shared_ptr<const CheckedDocument> DocumentStore::currentCheck(const std::string& uri) const {
     const auto found = documents.find(uri);
-    if (found == documents.end() || found->second.checked.revision != found->second.revision) return nullptr;
+    if (found == documents.end()) return nullptr;
+    const CheckedRevision& checked = found->second.checked;
+    if (checked.revision != currentRevision(uri) || checked.settings != settings) return nullptr;
+    return checked.document;
+}
+
+std::shared_ptr<const CheckedDocument> DocumentStore::checkAwaitedBy(const std::string& uri, std::uint64_t arrival) const {
+    const auto found = documents.find(uri);
+    if (found == documents.end() || arrival > found->second.checkedAtArrival) return nullptr;
     return found->second.checked.document;
 }
 
-bool DocumentStore::keep(const std::string& uri, const CheckedRevision& checked) {
+bool DocumentStore::keep(const std::string& uri, const CheckedRevision& checked, std::uint64_t arrivedBefore) {
     const auto found = documents.find(uri);
     if (found == documents.end()) return false;
     State& state = found->second;
-    if (checked.revision != state.revision || state.checked.revision == checked.revision) return false;
+    const bool newer = checked.revision > state.checked.revision ||
+                       (checked.revision == state.checked.revision && checked.settings > state.checked.settings);
+    if (!newer) return false;
     state.checked = checked;
-    return true;
+    state.checkedAtArrival = arrivedBefore;
+    return checked.revision == currentRevision(uri) && checked.settings == settings;
 }
 
 // The client's configuration, else the file the command line would find for the document.
@@ -106,19 +121,33 @@ Inspection::Configuration DocumentStore::configurationOf(const std::string& uri)
     return path ? Inspection::configurationFor(*path) : Inspection::Configuration{};
 }
 
-Analysis DocumentStore::analyzeSafely(const std::string& uri, const std::string& text) const {
+Inspection::Inspection DocumentStore::analyzeSafely(const OpenDocument& document) const {
+    if (document.outOfSync) {
+        return oneFinding("out-of-sync", Inspection::Severity::error,
+                          "the server ran out of memory applying a change, so its copy of this document is no longer the "
+                          "editor's; it is checked again after the next full-text change, or when the document is reopened");
+    }
+    if (document.unreadBytes > 0) {
+        return oneFinding("document-too-large", Inspection::Severity::warning,
+                          "the editor sent this document in a message of " + mebibytes(document.unreadBytes) +
+                              ", too large for the language server, which checks documents of up to " +
+                              mebibytes(options.maxDocumentBytes) + ": check the file with varnix-inspect --check, or raise --max-document-mib");
+    }
+    const std::string& text = document.text;
     if (text.size() > options.maxDocumentBytes) {
-        return oneFinding("document-too-large", Severity::warning,
+        return oneFinding("document-too-large", Inspection::Severity::warning,
                           "this document is " + mebibytes(text.size()) + "; the language server checks documents of up to " +
                               mebibytes(options.maxDocumentBytes) + ": check the file with varnix-inspect --check");
     }
     try {
-        const Inspection::Configuration configuration = configurationOf(uri);
-        return configuration.usable() ? analyzer.analyzeConfigured(text, configuration) : analyzer.analyze(text);
+        const Inspection::Configuration configuration = configurationOf(document.uri);
+        return configuration.usable() ? analyzer.analyzeConfigured(text, document.uri, configuration)
+                                      : analyzer.analyzeNamed(text, document.uri);
     } catch (const std::bad_alloc&) {
-        return oneFinding("server-error", Severity::error, "not enough memory to check this document");
+        return oneFinding("server-error", Inspection::Severity::error, "not enough memory to check this document");
     } catch (const std::exception& error) {
-        return oneFinding("server-error", Severity::error, std::string("the document could not be checked: ") + error.what());
+        return oneFinding("server-error", Inspection::Severity::error,
+                          std::string("the document could not be checked: ") + error.what());
     }
 }
 

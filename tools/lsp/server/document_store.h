@@ -1,6 +1,8 @@
-// The open documents, when each is due to be checked, and the last check of each.
-// Every change of a text gets a new revision number, unique across the server's
-// life, so a check is known to be stale whatever version numbers the client sends.
+// When each open document is due to be checked, and the newest finished check of
+// each. The texts themselves are the document sync's: a check takes the
+// current one. Every change gives a document a new revision, unique across the
+// server's life, so a check is known to be stale whatever version numbers the
+// client sends.
 #pragma once
 
 #include <cstdint>
@@ -10,28 +12,30 @@
 #include <string>
 
 #include "../analysis/document_analyzer.h"
-#include "../documents/open_document.h"
 #include "../features/checked_document.h"
+#include "document_sync.h"
 #include "server_options.h"
 
 namespace Varnix::LanguageServer {
 
 struct CheckedRevision {
     std::uint64_t revision = 0;
+    std::uint64_t settings = 0;  // the settings it was checked under, numbered
     std::shared_ptr<const CheckedDocument> document;
 };
 
 class DocumentStore {
 public:
-    DocumentStore(const DocumentAnalyzer& documentAnalyzer, const ServerOptions& serverOptions)
-        : analyzer(documentAnalyzer), options(serverOptions) {}
+    DocumentStore(const DocumentAnalyzer& documentAnalyzer, const DocumentSync& documentTexts, const ServerOptions& serverOptions)
+        : analyzer(documentAnalyzer), texts(documentTexts), options(serverOptions) {}
 
     // Opening a document checks it at once; a change waits for the debounce time.
-    void open(std::string uri, std::int64_t version, std::string text, Clock::time_point now);
-    OpenDocument* find(const std::string& uri);
-    void changed(const std::string& uri, std::int64_t version, Clock::time_point now);
-    bool close(const std::string& uri);
-    // Every open document is checked again, at once: the settings changed.
+    void opened(const std::string& uri, Clock::time_point now);
+    void changed(const std::string& uri, Clock::time_point now);
+    void closed(const std::string& uri);
+    bool isOpen(const std::string& uri) const { return texts.current(uri) != nullptr; }
+    // Every open document is checked again, at once: the settings changed, and a
+    // check under the settings before is not current any more.
     void recheckAll(Clock::time_point now);
 
     std::optional<Clock::time_point> nextDue() const;
@@ -42,25 +46,29 @@ public:
     CheckedRevision check(const std::string& uri);
     // The kept check, if it is of the document's current text.
     std::shared_ptr<const CheckedDocument> currentCheck(const std::string& uri) const;
-    // Keeps a check if its text is still the document's current text and it is
-    // newer than the kept one; says whether it was kept.
-    bool keep(const std::string& uri, const CheckedRevision& checked);
+    // The newest finished check, current or not, if it finished after the
+    // message numbered `arrival` came in: that message waited for it.
+    std::shared_ptr<const CheckedDocument> checkAwaitedBy(const std::string& uri, std::uint64_t arrival) const;
+    // Keeps a check newer than the kept one, with the number of messages that
+    // had come in when it finished; says whether it is of the current text.
+    bool keep(const std::string& uri, const CheckedRevision& checked, std::uint64_t arrivedBefore);
 
 private:
     struct State {
-        OpenDocument document;
-        std::uint64_t revision = 0;
         std::optional<Clock::time_point> due;
         CheckedRevision checked;
+        std::uint64_t checkedAtArrival = 0;
     };
 
     Inspection::Configuration configurationOf(const std::string& uri) const;
-    Analysis analyzeSafely(const std::string& uri, const std::string& text) const;
+    std::uint64_t currentRevision(const std::string& uri) const;
+    Inspection::Inspection analyzeSafely(const OpenDocument& document) const;
 
     const DocumentAnalyzer& analyzer;
+    const DocumentSync& texts;
     const ServerOptions& options;
     std::map<std::string, State> documents;
-    std::uint64_t lastRevision = 0;
+    std::uint64_t settings = 0;
 };
 
 }  // namespace Varnix::LanguageServer

@@ -7,9 +7,27 @@ namespace Varnix::LanguageServer {
 void InputQueue::push(InputEvent event) {
     {
         const std::lock_guard<std::mutex> lock(mutex);
+        event.arrival = ++pushed;
+        if (event.kind == InputEvent::Kind::document && event.document.kind == DocumentEvent::Kind::changed &&
+            waitingAlready(event.document)) {
+            return;
+        }
         events.push_back(std::move(event));
     }
-    arrived.notify_one();
+    arrivedEvent.notify_one();
+}
+
+bool InputQueue::waitingAlready(const DocumentEvent& change) const {
+    for (auto queued = events.rbegin(); queued != events.rend(); ++queued) {
+        if (queued->kind != InputEvent::Kind::document || queued->document.uri != change.uri) continue;
+        return queued->document.kind == DocumentEvent::Kind::opened || queued->document.kind == DocumentEvent::Kind::changed;
+    }
+    return false;
+}
+
+std::uint64_t InputQueue::arrived() const {
+    const std::lock_guard<std::mutex> lock(mutex);
+    return pushed;
 }
 
 namespace {
@@ -29,7 +47,7 @@ std::optional<InputEvent> InputQueue::waitUntil(std::optional<Clock::time_point>
         const Clock::time_point now = Clock::now();
         if (deadline && *deadline <= now) return std::nullopt;
         const Clock::time_point wake = deadline ? std::min(*deadline, now + kLookAgain) : now + kLookAgain;
-        arrived.wait_until(lock, wake);
+        arrivedEvent.wait_until(lock, wake);
     }
 }
 

@@ -3,7 +3,6 @@
 #include <exception>
 #include <new>
 
-#include "../documents/content_change.h"
 #include "../features/code_actions.h"
 #include "../features/completion.h"
 #include "../features/diagnostics.h"
@@ -24,19 +23,59 @@ constexpr int kLogWarning = 2;
 }  // namespace
 
 LanguageServer::LanguageServer(const DocumentAnalyzer& documentAnalyzer, MessageSink& output, ServerOptions serverOptions)
-    : options(serverOptions), analyzer(documentAnalyzer), documents(documentAnalyzer, options), sink(output) {}
+    : options(serverOptions),
+      analyzer(documentAnalyzer),
+      sync(std::make_shared<DocumentSync>()),
+      documents(documentAnalyzer, *sync, options),
+      arrivals([this] { return received; }),
+      sink(output) {}
 
 void LanguageServer::receive(std::string_view body, Clock::time_point now) {
     try {
         IncomingMessage message = readMessage(body);
+        ++received;
+        if (const std::optional<DocumentEvent> event = sync->take(message)) {
+            receive(*event, now);
+        } else {
+            receive(message, received, now);
+        }
+    } catch (const std::bad_alloc&) {
+        if (const std::optional<DocumentEvent> event = sync->takeUnreadable(body)) receive(*event, now);
+        log(kLogError, "a message of " + std::to_string(body.size()) + " bytes was dropped: not enough memory to read it");
+    }
+}
+
+void LanguageServer::receive(IncomingMessage& message, std::uint64_t arrival, Clock::time_point now) {
+    try {
         switch (message.kind) {
-        case IncomingMessage::Kind::request: handleRequest(message); break;
+        case IncomingMessage::Kind::request:
+            requestArrival = arrival;
+            handleRequest(message);
+            break;
         case IncomingMessage::Kind::notification: handleNotification(message, now); break;
         case IncomingMessage::Kind::response: break;  // the server sends no requests
         case IncomingMessage::Kind::invalid: sink.send(errorMessage(message.id, message.errorCode, message.problem)); break;
         }
     } catch (const std::bad_alloc&) {
-        log(kLogError, "a message of " + std::to_string(body.size()) + " bytes was dropped: not enough memory to read it");
+        log(kLogError, "not enough memory to handle " + (message.method.empty() ? std::string("a message") : message.method));
+    }
+}
+
+void LanguageServer::receive(const DocumentEvent& event, Clock::time_point now) {
+    try {
+        switch (event.kind) {
+        case DocumentEvent::Kind::opened: documents.opened(event.uri, now); break;
+        case DocumentEvent::Kind::changed: documents.changed(event.uri, now); break;
+        case DocumentEvent::Kind::closed:
+            documents.closed(event.uri);
+            publishEmpty(event.uri);
+            break;
+        case DocumentEvent::Kind::problem:
+            if (!event.problem.empty()) log(kLogWarning, event.problem);
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        log(kLogError, "not enough memory to handle a change of " + event.uri);
     }
 }
 
@@ -101,19 +140,15 @@ LanguageServer::RequestHandler LanguageServer::requestHandler(const std::string&
 
 LanguageServer::NotificationHandler LanguageServer::notificationHandler(const std::string& method) {
     if (method == "initialized") return &LanguageServer::initialized;
-    if (method == "textDocument/didOpen") return &LanguageServer::didOpen;
-    if (method == "textDocument/didChange") return &LanguageServer::didChange;
-    if (method == "textDocument/didSave") return &LanguageServer::didSave;
-    if (method == "textDocument/didClose") return &LanguageServer::didClose;
     if (method == "workspace/didChangeConfiguration") return &LanguageServer::didChangeConfiguration;
-    return nullptr;
+    return nullptr;  // the document notifications are the document sync's
 }
 
 Json LanguageServer::initialize(Json& params) {
     if (initializeReceived) throw RequestError(ErrorCode::invalidRequest, "initialize was already received");
     const auto capabilities = params.is_object() ? params.find("capabilities") : params.end();
     const Json& clientCapabilities = params.is_object() && capabilities != params.end() ? *capabilities : Json();
-    encoding = negotiatePositionEncoding(clientCapabilities);
+    encoding = sync->positionEncoding();  // negotiated as the request went by
     snippetCompletion = takesSnippetCompletions(clientCapabilities);
     if (params.is_object() && params.contains("initializationOptions")) applySettings(params["initializationOptions"]);
     initializeReceived = true;
@@ -128,50 +163,6 @@ Json LanguageServer::shutdown(Json&) {
 void LanguageServer::initialized(Json&, Clock::time_point) {}
 
 void LanguageServer::exit(Json&, Clock::time_point) { exited = true; }
-
-void LanguageServer::didOpen(Json& params, Clock::time_point now) {
-    Json& textDocument = requiredField(params, "textDocument");
-    std::string uri = requiredString(textDocument, "uri");
-    const std::int64_t version = requiredInteger(textDocument, "version");
-    documents.open(std::move(uri), version, takeString(textDocument, "text"), now);
-}
-
-void LanguageServer::didChange(Json& params, Clock::time_point now) {
-    Json& textDocument = requiredField(params, "textDocument");
-    const std::string& uri = requiredString(textDocument, "uri");
-    OpenDocument* document = documents.find(uri);
-    if (!document) {
-        log(kLogWarning, "a change for a document that is not open was ignored: " + uri +
-                             " (the client must send textDocument/didOpen first)");
-        return;
-    }
-    const std::int64_t version = requiredInteger(textDocument, "version");
-    Json& changes = requiredField(params, "contentChanges");
-    if (!changes.is_array()) throw RequestError(ErrorCode::invalidParams, "\"contentChanges\" must be an array");
-    try {
-        for (Json& change : changes) applyContentChange(*document, change, encoding);
-    } catch (...) {
-        // Whatever was applied stays applied: the text is checked again either way.
-        documents.changed(uri, version, now);
-        throw;
-    }
-    documents.changed(uri, version, now);
-}
-
-void LanguageServer::didSave(Json& params, Clock::time_point now) {
-    Json& textDocument = requiredField(params, "textDocument");
-    const std::string& uri = requiredString(textDocument, "uri");
-    OpenDocument* document = documents.find(uri);
-    const auto text = params.find("text");
-    if (!document || text == params.end() || !text->is_string()) return;  // the buffer was checked already
-    document->replaceText(takeString(params, "text"));
-    documents.changed(uri, document->version, now);
-}
-
-void LanguageServer::didClose(Json& params, Clock::time_point) {
-    const std::string uri = documentUri(params);
-    if (documents.close(uri)) publishEmpty(uri);
-}
 
 // The settings in the notification; the documents are checked again under them.
 void LanguageServer::didChangeConfiguration(Json& params, Clock::time_point now) {
@@ -192,17 +183,18 @@ Json LanguageServer::hover(Json& params) {
 
 std::shared_ptr<const CheckedDocument> LanguageServer::withHostValues(const std::shared_ptr<const CheckedDocument>& checked) {
     if (checked == hoveredCheck) return hoveredWithValues;
-    if (!checked->analysis.values.empty() || checked->otherXml) return checked;
-    Analysis analysis;
-    analysis.text = checked->analysis.text;
-    analysis.presets = checked->analysis.presets;
-    analysis.findings = checked->analysis.findings;
+    if (!checked->inspection.values.empty() || checked->otherXml) return checked;
+    Inspection::Inspection withValues;
+    withValues.text = checked->inspection.text;
+    withValues.lines = checked->inspection.lines;
+    withValues.presets = checked->inspection.presets;
+    withValues.findings = checked->inspection.findings;
     try {
-        analysis.values = analyzer.hostValues(analysis.text);
+        withValues.values = analyzer.hostValues(withValues.text);
     } catch (const std::exception&) {
         // Out of memory, or a document too large to check: the hover falls back to the presets.
     }
-    hoveredWithValues = std::make_shared<const CheckedDocument>(checked->uri, checked->version, std::move(analysis));
+    hoveredWithValues = std::make_shared<const CheckedDocument>(checked->uri, checked->version, std::move(withValues));
     hoveredCheck = checked;
     return hoveredWithValues;
 }
@@ -211,7 +203,8 @@ Json LanguageServer::codeAction(Json& params) {
     const auto checked = checkedNow(documentUri(params));
     const Json& range = requiredField(params, "range");
     const TextPositions positions = checked->positions(encoding);
-    const ByteRange requested{positions.offsetOf(requiredPosition(range, "start")), positions.offsetOf(requiredPosition(range, "end"))};
+    const Inspection::TextRange requested{positions.offsetOf(requiredPosition(range, "start")),
+                                          positions.offsetOf(requiredPosition(range, "end"))};
     const auto found = params.find("context");
     const Json context = found != params.end() ? *found : Json();
     if (asksForFixAll(context)) {
@@ -227,16 +220,17 @@ Json LanguageServer::documentSymbol(Json& params) { return documentSymbolsOf(*ch
 // The current text, checked or not: completion is asked for while typing.
 Json LanguageServer::completion(Json& params) {
     const std::string& uri = documentUri(params);
-    const OpenDocument* document = documents.find(uri);
+    const std::shared_ptr<const OpenDocument> document = sync->current(uri);
     if (!document) throw RequestError(ErrorCode::invalidParams, "the document is not open: " + uri);
     return completionAt(*document, requiredPosition(params, "position"), encoding, snippetCompletion);
 }
 
 std::shared_ptr<const CheckedDocument> LanguageServer::checkedNow(const std::string& uri) {
-    if (!documents.find(uri)) throw RequestError(ErrorCode::invalidParams, "the document is not open: " + uri);
+    if (!documents.isOpen(uri)) throw RequestError(ErrorCode::invalidParams, "the document is not open: " + uri);
     if (auto current = documents.currentCheck(uri)) return current;
+    if (auto awaited = documents.checkAwaitedBy(uri, requestArrival)) return awaited;
     CheckedRevision checked = documents.check(uri);
-    if (documents.keep(uri, checked)) publish(*checked.document);
+    if (documents.keep(uri, checked, arrivals())) publish(*checked.document);
     return checked.document;
 }
 
@@ -250,14 +244,16 @@ void LanguageServer::runDueCheck(Clock::time_point now, const std::function<void
         log(kLogError, "checking " + *uri + " failed: " + error.what());
         return;
     }
+    // A check a newer version overtook while it ran is kept for the requests
+    // that waited for it, and not published.
+    if (documents.keep(*uri, checked, arrivals())) publish(*checked.document);
     drainInput();
-    if (documents.keep(*uri, checked)) publish(*checked.document);
 }
 
 void LanguageServer::publish(const CheckedDocument& document) {
     if (document.otherXml) {
         sink.send(publishDiagnosticsMessage(document.uri, document.version,
-                                            idleDiagnosticsText(document.analysis.text, options.idleHint)));
+                                            idleDiagnosticsText(document.inspection.text, options.idleHint)));
         return;
     }
     sink.send(publishDiagnosticsMessage(document.uri, document.version,

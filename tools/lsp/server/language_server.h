@@ -3,7 +3,9 @@
 // a time, in order, and checks run between them when they are due.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,15 @@ public:
 
     // One message body, as the framing delivers it.
     void receive(std::string_view body, Clock::time_point now = Clock::now());
+    // One message read already, numbered `arrival` in the order the client sent
+    // them; a document notification the document sync took already comes as its event.
+    void receive(IncomingMessage& message, std::uint64_t arrival, Clock::time_point now = Clock::now());
+    void receive(const DocumentEvent& event, Clock::time_point now = Clock::now());
+    // The document texts, for the thread that reads the input to keep.
+    const std::shared_ptr<DocumentSync>& documentSync() const { return sync; }
+    // How many messages have come in so far, by their arrival numbers (without
+    // one, the messages given to receive are counted).
+    void countArrivalsWith(std::function<std::uint64_t()> counter) { arrivals = std::move(counter); }
     // The input stream was broken: the message is lost, the server goes on.
     void receiveStreamError(std::string_view problem);
 
@@ -53,14 +64,13 @@ private:
 
     void initialized(Json& params, Clock::time_point now);
     void exit(Json& params, Clock::time_point now);
-    void didOpen(Json& params, Clock::time_point now);
-    void didChange(Json& params, Clock::time_point now);
-    void didSave(Json& params, Clock::time_point now);
-    void didClose(Json& params, Clock::time_point now);
     void didChangeConfiguration(Json& params, Clock::time_point now);
     void applySettings(const Json& settings);
 
-    // The check of the document's current text, made now if the kept one is older.
+    // What a request is answered from: the check of the document's current text;
+    // else the newest finished check, if the request came in while it ran; else a
+    // check made now. So requests that come with every keystroke are answered by
+    // one check among them, not one each.
     std::shared_ptr<const CheckedDocument> checkedNow(const std::string& uri);
     // The check with the values the host gets, made on the first hover of a check
     // and kept while that check is the latest.
@@ -71,7 +81,11 @@ private:
 
     ServerOptions options;
     const DocumentAnalyzer& analyzer;
+    std::shared_ptr<DocumentSync> sync;
     DocumentStore documents;
+    std::uint64_t received = 0;
+    std::function<std::uint64_t()> arrivals;
+    std::uint64_t requestArrival = 0;  // of the request being answered
     std::shared_ptr<const CheckedDocument> hoveredCheck;  // the check the kept values belong to
     std::shared_ptr<const CheckedDocument> hoveredWithValues;
     MessageSink& sink;

@@ -1,6 +1,7 @@
 #include "server_loop.h"
 
 #include <memory>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -23,12 +24,50 @@ private:
     bool broken = false;  // the client has gone; what is left to say is dropped
 };
 
-InputEvent eventOf(Frame& frame) {
-    const auto kind = frame.kind == Frame::Kind::message ? InputEvent::Kind::message : InputEvent::Kind::streamError;
-    return InputEvent{kind, std::move(frame.text)};
+InputEvent documentEvent(DocumentEvent event) {
+    InputEvent input;
+    input.kind = InputEvent::Kind::document;
+    input.document = std::move(event);
+    return input;
 }
 
-void readStandardInputInto(InputQueue& queue, std::size_t maxMessageBytes) {
+InputEvent problemEvent(InputEvent::Kind kind, std::string problem) {
+    InputEvent input;
+    input.kind = kind;
+    input.problem = std::move(problem);
+    return input;
+}
+
+// A message's body: a document notification is applied here and now, anything
+// else goes to the server's thread.
+void pushMessage(InputQueue& queue, DocumentSync& sync, const std::string& body) {
+    try {
+        InputEvent input;
+        input.message = readMessage(body);
+        if (std::optional<DocumentEvent> event = sync.take(input.message)) {
+            queue.push(documentEvent(std::move(*event)));
+            return;
+        }
+        input.kind = InputEvent::Kind::message;
+        queue.push(std::move(input));
+    } catch (const std::bad_alloc&) {
+        if (std::optional<DocumentEvent> event = sync.takeUnreadable(body)) queue.push(documentEvent(std::move(*event)));
+        queue.push(problemEvent(InputEvent::Kind::streamError,
+                                "a message of " + std::to_string(body.size()) + " bytes was dropped: not enough memory to read it"));
+    }
+}
+
+void push(InputQueue& queue, DocumentSync& sync, Frame& frame) {
+    switch (frame.kind) {
+    case Frame::Kind::message: pushMessage(queue, sync, frame.text); break;
+    case Frame::Kind::error: queue.push(problemEvent(InputEvent::Kind::streamError, std::move(frame.text))); break;
+    case Frame::Kind::skipped:
+        if (std::optional<DocumentEvent> event = sync.takeSkipped(frame.head, frame.length)) queue.push(documentEvent(std::move(*event)));
+        break;
+    }
+}
+
+void readStandardInputInto(InputQueue& queue, DocumentSync& sync, std::size_t maxMessageBytes) {
     FrameReader reader(maxMessageBytes);
     std::vector<char> buffer(std::size_t{64} << 10);
     Frame frame;
@@ -37,13 +76,13 @@ void readStandardInputInto(InputQueue& queue, std::size_t maxMessageBytes) {
         try {
             read = readStandardInput(buffer.data(), buffer.size());
             if (read > 0) reader.feed(std::string_view(buffer.data(), read));
-            while (reader.next(frame)) queue.push(eventOf(frame));
+            while (reader.next(frame)) push(queue, sync, frame);
         } catch (const std::exception&) {
-            queue.push(InputEvent{InputEvent::Kind::streamError, "not enough memory to read a message"});
+            queue.push(problemEvent(InputEvent::Kind::streamError, "not enough memory to read a message"));
         }
         if (read == 0) break;
     }
-    queue.push(InputEvent{InputEvent::Kind::end, {}});
+    queue.push(InputEvent{});
 }
 
 class Loop {
@@ -74,8 +113,9 @@ private:
 
     void handle(InputEvent& event) {
         switch (event.kind) {
-        case InputEvent::Kind::message: server.receive(event.text); break;
-        case InputEvent::Kind::streamError: server.receiveStreamError(event.text); break;
+        case InputEvent::Kind::message: server.receive(event.message, event.arrival); break;
+        case InputEvent::Kind::document: server.receive(event.document); break;
+        case InputEvent::Kind::streamError: server.receiveStreamError(event.problem); break;
         case InputEvent::Kind::end: inputEnded = true; break;
         }
     }
@@ -90,11 +130,14 @@ private:
 int serveStandardStreams(const DocumentAnalyzer& analyzer, const ServerOptions& options) {
     prepareStandardStreams();
     auto input = std::make_shared<InputQueue>();
-    // The reader may still be blocked in a read when the server exits; it owns a
-    // share of the queue, and the process ends without waiting for it.
-    std::thread([input, limit = options.maxMessageBytes] { readStandardInputInto(*input, limit); }).detach();
     StandardOutputSink sink;
     LanguageServer server(analyzer, sink, options);
+    server.countArrivalsWith([input] { return input->arrived(); });
+    // The reader may still be blocked in a read when the server exits; it owns a
+    // share of the queue and of the texts, and the process ends without waiting for it.
+    std::thread([input, sync = server.documentSync(), limit = options.maxMessageBytes()] {
+        readStandardInputInto(*input, *sync, limit);
+    }).detach();
     Loop(server, *input).run();
     return server.exitRequested() ? server.exitCode() : 1;
 }

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -29,8 +30,14 @@ struct ServerOptions {
     std::optional<Inspection::Configuration> teamConfiguration;
     // The URI of the checks' guide (inspect.md) the diagnostics link to; empty: no links.
     std::string checksDocumentation;
-    // Larger messages are skipped unread.
-    std::size_t maxMessageBytes = std::size_t{256} << 20;
+
+    // Larger messages are skipped unread. A document's text in JSON takes about
+    // its own size (more with many escapes): four times that leaves room.
+    std::size_t maxMessageBytes() const {
+        constexpr std::size_t kRoom = std::size_t{1} << 20;
+        const std::size_t most = std::numeric_limits<std::size_t>::max();
+        return maxDocumentBytes > (most - kRoom) / 4 ? most : maxDocumentBytes * 4 + kRoom;
+    }
 };
 
 }  // namespace Varnix::LanguageServer

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "varnix/kestrin/dictionary.h"
+#include "varnix/kestrin/logger.h"
 #include "varnix_inspection/line_index.h"
 
 namespace Varnix::Inspection {
@@ -46,6 +48,7 @@ struct Finding {
     TextRange range;
     std::optional<Fix> fix;
     std::vector<RelatedPlace> related;
+    bool failsLoad = false;  // what it finds makes the load fail (or would, were it the first)
 };
 
 // What the host gets for the value written at `range` (hover).
@@ -66,7 +69,7 @@ struct PresetOutline {
 // What the host reads back, through the host services, after the load.
 struct Parameter {
     std::string key;
-    int32_t type = 0;  // Kestrin::ItemType
+    Kestrin::ItemType type = Kestrin::ItemType::Binary;
     std::string bytes;
 };
 struct PresetView {
@@ -80,9 +83,11 @@ struct HeaderView {
     int32_t defaultPreset = 0;
 };
 struct LogRecord {
-    int32_t severity = 0;  // 3 error, 4 warning
+    Kestrin::LogSeverity severity = Kestrin::LOG_ERROR;
     std::string text;
 };
+// "error", "warning"; "critical" for a more important severity, "info" for a less.
+const char* logSeverityName(Kestrin::LogSeverity severity) noexcept;
 
 struct ParseFailure {
     std::string description;
@@ -120,6 +125,9 @@ struct InspectOptions {
     bool hostView = true;    // read back header and hostPresets after the load
     bool valueSpans = true;  // fill Inspection::values
     bool valueTexts = true;  // with their hostValue texts; false: digests only (the fix engine compares them)
+    // The bytes are UTF-8 text whatever their declaration says (an editor's
+    // buffer), not a file's bytes read as the host reads them.
+    bool unicodeText = false;
 };
 
 // Any bytes are accepted; only memory running out throws (std::bad_alloc). Not

@@ -10,6 +10,7 @@
 namespace Varnix::Inspection {
 
 // 1-based. `column` counts bytes, `character` UTF-8 characters (lead bytes).
+// A line ends with LF, CR LF, or a CR alone, as XML and editors read line ends.
 struct LineColumn {
     std::uint32_t line = 1;
     std::uint32_t column = 1;
@@ -25,6 +26,11 @@ public:
     LineColumn position(std::string_view text, std::size_t offset) const;
     std::string_view lineText(std::string_view text, std::uint32_t line) const;  // without its line end
     std::uint32_t lineCount() const noexcept { return static_cast<std::uint32_t>(starts.size()); }
+    // The line that holds the byte at `offset`; a line end belongs to its line.
+    std::uint32_t lineOf(std::size_t offset) const;
+    std::size_t lineStart(std::uint32_t line) const { return starts[line - 1]; }
+    // One past the line's last byte, its line end not counted.
+    std::size_t lineEnd(std::string_view text, std::uint32_t line) const;
 
 private:
     std::size_t charactersBefore(std::string_view text, std::size_t offset) const;

@@ -14,6 +14,9 @@ std::vector<int32_t> integersOf(const Parameter& parameter);
 
 bool isTextItem(const Parameter& parameter);
 
+// "String", "Binary", "Rational"; "unknown" for a type of no such name.
+const char* itemTypeName(Kestrin::ItemType type) noexcept;
+
 // The table name of a Codec or MediaFormat identifier; null for other keys, for 0
 // and for identifiers the table does not hold.
 const char* tableNameOf(const Parameter& parameter);

@@ -1,7 +1,8 @@
 // How text and --check output show what comes from a file or a command line:
 // nothing that a terminal would act on reaches it raw. Control characters
-// (below U+0020 but tab and line feed), DEL, the C1 controls U+0080..U+009F and
-// the bidirectional overrides are escaped (`\x1b`, `\x7f`, `\u009b`, `\u202e`);
+// (below U+0020 but tab and line feed), DEL, the C1 controls U+0080..U+009F, the
+// line and paragraph separators and the bidirectional overrides are escaped
+// (`\x1b`, `\x7f`, `\u009b`, `\u2028`, `\u202e`);
 // bytes that are no strict UTF-8 show as `\xNN` each. The JSON output escapes
 // the same characters its own way.
 #pragma once

@@ -21,8 +21,13 @@ namespace Varnix {
 // exported load, a value that fails the load does not end the walk: the rest of
 // the document is still reported (with ValueRead::stored false), then the load
 // answers FAILED as the exported load does. Never throws.
+//
+// `encoding` says how the bytes are read: as the exported load reads a file (its
+// byte-order mark, else its declaration), or as UTF-8 whatever the declaration
+// says, for a text already decoded, such as an editor's buffer.
+enum class SourceEncoding { asFile, utf8 };
 Result loadObserved(std::string_view bytes, const char* name, IPresetCollection** out,
-                    LoadObserver& observer) noexcept;
+                    LoadObserver& observer, SourceEncoding encoding = SourceEncoding::asFile) noexcept;
 
 // The table's name of an identifier; null for one the table does not hold.
 const char* tableName(NameTable table, int32_t id) noexcept;

@@ -94,8 +94,13 @@ public:
     virtual void presetFinished(int32_t /*index*/) {}
     // The nodes the container format is read from; either may be null.
     virtual void containerFound(const pugi::xml_node& /*container*/, const pugi::xml_node& /*format*/) {}
+    // The kind to read the parameters of a Stream that selects none as, only to
+    // check them (nothing is stored); None, the default: they are not read.
+    virtual StreamKind kindToCheck(const pugi::xml_node& /*stream*/, std::string_view /*type*/) {
+        return StreamKind::None;
+    }
     // A node read as a Stream. `checkedAs`: the kind its parameters are read as; for
-    // a Stream that selects none, the kind they are checked as (nothing is stored).
+    // a Stream that selects none, what kindToCheck answered.
     virtual void streamFound(const pugi::xml_node&, const pugi::xml_attribute& /*type*/, StreamKind /*selected*/,
                              StreamKind /*checkedAs*/) {}
     virtual void valueRead(const ValueRead&) {}

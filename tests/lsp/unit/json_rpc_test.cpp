@@ -1,0 +1,35 @@
+#include "protocol/json_rpc.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace Varnix::LanguageServer {
+namespace {
+
+std::string textOf(const std::string& escapedText) {
+    const IncomingMessage message =
+        readMessage(R"({"jsonrpc":"2.0","method":"m","params":{"text":")" + escapedText + R"("}})");
+    EXPECT_EQ(message.kind, IncomingMessage::Kind::notification) << escapedText << ": " << message.problem;
+    return message.kind == IncomingMessage::Kind::notification ? message.params["text"].get<std::string>() : "";
+}
+
+TEST(JsonRpc, LoneSurrogateEscapesBecomeReplacementCharacters) {
+    struct Case {
+        const char* escaped;
+        std::string text;
+    };
+    const Case cases[] = {
+        {R"(a\ud800b)", "a\xEF\xBF\xBD" "b"},
+        {R"(\udc00)", "\xEF\xBF\xBD"},
+        {R"(\uDBFF\uDBFF\uDFFF)", "\xEF\xBF\xBD\xF4\x8F\xBF\xBF"},  // a lone high, then a pair
+        {R"(\ud834\udd1e)", "\xF0\x9D\x84\x9E"},
+        {R"(end\ud800)", "end\xEF\xBF\xBD"},
+        {R"(\\ud800)", "\\ud800"},  // an escaped backslash, then letters
+        {R"(\"\u00e9)", "\"\xC3\xA9"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(textOf(c.escaped), c.text) << c.escaped;
+}
+
+}  // namespace
+}  // namespace Varnix::LanguageServer
