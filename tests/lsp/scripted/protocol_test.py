@@ -620,6 +620,10 @@ class Configuration(ServerTest):
         self.configure(server, {"maxDocumentMiB": 1, "idleHint": True})
         self.assertEqual([d["code"] for d in server.diagnostics_for(big)["diagnostics"]], ["document-too-large"])
         self.assertEqual([d["code"] for d in server.diagnostics_for(pom)["diagnostics"]], ["not-a-preset-collection"])
+        huge = "file:///huge.xml"  # over the message limit, which followed the setting down to 5 MiB
+        server.open(huge, COLLECTION.replace("<Preset ", "<!--" + "x" * (6 << 20) + "-->\n  <Preset ", 1))
+        [too_large] = server.diagnostics_for(huge)["diagnostics"]
+        self.assertIn("in a message of", too_large["message"])
         self.configure(server, {"varnix": {"maxDocumentMiB": 2, "idleHint": False}})
         self.assertEqual(server.diagnostics_for(big)["diagnostics"], [])
         self.assertEqual(server.diagnostics_for(pom)["diagnostics"], [])

@@ -26,6 +26,7 @@ LanguageServer::LanguageServer(const DocumentAnalyzer& documentAnalyzer, Message
     : options(serverOptions),
       analyzer(documentAnalyzer),
       sync(std::make_shared<DocumentSync>()),
+      maxMessageBytes(std::make_shared<std::atomic<std::size_t>>(options.maxMessageBytes())),
       documents(documentAnalyzer, *sync, options),
       arrivals([this] { return received; }),
       sink(output) {}
@@ -173,6 +174,7 @@ void LanguageServer::didChangeConfiguration(Json& params, Clock::time_point now)
 
 void LanguageServer::applySettings(const Json& settings) {
     for (const std::string& problem : applyClientSettings(settings, options)) log(kLogWarning, problem);
+    maxMessageBytes->store(options.maxMessageBytes());
 }
 
 Json LanguageServer::hover(Json& params) {
