@@ -117,6 +117,9 @@ install(FILES
   "${PROJECT_SOURCE_DIR}/docs/inspect.md"
   "${PROJECT_SOURCE_DIR}/docs/editors.md"
   DESTINATION "${VARNIX_DOC_DIR}")
+if(TARGET varnix_schema_rnc)
+  install(FILES "${VARNIX_SCHEMA_RNC}" DESTINATION "${VARNIX_DOC_DIR}")
+endif()
 # varnix-inspect's SARIF log links the sections of its document where it lies installed.
 if(TARGET varnix_inspect_cli)
   file(RELATIVE_PATH varnix_docs_from_tools "/${VARNIX_TOOLS_DIR}" "/${VARNIX_DOC_DIR}/inspect.md")

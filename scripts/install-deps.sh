@@ -18,7 +18,7 @@ packages=(
   build-essential cmake ninja-build pkg-config dpkg-dev
   clang lld llvm libclang-rt-14-dev libfuzzer-14-dev
   libpugixml-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-  valgrind libxml2-utils python3 python3-jsonschema nlohmann-json3-dev neovim
+  valgrind libxml2-utils trang python3 python3-jsonschema nlohmann-json3-dev neovim
   gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386 zip diffoscope-minimal osslsigncode openssl
 )

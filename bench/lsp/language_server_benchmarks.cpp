@@ -7,6 +7,8 @@
 //   change_to_diagnostics/N  one keystroke (an incremental change inside a preset's
 //                            name), the check of the new text and the diagnostics
 //                            serialised as the client receives them
+//   completion_at_end/N      completion after a '<' typed in the last preset's last
+//                            Stream: the scan of the text before the cursor and the items
 //
 // The second over the first is what an author waits for beyond what the host's own
 // load costs; the target is at most 3. Time only: nothing here asserts a speed.
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "analysis/inspector_analyzer.h"
+#include "features/completion.h"
 #include "varnix_inspection/inspection.h"
 #include "collection_files.h"
 #include "collection_generator.h"
@@ -108,6 +111,27 @@ void changeToDiagnostics(benchmark::State& state, std::size_t presets) {
     state.counters["diagnostic_bytes"] = static_cast<double>(sink.bytes) / static_cast<double>(sink.published);
 }
 
+void completionAtEnd(benchmark::State& state, std::size_t presets) {
+    std::string text = VarnixBench::generateCollection(presets);
+    const std::size_t stream = text.rfind("<Stream");
+    if (stream == std::string::npos) {
+        state.SkipWithError("the collection has no Stream");
+        return;
+    }
+    const std::size_t cursor = text.find('>', stream) + 1;
+    text.insert(cursor, "<");
+    OpenDocument document;
+    document.replaceText(std::move(text));
+    const Position at = TextPositions(document.text, document.lines, PositionEncoding::utf16).positionOf(cursor + 1);
+    std::size_t items = 0;
+    for (auto _ : state) {
+        const nlohmann::json list = completionAt(document, at, PositionEncoding::utf16, true);
+        items = list["items"].size();
+    }
+    if (items == 0) state.SkipWithError("nothing was offered");
+    state.counters["items"] = static_cast<double>(items);
+}
+
 int run(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
@@ -117,6 +141,7 @@ int run(int argc, char** argv) {
         benchmark::RegisterBenchmark(("library_load" + size).c_str(), libraryLoad, &files.pathFor(presets))->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("inspect_document" + size).c_str(), inspectDocument, presets)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("change_to_diagnostics" + size).c_str(), changeToDiagnostics, presets)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("completion_at_end" + size).c_str(), completionAtEnd, presets)->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

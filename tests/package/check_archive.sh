@@ -55,7 +55,7 @@ required=(
   examples/msvc-host/main.cpp examples/msvc-host/README.md
   docs/host-guide.md docs/preset-format.md docs/preset-collection.xsd docs/inspect.md docs/editors.md
 )
-[ "$expect_inspect" = 1 ] && required+=(tools/varnix-inspect.exe tools/varnix-language-server.exe)
+[ "$expect_inspect" = 1 ] && required+=(tools/varnix-inspect.exe tools/varnix-language-server.exe docs/preset-collection.rnc)
 for file in "${required[@]}"; do
   [ -s "$top/$file" ] || fail "missing from the archive: $file"
 done

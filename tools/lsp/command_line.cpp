@@ -30,6 +30,8 @@ std::string usageText() {
            "findings of varnix-inspect --check while you type, what the host gets for a value\n"
            "on hover, quick fixes for the findings that have a suggestion, and the presets in\n"
            "the editor's outline. See docs/editors.md for the settings of each editor.\n"
+           "The client's settings (initializationOptions, workspace/didChangeConfiguration:\n"
+           "debounceMs, maxDocumentMiB, configuration, idleHint) override the options below.\n"
            "\n"
            "Options:\n"
            "  --stdio                   talk over standard input and output (the only way; accepted\n"
@@ -59,11 +61,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             if (i + 1 == arguments.size()) return usageError(argument + " needs a number");
             const std::string& value = arguments[++i];
             if (argument == "--debounce-ms") {
-                const auto milliseconds = parseCount(value, 60'000);
+                const auto milliseconds = parseCount(value, kMaxDebounceMilliseconds);
                 if (!milliseconds) return usageError("--debounce-ms takes milliseconds from 0 to 60000, not \"" + value + "\"");
                 line.options.debounce = std::chrono::milliseconds(*milliseconds);
             } else {
-                const auto mebibytes = parseCount(value, 1024);
+                const auto mebibytes = parseCount(value, kMaxDocumentMebibytes);
                 if (!mebibytes || *mebibytes == 0) return usageError("--max-document-mib takes a size from 1 to 1024, not \"" + value + "\"");
                 line.options.maxDocumentBytes = static_cast<std::size_t>(*mebibytes) << 20;
             }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/inspector_analyzer.h"
+#include "checks_documentation.h"
 #include "command_line.h"
 #include "server/server_loop.h"
 
@@ -20,7 +21,9 @@ int main(int argc, char** argv) {
     }
     try {
         const std::unique_ptr<DocumentAnalyzer> analyzer = makeInspectorAnalyzer();
-        return serveStandardStreams(*analyzer, line.options);
+        ServerOptions options = line.options;
+        options.checksDocumentation = checksDocumentationUri();
+        return serveStandardStreams(*analyzer, options);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "varnix-language-server: %s\n", error.what());
         return 1;

@@ -1,4 +1,7 @@
 // The tables of the loader, as load_model.h hands them to tools.
+#include <iterator>
+
+#include "document_names.h"
 #include "names.h"
 #include "varnix_observed/load_model.h"
 
@@ -42,6 +45,29 @@ ParameterList parametersOf(StreamKind kind) noexcept {
         case StreamKind::None: break;
     }
     return {nullptr, nullptr};
+}
+
+const DocumentNames& documentNames() noexcept {
+    static const DocumentNames names{
+        kCollectionElement,
+        NameList{kHeaderAttributeNames, std::size(kHeaderAttributeNames)},
+        NameList{kPresetAttributeNames, std::size(kPresetAttributeNames)},
+        NameList{kPresetChildren, std::size(kPresetChildren)},
+        NameList{kContainerChildren, std::size(kContainerChildren)},
+        NameList{kStreamAttributes, std::size(kStreamAttributes)},
+        kContainerElement,
+        kMediaFormatElement,
+        kStreamElement,
+        kStreamTypeAttribute,
+    };
+    return names;
+}
+
+StreamKind codecKind(int32_t id) noexcept {
+    constexpr int32_t kFirstAudioCodec = CODEC_MP2;
+    static_assert(kFirstAudioCodec == 0x10000, "audio codecs start at 0x10000");
+    if (id == CODEC_NONE) return StreamKind::None;
+    return id >= kFirstAudioCodec ? StreamKind::Audio : StreamKind::Video;
 }
 
 }  // namespace Varnix

@@ -1,6 +1,7 @@
 // The observed walk's reports of the header, the presets' attributes, the
 // container and the nodes the loader passes over.
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "collection_walk.h"
@@ -79,20 +80,18 @@ void ObservedWalk::presetAttributesRead(const pugi::xml_node& node, const Preset
 // that is neither its first Container nor a Stream.
 void ObservedWalk::containerFound(const pugi::xml_node& preset, const pugi::xml_node& container,
                                   const pugi::xml_node& format) {
-    static const char* const kPresetChildren[] = {kContainerElement, kStreamElement};
-    static const char* const kContainerChildren[] = {kMediaFormatElement};
     observer.containerFound(container, format);
     for (pugi::xml_node child = preset.first_child(); child; child = child.next_sibling()) {
         if (child == container || child.type() == pugi::node_comment || hasName(child, kStreamElement)) continue;
         observer.nodeSkipped(child, hasName(child, kContainerElement) ? Skip::Repeated : Skip::NotRead, container,
-                                  NameList{kPresetChildren, 2});
+                                  NameList{kPresetChildren, std::size(kPresetChildren)});
     }
     if (!container) return;
     reportSkippedAttributes(*this, container, nullptr, 0);
     for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
         if (child == format || child.type() == pugi::node_comment) continue;
         observer.nodeSkipped(child, hasName(child, kMediaFormatElement) ? Skip::Repeated : Skip::NotRead, format,
-                                  NameList{kContainerChildren, 1});
+                                  NameList{kContainerChildren, std::size(kContainerChildren)});
     }
     if (format) reportSkippedAttributes(*this, format, nullptr, 0);
 }

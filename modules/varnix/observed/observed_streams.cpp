@@ -1,6 +1,7 @@
 // The stream reader's reports in an observed walk: what each parameter's text
 // turns into, and the parameters of a Stream that selects none, read as the kind
 // the observer checks it as. Built into the observed load only.
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -108,8 +109,7 @@ void ObservedWalk::parameterRead(const StreamParameter& parameter, const pugi::x
 
 void ObservedWalk::streamFound(const pugi::xml_node& stream, std::string_view type, StreamKind kind,
                                Kestrin::IDictionary* audioParams, Kestrin::IDictionary* videoParams) {
-    static const char* const kStreamAttributes[] = {kStreamTypeAttribute};
-    reportSkippedAttributes(*this, stream, kStreamAttributes, 1);
+    reportSkippedAttributes(*this, stream, kStreamAttributes, std::size(kStreamAttributes));
     const StreamKind checkedAs = kind == StreamKind::None ? observer.kindToCheck(stream, type) : kind;
     observer.streamFound(stream, stream.attribute(kStreamTypeAttribute), kind, checkedAs);
     if (kind != StreamKind::None) return;

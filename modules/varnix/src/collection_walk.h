@@ -22,10 +22,6 @@
 
 namespace Varnix {
 
-// The header attributes, in the order of their fields.
-enum HeaderAttribute { VERSION, CATEGORIES, DEFAULT_PRESET, DEFAULT_CATEGORY, HEADER_ATTRIBUTE_COUNT };
-inline constexpr const char* kHeaderAttributeNames[HEADER_ATTRIBUTE_COUNT] = {"version", "categories", "defaultPreset",
-                                                                      "defaultCategory"};
 
 template <class Walk>
 PresetCollectionData readHeader(const pugi::xml_node& header, Walk& walk) noexcept(!Walk::observed) {
@@ -37,11 +33,6 @@ PresetCollectionData readHeader(const pugi::xml_node& header, Walk& walk) noexce
     walk.headerRead(header, data);
     return data;
 }
-
-// The attributes a preset node is read for, in the order of their fields.
-enum PresetAttribute { CATEGORY, NAME, DESC, EXTENSION, ID, RANK, PRESET_ATTRIBUTE_COUNT };
-inline constexpr const char* kPresetAttributeNames[PRESET_ATTRIBUTE_COUNT] = {"category", "name", "desc",
-                                                                      "extension", "id", "rank"};
 
 // The value of each one's first occurrence, or the empty text, as attribute(name).value()
 // gives it, gathered in one walk over the node's attributes instead of one per name.

@@ -156,8 +156,11 @@ class ServerProcess:
         )
 
     # Conveniences ----------------------------------------------------------
-    def initialize(self, capabilities=None):
-        answer = self.request("initialize", {"processId": None, "rootUri": None, "capabilities": capabilities or {}})
+    def initialize(self, capabilities=None, options=None):
+        params = {"processId": None, "rootUri": None, "capabilities": capabilities or {}}
+        if options is not None:
+            params["initializationOptions"] = options
+        answer = self.request("initialize", params)
         self.notify("initialized", {})
         return answer
 

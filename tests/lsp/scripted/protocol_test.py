@@ -8,9 +8,12 @@ versions and very large documents. Usage:
 import argparse
 import json
 import os
+import re
+import tempfile
 import sys
 import time
 import unittest
+import urllib.parse
 
 from lsp_client import ServerProcess, encoded, frame
 
@@ -60,11 +63,11 @@ class ServerTest(unittest.TestCase):
         for server in self.servers:
             server.close_streams()
 
-    def started(self, *extra_args, capabilities=None, initialize=True):
+    def started(self, *extra_args, capabilities=None, initialize=True, options=None):
         server = start(*extra_args)
         self.servers.append(server)
         if initialize:
-            server.initialize(capabilities)
+            server.initialize(capabilities, options)
         return server
 
     def assertError(self, answer, code):
@@ -93,7 +96,8 @@ class LifeCycle(ServerTest):
         self.assertTrue(capabilities["textDocumentSync"]["openClose"])
         self.assertTrue(capabilities["hoverProvider"])
         self.assertTrue(capabilities["documentSymbolProvider"])
-        self.assertEqual(capabilities["codeActionProvider"]["codeActionKinds"], ["quickfix"])
+        self.assertEqual(capabilities["codeActionProvider"]["codeActionKinds"], ["quickfix", "source.fixAll"])
+        self.assertEqual(capabilities["completionProvider"]["triggerCharacters"], ["<", "/", '"'])
         self.assertEqual(result["serverInfo"]["name"], "varnix-language-server")
 
     def test_utf8_is_chosen_only_when_offered(self):
@@ -351,7 +355,7 @@ class DocumentSync(ServerTest):
 
     def test_a_document_that_is_not_xml_gets_an_error_diagnostic(self):
         server = self.started()
-        for number, text in enumerate(["hello, world", "", "\x00\x01\x02", "<a><b></a>", "<" * 100000]):
+        for number, text in enumerate(["hello, world", "", "\x00\x01\x02", "<PresetCollection><b></PresetCollection>", "<" * 100000]):
             uri = "file:///not-xml-%d.xml" % number
             server.open(uri, text)
             diagnostics = server.diagnostics_for(uri)["diagnostics"]
@@ -478,6 +482,281 @@ class StaleVersions(ServerTest):
         # The check made for the request was published, and is not published again.
         self.assertEqual(self.published_versions(server.seen, uri), [1, 2])
         self.assertEqual(self.published_versions(server.quiet_for(0.5), uri), [])
+        self.assertEqual(server.stop(), 0)
+
+
+def cursor_at(text, marker="|"):
+    """The text without the marker, and the marker's protocol position (ASCII text)."""
+    offset = text.index(marker)
+    before = text[:offset]
+    return text[:offset] + text[offset + 1:], {"line": before.count("\n"), "character": len(before) - (before.rfind("\n") + 1)}
+
+
+def completion_items(server, uri, text, version=1):
+    plain, position = cursor_at(text)
+    server.open(uri, plain, version)
+    answer = server.request("textDocument/completion", {"textDocument": {"uri": uri}, "position": position})
+    assert "result" in answer, answer
+    return answer["result"]["items"]
+
+
+def labels(items):
+    return [item["label"] for item in items]
+
+
+PRESET_START = '<PresetCollection version="1">\n  <Preset name="p" id="p1">\n'
+
+
+class Completion(ServerTest):
+    def test_a_stream_offers_the_parameters_of_its_kind_not_those_written(self):
+        server = self.started()
+        for kind, wanted, unwanted in [("audio", ["SampleRate", "ChannelLayout"], ["Width", "FrameRate"]),
+                                       ("video", ["Width", "FrameRate", "DAR"], ["SampleRate", "ChannelLayout"])]:
+            with self.subTest(kind):
+                text = PRESET_START + '    <Stream type="%s">\n      <Codec>x</Codec>\n      <|\n      <Bitrate>1</Bitrate>\n' % kind
+                offered = labels(completion_items(server, "file:///%s.xml" % kind, text))
+                for label in wanted + ["QScale", "/Stream"]:
+                    self.assertIn(label, offered)
+                for label in unwanted + ["Codec", "Bitrate"]:
+                    self.assertNotIn(label, offered)
+        self.assertEqual(server.stop(), 0)
+
+    def test_codecs_of_the_stream_kind_replace_what_is_typed(self):
+        server = self.started()
+        items = completion_items(server, "file:///codec.xml", PRESET_START + '    <Stream type="video">\n      <Codec>h2|')
+        by_label = {item["label"]: item for item in items}
+        self.assertIn("h264", by_label)
+        self.assertNotIn("aac", by_label)
+        self.assertEqual(by_label["h264"]["detail"], "video codec, identifier 2")
+        edit = by_label["h264"]["textEdit"]
+        self.assertEqual(edit["newText"], "h264")
+        self.assertEqual(edit["range"]["end"]["character"] - edit["range"]["start"]["character"], 2)  # "h2"
+        self.assertEqual(server.stop(), 0)
+
+    def test_a_broken_document_still_gets_completion(self):
+        server = self.started()
+        uri = "file:///broken.xml"
+        # An unclosed start tag and no end tags at all: the parser gives up on it.
+        items = completion_items(server, uri, PRESET_START + '    <Stream type="audio"\n      <Codec>a|')
+        published = [m["params"] for m in server.seen if m.get("method") == "textDocument/publishDiagnostics"]
+        diagnostics = (published[0] if published else server.diagnostics_for(uri))["diagnostics"]
+        self.assertEqual(diagnostics[0]["severity"], 1, diagnostics)
+        self.assertIn("aac", labels(items))
+        self.assertNotIn("h264", labels(items))
+        self.assertEqual(server.stop(), 0)
+
+    def test_the_new_preset_is_a_snippet_only_for_clients_that_take_them(self):
+        text = '<PresetCollection>\n  <|\n</PresetCollection>\n'
+        for snippets, expected_format in [(False, 1), (True, 2)]:
+            with self.subTest(snippets=snippets):
+                capabilities = {"textDocument": {"completion": {"completionItem": {"snippetSupport": snippets}}}}
+                server = self.started(capabilities=capabilities)
+                items = completion_items(server, "file:///new.xml", text)
+                preset = [item for item in items if item["kind"] == 15]
+                self.assertEqual(len(preset), 1, items)
+                self.assertEqual(preset[0]["insertTextFormat"], expected_format)
+                new_text = preset[0]["textEdit"]["newText"]
+                self.assertEqual(new_text.count("<Stream "), 2, new_text)
+                self.assertIn("<Container>", new_text)
+
+    def test_other_xml_gets_no_completion(self):
+        server = self.started()
+        self.assertEqual(completion_items(server, "file:///pom.xml", "<project>\n  <|"), [])
+        self.assertEqual(server.stop(), 0)
+
+
+OTHER_XML = {
+    "file:///pom.xml": '<?xml version="1.0"?>\n<project><modelVersion>4.0.0</modelVersion></project>\n',
+    "file:///schema.xsd": '<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"><xs:element name="a"/></xs:schema>\n',
+    "file:///broken-other.xml": "<a><b></a>",
+}
+
+
+class OtherXml(ServerTest):
+    def test_a_document_that_is_not_a_collection_gets_no_diagnostics(self):
+        server = self.started()
+        for uri, text in OTHER_XML.items():
+            with self.subTest(uri):
+                server.open(uri, text)
+                self.assertEqual(server.diagnostics_for(uri)["diagnostics"], [])
+                self.assertEqual(symbol_names(server, uri), [])
+                hover = server.request("textDocument/hover", {"textDocument": {"uri": uri}, "position": {"line": 0, "character": 2}})
+                self.assertIsNone(hover["result"])
+        self.assertEqual(server.stop(), 0)
+
+    def test_the_idle_hint_when_the_settings_ask_for_it(self):
+        server = self.started(options={"varnix": {"idleHint": True}})
+        server.open("file:///pom.xml", OTHER_XML["file:///pom.xml"])
+        diagnostics = server.diagnostics_for("file:///pom.xml")["diagnostics"]
+        self.assertEqual([(d["severity"], d["code"]) for d in diagnostics], [(4, "not-a-preset-collection")])
+        self.assertIn("<project>", diagnostics[0]["message"])
+        self.assertEqual(server.stop(), 0)
+
+
+class Configuration(ServerTest):
+    def configure(self, server, settings):
+        server.notify("workspace/didChangeConfiguration", {"settings": settings})
+
+    def test_the_debounce_changes_while_the_server_runs(self):
+        server = self.started("--debounce-ms", "60000")
+        uri = "file:///debounce.xml"
+        server.open(uri, COLLECTION)
+        server.diagnostics_for(uri, 1)
+        server.notify("textDocument/didChange", {"textDocument": {"uri": uri, "version": 2}, "contentChanges": [{"text": COLLECTION}]})
+        self.assertEqual([m for m in server.quiet_for(1.0) if m.get("method") == "textDocument/publishDiagnostics"], [])
+        self.configure(server, {"varnix": {"debounceMs": 0}})
+        server.diagnostics_for(uri, 2, timeout=20)  # the settings' change checks every document again
+        server.notify("textDocument/didChange", {"textDocument": {"uri": uri, "version": 3}, "contentChanges": [{"text": COLLECTION}]})
+        server.diagnostics_for(uri, 3, timeout=20)
+        self.assertEqual(server.stop(), 0)
+
+    def test_the_size_limit_and_the_idle_hint_change_while_the_server_runs(self):
+        server = self.started()
+        big, pom = "file:///big.xml", "file:///pom.xml"
+        server.open(big, COLLECTION.replace("<Preset ", "<!--" + "x" * (3 << 19) + "-->\n  <Preset ", 1))
+        server.open(pom, OTHER_XML[pom])
+        self.assertEqual(server.diagnostics_for(big)["diagnostics"], [])
+        self.assertEqual(server.diagnostics_for(pom)["diagnostics"], [])
+        self.configure(server, {"maxDocumentMiB": 1, "idleHint": True})
+        self.assertEqual([d["code"] for d in server.diagnostics_for(big)["diagnostics"]], ["document-too-large"])
+        self.assertEqual([d["code"] for d in server.diagnostics_for(pom)["diagnostics"]], ["not-a-preset-collection"])
+        huge = "file:///huge.xml"  # over the message limit, which followed the setting down to 5 MiB
+        server.open(huge, COLLECTION.replace("<Preset ", "<!--" + "x" * (6 << 20) + "-->\n  <Preset ", 1))
+        [too_large] = server.diagnostics_for(huge)["diagnostics"]
+        self.assertIn("in a message of", too_large["message"])
+        self.configure(server, {"varnix": {"maxDocumentMiB": 2, "idleHint": False}})
+        self.assertEqual(server.diagnostics_for(big)["diagnostics"], [])
+        self.assertEqual(server.diagnostics_for(pom)["diagnostics"], [])
+        self.assertEqual(server.stop(), 0)
+
+    def test_the_team_configuration_changes_while_the_server_runs(self):
+        server = self.started()
+        uri = "file:///team.xml"
+        server.open(uri, MISTAKES)
+        self.assertEqual([(d["code"], d["severity"]) for d in server.diagnostics_for(uri)["diagnostics"]], [("partial-number", 1)])
+        self.configure(server, {"varnix": {"configuration": {"checks": {"partial-number": "note"}}}})
+        self.assertEqual([(d["code"], d["severity"]) for d in server.diagnostics_for(uri)["diagnostics"]], [("partial-number", 3)])
+        self.configure(server, {"varnix": {"configuration": {"checks": {"partial-number": "off"}}}})
+        self.assertEqual(server.diagnostics_for(uri)["diagnostics"], [])
+        self.configure(server, {"varnix": {"configuration": None}})
+        self.assertEqual([d["code"] for d in server.diagnostics_for(uri)["diagnostics"]], ["partial-number"])
+        self.assertEqual(server.stop(), 0)
+
+    def test_the_configuration_file_beside_a_document_is_honoured(self):
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, ".varnix-inspect.json"), "w", encoding="utf-8") as team:
+                json.dump({"checks": {"partial-number": "off"}}, team)
+            os.mkdir(os.path.join(folder, "presets"))
+            server = self.started()
+            uri = "file://" + urllib.parse.quote(os.path.join(folder, "presets", "a.xml"))
+            server.open(uri, MISTAKES)
+            self.assertEqual(server.diagnostics_for(uri)["diagnostics"], [])
+            self.assertEqual(server.stop(), 0)
+
+    def test_a_wrong_setting_is_refused_and_said(self):
+        server = self.started()
+        for settings in [{"debounceMs": -1}, {"debounceMs": "fast"}, {"maxDocumentMiB": 0}, {"maxDocumentMiB": 5000}, {"idleHint": "yes"},
+                         {"configuration": {"checks": {"no-such-check": "off"}}}, {"configuration": "strict"}]:
+            with self.subTest(settings):
+                self.configure(server, settings)
+                log = server.wait_for(lambda m: m.get("method") == "window/logMessage")
+                self.assertIn(next(iter(settings)), log["params"]["message"])
+        server.open("file:///a.xml", COLLECTION)
+        self.assertEqual(symbol_names(server, "file:///a.xml"), ["one", "two"])
+        self.assertEqual(server.stop(), 0)
+
+
+class FixAll(ServerTest):
+    def test_a_rename_of_both_tags_is_a_quick_fix(self):
+        server = self.started()
+        uri = "file:///rename.xml"
+        text = PRESET_START + '    <stream type="audio"><Bitrate>1</Bitrate></stream>\n  </Preset>\n</PresetCollection>\n'
+        server.open(uri, text)
+        (misnamed,) = [d for d in server.diagnostics_for(uri)["diagnostics"] if d["code"] == "misnamed-element"]
+        answer = server.request("textDocument/codeAction", {"textDocument": {"uri": uri}, "range": misnamed["range"],
+                                                            "context": {"diagnostics": [misnamed]}})
+        (action,) = [a for a in answer["result"] if a["kind"] == "quickfix" and a["diagnostics"][0]["code"] == "misnamed-element"]
+        (edit,) = action["edit"]["changes"][uri]
+        self.assertEqual(edit["newText"], 'Stream type="audio"><Bitrate>1</Bitrate></Stream')
+        self.assertEqual(server.stop(), 0)
+
+
+    def test_fix_all_is_one_edit_of_every_fix_and_only_when_asked_for(self):
+        server = self.started()
+        uri = "file:///fix-all.xml"
+        text = PRESET_START + ('    <Stream type="audio"><Bitrate>128k</Bitrate></Stream>\n'
+                               '    <Stream type="video"><FrameRate>29.97</FrameRate></Stream>\n  </Preset>\n</PresetCollection>\n')
+        server.open(uri, text)
+        before = [d["code"] for d in server.diagnostics_for(uri)["diagnostics"]]
+        self.assertIn("partial-number", before)
+        self.assertIn("pair-without-colon", before)
+        whole = {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 0}}
+
+        def actions(only):
+            context = {"diagnostics": []}
+            if only is not None:
+                context["only"] = only
+            answer = server.request("textDocument/codeAction", {"textDocument": {"uri": uri}, "range": whole, "context": context})
+            return answer["result"]
+
+        self.assertEqual([a for a in actions(None) if a["kind"] == "source.fixAll"], [])
+        (fix_all,) = actions(["source.fixAll"])
+        self.assertEqual(fix_all["kind"], "source.fixAll")
+        (edit,) = fix_all["edit"]["changes"][uri]
+        self.assertEqual(edit["range"]["start"], {"line": 0, "character": 0})
+        fixed = edit["newText"]
+        self.assertIn("<Bitrate>128000</Bitrate>", fixed)
+        self.assertIn("<FrameRate>30000:1001</FrameRate>", fixed)
+        server.notify("textDocument/didChange", {"textDocument": {"uri": uri, "version": 2}, "contentChanges": [{"text": fixed}]})
+        after = [d["code"] for d in server.diagnostics_for(uri, 2)["diagnostics"]]
+        self.assertNotIn("partial-number", after)
+        self.assertNotIn("pair-without-colon", after)
+        self.assertEqual(actions(["source.fixAll"]), [])  # nothing left to fix
+        self.assertEqual(server.stop(), 0)
+
+
+def path_of_file_uri(uri):
+    """The local path of a file: URI; under Wine the drive Z: is the root."""
+    path = urllib.parse.unquote(urllib.parse.urlparse(uri).path)
+    if re.match(r"^/[A-Za-z]:/", path):
+        path = path[3:] if path[1] in "zZ" else path
+        path = "/" + path.lstrip("/")
+    return path
+
+
+MISTAKES = PRESET_START + '    <Stream type="audio"><Bitrate>128k</Bitrate></Stream>\n  </Preset>\n</PresetCollection>\n'
+
+
+DUPLICATES = ('<PresetCollection>\n  <Preset name="a" id="same"/>\n  <Preset name="b" id="same"/>\n'
+              '  <Preset name="c" id="c"><Stream type="audio"><Bitrate>1</Bitrate>\n    <Bitrate>2</Bitrate></Stream></Preset>\n'
+              '</PresetCollection>\n')
+
+
+class LinkedDiagnostics(ServerTest):
+    def test_a_finding_that_names_another_place_links_to_it(self):
+        server = self.started()
+        uri = "file:///duplicates.xml"
+        server.open(uri, DUPLICATES)
+        diagnostics = {d["code"]: d for d in server.diagnostics_for(uri)["diagnostics"]}
+        for code, line, column, first_line, first_column in [("duplicate-id", 2, 23, 1, 23), ("repeated-parameter", 4, 4, 3, 47)]:
+            with self.subTest(code):
+                diagnostic = diagnostics[code]
+                self.assertEqual(diagnostic["range"]["start"], {"line": line, "character": column})
+                (related,) = diagnostic["relatedInformation"]
+                self.assertEqual(related["location"]["uri"], uri)
+                self.assertEqual(related["location"]["range"]["start"], {"line": first_line, "character": first_column})
+                self.assertTrue(related["message"])
+        self.assertEqual(server.stop(), 0)
+
+    def test_each_finding_links_to_its_checks_section_of_the_shipped_guide(self):
+        server = self.started()
+        server.open("file:///linked.xml", MISTAKES)
+        (diagnostic,) = server.diagnostics_for("file:///linked.xml")["diagnostics"]
+        href = diagnostic["codeDescription"]["href"]
+        self.assertTrue(href.startswith("file:///"), href)
+        self.assertTrue(href.endswith("/inspect.md#partial-number"), href)
+        with open(path_of_file_uri(href.split("#")[0]), encoding="utf-8") as guide:
+            self.assertIn("### `partial-number`", guide.read())
         self.assertEqual(server.stop(), 0)
 
 

@@ -128,16 +128,18 @@ TEST(ServerFeatures, DiagnosticsCarryTheFindingsAtTheClientsColumns) {
     }
 }
 
-TEST(ServerFeatures, HoverShowsTheNarrowestThingTheHostGets) {
+TEST(ServerFeatures, HoverShowsTheNarrowestThingTheHostGetsAndTheFindingsBelow) {
     struct Case {
         const char* name;
         json at;
         json shown;  // null: no hover
         json shownRange;
     };
+    const char* const kBitrateHover = "Bitrate 128\n\nerror: Bitrate \"128k\" is read as 128 [partial-number]";
     const Case cases[] = {
-        {"inside the value", position(1, 33), "Bitrate 128", range(1, 31, 35)},
-        {"at the value's start", position(1, 31), "Bitrate 128", range(1, 31, 35)},
+        {"inside the value", position(1, 33), kBitrateHover, range(1, 31, 35)},
+        {"at the value's start", position(1, 31), kBitrateHover, range(1, 31, 35)},
+        {"on the preset's tag, with a note", position(1, 4), "preset 0 \"é€𝄞\"\n\nnote: a note [hex-number]", range(1, 2, 54)},
         {"on the element's tag", position(1, 24), "the whole element", range(1, 22, 45)},
         {"on the preset's name", position(1, 17), "preset 0 \"é€𝄞\"", range(1, 2, 54)},
         {"on a preset without a name", position(2, 4), "preset 1", range(2, 2, 11)},

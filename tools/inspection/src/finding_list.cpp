@@ -13,6 +13,11 @@ void FindingList::add(const char* check, TextRange range, std::string message, s
     findings.push_back(std::move(finding));
 }
 
+void FindingList::add(const char* check, TextRange range, std::string message, RelatedPlace related) {
+    add(check, range, std::move(message));
+    findings.back().related.push_back(std::move(related));
+}
+
 void FindingList::addLoadFailure(const char* check, TextRange range, std::string message) {
     add(check, range, std::move(message));
     findings.back().failsLoad = true;

@@ -14,6 +14,8 @@ public:
     explicit FindingList(std::vector<Finding>& into) : findings(into) {}
 
     void add(const char* check, TextRange range, std::string message, std::optional<Fix> fix = std::nullopt);
+    // A finding whose message names another place.
+    void add(const char* check, TextRange range, std::string message, RelatedPlace related);
     // A finding made by another list, as it is.
     void add(Finding finding) { findings.push_back(std::move(finding)); }
     // A finding of something that makes the load fail.

@@ -317,41 +317,46 @@ void LoadChecks::checkRepeatedAcrossStreams(const ValueRead& value, TextRange ra
     auto earlier = written.begin();
     while (earlier != written.end() && earlier->first != key) ++earlier;
     if (earlier == written.end()) {
-        written.emplace_back(key, range.begin);
+        written.emplace_back(key, range);
         return;
     }
     findings.add("repeated-parameter", range,
                  std::string(value.key) + " was already written by an earlier " + kindWord(value.stream) + " Stream (" +
-                     where(earlier->second) +
-                     "): the dictionary keeps the later value, so the host sees the one of this line");
-    earlier->second = range.begin;
+                     where(earlier->second.begin) +
+                     "): the dictionary keeps the later value, so the host sees the one of this line",
+                 RelatedPlace{earlier->second, "the earlier " + std::string(value.key) + ", which this one replaces"});
+    earlier->second = range;
 }
 
 void LoadChecks::checkIdentifier(const ValueRead& value, TextRange range) {
     if (value.text.empty()) return;
-    const auto [earlier, added] = presetWithId.emplace(std::string(value.text), EarlierPreset{presetIndex, range.begin});
+    const auto [earlier, added] = presetWithId.emplace(std::string(value.text), EarlierPreset{presetIndex, range});
     if (added) return;
     findings.add("duplicate-id", range,
                  "id " + Text::quotedValue(value.text) + " is used again: preset " + std::to_string(earlier->second.index) +
-                     " (" + where(earlier->second.offset) + ") has it too");
+                     " (" + where(earlier->second.range.begin) + ") has it too",
+                 RelatedPlace{earlier->second.range, "the id of preset " + std::to_string(earlier->second.index)});
 }
 
 void LoadChecks::reportShadowed(const pugi::xml_node& node, const pugi::xml_node& instruction) {
     shadowingInstructions.insert(instruction.hash_value());
     const std::string head = describe(node) + " is not read: " + describe(instruction) + " at " +
                              where(map.nodeBegin(instruction)) + " has the same name and is found first, so ";
+    const RelatedPlace readInstead{map.nodeRange(instruction), describe(instruction) + ", which is read instead"};
     if (node.parent() == preset) {
         const pugi::xml_node format = firstElementIn(node);
         const std::string lost = format ? ", and the format " + Text::quotedValue(format.child_value()) + " is lost" : "";
-        findings.add("lost-value", map.nodeRange(node), head + "the host gets no container format" + lost);
+        findings.add("lost-value", map.nodeRange(node), head + "the host gets no container format" + lost, readInstead);
     } else if (node.parent() == container) {
         findings.add("lost-value", map.nodeRange(node),
                      head + "the host gets MediaFormat 0 (none), and the format " + Text::quotedValue(node.child_value()) +
-                         " is lost");
+                         " is lost",
+                     readInstead);
     } else {
         findings.add("lost-value", map.nodeRange(node),
                      head + "the host gets no " + Text::shortenedLine(node.name()) + ", and the value " + Text::quotedValue(node.child_value()) +
-                         " is lost");
+                         " is lost",
+                     readInstead);
     }
 }
 
@@ -361,14 +366,16 @@ void LoadChecks::reportRepeated(const pugi::xml_node& node, const pugi::xml_node
         return;
     }
     const std::string firstAt = where(map.nodeBegin(first));
+    const RelatedPlace firstRead{map.nodeRange(first), "the first " + describe(first) + ", which is read"};
     if (node.parent() == preset || node.parent() == container) {
         findings.add("ignored-container", map.nodeRange(node),
-                     "a second " + describe(node) + " is ignored: only the first, at " + firstAt + ", is read");
+                     "a second " + describe(node) + " is ignored: only the first, at " + firstAt + ", is read", firstRead);
         return;
     }
     findings.add("repeated-parameter", map.nodeRange(node),
                  Text::shortenedLine(node.name()) + " is repeated in this Stream: only the first, at " + firstAt +
-                     ", is read; this one is ignored");
+                     ", is read; this one is ignored",
+                 firstRead);
 }
 
 void LoadChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
@@ -436,7 +443,8 @@ void LoadChecks::nodeSkipped(const pugi::xml_node& node, Skip why, const pugi::x
         case Skip::LaterCollection:
             findings.add("ignored-element", map.nodeRange(node),
                          "a second " + describe(node) + " is not read: only the first, at " +
-                             where(map.nodeBegin(first)) + ", is read");
+                             where(map.nodeBegin(first)) + ", is read",
+                         RelatedPlace{map.nodeRange(first), "the first " + describe(first) + ", which is read"});
             return;
         case Skip::Repeated: reportRepeated(node, first); return;
         case Skip::NoText:
@@ -460,9 +468,11 @@ void LoadChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml_a
     const TextRange range = map.attributeRange(owner, attribute);
     const std::string name = attribute.name();
     if (why == Skip::Repeated) {
+        const TextRange firstRange = map.attributeRange(owner, first);
         findings.add("repeated-parameter", range,
                      "attribute " + Text::shortenedLine(name) + " of " + describe(owner) + " is repeated: only the first, at " +
-                         where(map.attributeRange(owner, first).begin) + ", counts");
+                         where(firstRange.begin) + ", counts",
+                     RelatedPlace{firstRange, "the first " + Text::shortenedLine(name) + ", which counts"});
         return;
     }
     if (owner == header && isSchemaLink(name)) return;

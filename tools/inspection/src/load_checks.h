@@ -71,10 +71,10 @@ private:
     std::unordered_set<std::size_t> shadowingInstructions;
     // Audio, video: the keys the preset's Streams stored so far, with the offset of
     // the value; a few keys each, searched in order, kept from preset to preset.
-    std::vector<std::pair<std::string_view, std::size_t>> writtenByEarlierStream[2];
+    std::vector<std::pair<std::string_view, TextRange>> writtenByEarlierStream[2];
     struct EarlierPreset {
         int32_t index;
-        std::size_t offset;
+        TextRange range;  // its id's value
     };
     std::unordered_map<std::string, EarlierPreset> presetWithId;
     bool hasDefaultPreset = false;

@@ -1,6 +1,7 @@
 #include "inspector_analyzer.h"
 
 #include "saved_file.h"
+#include "varnix_inspection/configuration.h"
 #include "varnix_inspection/inspection.h"
 
 namespace Varnix::LanguageServer {
@@ -29,6 +30,12 @@ public:
     }
     Inspection::Inspection analyzeNamed(std::string_view text, const std::string& name) const override {
         return Inspection::inspectDocument(text, serverOptions(false, true, name));
+    }
+    Inspection::Inspection analyzeConfigured(std::string_view text, const std::string& name,
+                                             const Inspection::Configuration& configuration) const override {
+        Inspection::Inspection inspection = analyzeNamed(text, name);
+        Inspection::applyConfiguration(configuration, inspection);
+        return inspection;
     }
     // Placed in the buffer, but what the host gets from the file the editor
     // saves. Both loads walk the same elements, so their values pair up in order.

@@ -11,8 +11,10 @@
 namespace Varnix::LanguageServer {
 
 struct CheckedDocument {
-    CheckedDocument(std::string documentUri, nlohmann::json checkedVersion, Inspection::Inspection checked)
-        : uri(std::move(documentUri)), version(std::move(checkedVersion)), inspection(std::move(checked)) {}
+    CheckedDocument(std::string documentUri, nlohmann::json checkedVersion, Inspection::Inspection checked,
+                    bool otherXmlDocument = false)
+        : uri(std::move(documentUri)), version(std::move(checkedVersion)), inspection(std::move(checked)),
+          otherXml(otherXmlDocument) {}
 
     // Through the inspection's own line index of its text.
     TextPositions positions(PositionEncoding encoding) const {
@@ -22,6 +24,7 @@ struct CheckedDocument {
     std::string uri;
     nlohmann::json version;  // the client's number
     Inspection::Inspection inspection;
+    bool otherXml;  // not a preset collection: nothing was checked (other_xml.h)
 };
 
 }  // namespace Varnix::LanguageServer

@@ -27,6 +27,16 @@ const Inspection::PresetOutline* presetAt(const Inspection::Inspection& inspecti
     return nullptr;
 }
 
+// The findings on the offset, each as varnix-inspect --check words it, after a blank line.
+std::string findingsAt(const Inspection::Inspection& inspection, std::size_t offset) {
+    std::string text;
+    for (const Inspection::Finding& finding : inspection.findings) {
+        if (!holds(finding.range, offset)) continue;
+        text += std::string("\n\n") + Inspection::severityName(finding.severity) + ": " + finding.message + " [" + finding.check + "]";
+    }
+    return text;
+}
+
 nlohmann::json hoverJson(const TextPositions& positions, Inspection::TextRange range, std::string text) {
     return nlohmann::json{{"contents", {{"kind", "plaintext"}, {"value", std::move(text)}}},
                           {"range", rangeJson(positions, range)}};
@@ -36,13 +46,14 @@ nlohmann::json hoverJson(const TextPositions& positions, Inspection::TextRange r
 
 nlohmann::json hoverAt(const CheckedDocument& document, std::size_t offset, PositionEncoding encoding) {
     const TextPositions positions = document.positions(encoding);
+    const std::string findings = findingsAt(document.inspection, offset);
     if (const Inspection::ValueSpan* value = valueAt(document.inspection, offset)) {
-        return hoverJson(positions, value->range, value->hostValue);
+        return hoverJson(positions, value->range, value->hostValue + findings);
     }
     if (const Inspection::PresetOutline* preset = presetAt(document.inspection, offset)) {
         std::string text = "preset " + std::to_string(preset->index);
         if (!preset->name.empty()) text += " \"" + preset->name + "\"";
-        return hoverJson(positions, preset->range, std::move(text));
+        return hoverJson(positions, preset->range, std::move(text) + findings);
     }
     return nullptr;
 }

@@ -1,4 +1,5 @@
-// What the host gets for the value, attribute or preset under the cursor.
+// What the host gets for the value, attribute or preset under the cursor, and
+// below it the findings on the cursor's place.
 #pragma once
 
 #include <nlohmann/json.hpp>

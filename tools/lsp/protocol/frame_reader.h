@@ -27,6 +27,8 @@ public:
     // Bodies longer than maxBodyBytes are skipped without being kept in memory,
     // all but their first kKeptHeadBytes, which say what the message was.
     explicit FrameReader(std::size_t bodyLimit);
+    // From the next message on.
+    void setBodyLimit(std::size_t bodyLimit) { maxBodyBytes = bodyLimit; }
 
     void feed(std::string_view bytes);
     // The next complete message or stream error, in stream order; false when none is complete yet.

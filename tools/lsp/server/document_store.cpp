@@ -4,6 +4,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "../documents/file_uri.h"
+#include "../features/other_xml.h"
+
 namespace Varnix::LanguageServer {
 namespace {
 
@@ -38,6 +41,11 @@ void DocumentStore::changed(const std::string& uri, Clock::time_point now) {
 
 void DocumentStore::closed(const std::string& uri) { documents.erase(uri); }
 
+void DocumentStore::recheckAll(Clock::time_point now) {
+    ++settings;
+    for (auto& [uri, state] : documents) state.due = now;
+}
+
 std::optional<Clock::time_point> DocumentStore::nextDue() const {
     std::optional<Clock::time_point> first;
     for (const auto& [uri, state] : documents) {
@@ -64,8 +72,15 @@ CheckedRevision DocumentStore::check(const std::string& uri) {
     state.due.reset();
     const std::shared_ptr<const OpenDocument> document = texts.current(uri);
     if (!document) throw std::out_of_range("the document is not open: " + uri);
+    if (!document->outOfSync && document->unreadBytes == 0 && isOtherXml(document->text)) {
+        Inspection::Inspection idle;
+        idle.text = document->text;
+        idle.lines = Inspection::LineIndex(idle.text);
+        auto checked = std::make_shared<const CheckedDocument>(uri, document->version, std::move(idle), true);
+        return CheckedRevision{document->revision, settings, std::move(checked)};
+    }
     auto checked = std::make_shared<const CheckedDocument>(uri, document->version, analyzeSafely(*document));
-    return CheckedRevision{document->revision, std::move(checked)};
+    return CheckedRevision{document->revision, settings, std::move(checked)};
 }
 
 std::uint64_t DocumentStore::currentRevision(const std::string& uri) const {
@@ -75,8 +90,10 @@ std::uint64_t DocumentStore::currentRevision(const std::string& uri) const {
 
 std::shared_ptr<const CheckedDocument> DocumentStore::currentCheck(const std::string& uri) const {
     const auto found = documents.find(uri);
-    if (found == documents.end() || found->second.checked.revision != currentRevision(uri)) return nullptr;
-    return found->second.checked.document;
+    if (found == documents.end()) return nullptr;
+    const CheckedRevision& checked = found->second.checked;
+    if (checked.revision != currentRevision(uri) || checked.settings != settings) return nullptr;
+    return checked.document;
 }
 
 std::shared_ptr<const CheckedDocument> DocumentStore::checkAwaitedBy(const std::string& uri, std::uint64_t arrival) const {
@@ -89,10 +106,19 @@ bool DocumentStore::keep(const std::string& uri, const CheckedRevision& checked,
     const auto found = documents.find(uri);
     if (found == documents.end()) return false;
     State& state = found->second;
-    if (checked.revision <= state.checked.revision) return false;
+    const bool newer = checked.revision > state.checked.revision ||
+                       (checked.revision == state.checked.revision && checked.settings > state.checked.settings);
+    if (!newer) return false;
     state.checked = checked;
     state.checkedAtArrival = arrivedBefore;
-    return checked.revision == currentRevision(uri);
+    return checked.revision == currentRevision(uri) && checked.settings == settings;
+}
+
+// The client's configuration, else the file the command line would find for the document.
+Inspection::Configuration DocumentStore::configurationOf(const std::string& uri) const {
+    if (options.teamConfiguration) return *options.teamConfiguration;
+    const std::optional<std::string> path = localPathOf(uri);
+    return path ? Inspection::configurationFor(*path) : Inspection::Configuration{};
 }
 
 Inspection::Inspection DocumentStore::analyzeSafely(const OpenDocument& document) const {
@@ -114,7 +140,9 @@ Inspection::Inspection DocumentStore::analyzeSafely(const OpenDocument& document
                               mebibytes(options.maxDocumentBytes) + ": check the file with varnix-inspect --check");
     }
     try {
-        return analyzer.analyzeNamed(text, document.uri);
+        const Inspection::Configuration configuration = configurationOf(document.uri);
+        return configuration.usable() ? analyzer.analyzeConfigured(text, document.uri, configuration)
+                                      : analyzer.analyzeNamed(text, document.uri);
     } catch (const std::bad_alloc&) {
         return oneFinding("server-error", Inspection::Severity::error, "not enough memory to check this document");
     } catch (const std::exception& error) {

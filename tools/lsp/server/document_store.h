@@ -20,6 +20,7 @@ namespace Varnix::LanguageServer {
 
 struct CheckedRevision {
     std::uint64_t revision = 0;
+    std::uint64_t settings = 0;  // the settings it was checked under, numbered
     std::shared_ptr<const CheckedDocument> document;
 };
 
@@ -33,6 +34,9 @@ public:
     void changed(const std::string& uri, Clock::time_point now);
     void closed(const std::string& uri);
     bool isOpen(const std::string& uri) const { return texts.current(uri) != nullptr; }
+    // Every open document is checked again, at once: the settings changed, and a
+    // check under the settings before is not current any more.
+    void recheckAll(Clock::time_point now);
 
     std::optional<Clock::time_point> nextDue() const;
     // The document whose check is due first, if its time has come.
@@ -56,6 +60,7 @@ private:
         std::uint64_t checkedAtArrival = 0;
     };
 
+    Inspection::Configuration configurationOf(const std::string& uri) const;
     std::uint64_t currentRevision(const std::string& uri) const;
     Inspection::Inspection analyzeSafely(const OpenDocument& document) const;
 
@@ -63,6 +68,7 @@ private:
     const DocumentSync& texts;
     const ServerOptions& options;
     std::map<std::string, State> documents;
+    std::uint64_t settings = 0;
 };
 
 }  // namespace Varnix::LanguageServer

@@ -4,10 +4,14 @@
 #include <new>
 
 #include "../features/code_actions.h"
+#include "../features/completion.h"
 #include "../features/diagnostics.h"
 #include "../features/document_symbols.h"
+#include "../features/fix_all.h"
 #include "../features/hover.h"
+#include "../features/other_xml.h"
 #include "../protocol/params.h"
+#include "client_settings.h"
 #include "server_capabilities.h"
 
 namespace Varnix::LanguageServer {
@@ -22,6 +26,7 @@ LanguageServer::LanguageServer(const DocumentAnalyzer& documentAnalyzer, Message
     : options(serverOptions),
       analyzer(documentAnalyzer),
       sync(std::make_shared<DocumentSync>()),
+      maxMessageBytes(std::make_shared<std::atomic<std::size_t>>(options.maxMessageBytes())),
       documents(documentAnalyzer, *sync, options),
       arrivals([this] { return received; }),
       sink(output) {}
@@ -130,17 +135,23 @@ LanguageServer::RequestHandler LanguageServer::requestHandler(const std::string&
     if (method == "textDocument/hover") return &LanguageServer::hover;
     if (method == "textDocument/codeAction") return &LanguageServer::codeAction;
     if (method == "textDocument/documentSymbol") return &LanguageServer::documentSymbol;
+    if (method == "textDocument/completion") return &LanguageServer::completion;
     return nullptr;
 }
 
 LanguageServer::NotificationHandler LanguageServer::notificationHandler(const std::string& method) {
     if (method == "initialized") return &LanguageServer::initialized;
+    if (method == "workspace/didChangeConfiguration") return &LanguageServer::didChangeConfiguration;
     return nullptr;  // the document notifications are the document sync's
 }
 
-Json LanguageServer::initialize(Json&) {
+Json LanguageServer::initialize(Json& params) {
     if (initializeReceived) throw RequestError(ErrorCode::invalidRequest, "initialize was already received");
+    const auto capabilities = params.is_object() ? params.find("capabilities") : params.end();
+    const Json& clientCapabilities = params.is_object() && capabilities != params.end() ? *capabilities : Json();
     encoding = sync->positionEncoding();  // negotiated as the request went by
+    snippetCompletion = takesSnippetCompletions(clientCapabilities);
+    if (params.is_object() && params.contains("initializationOptions")) applySettings(params["initializationOptions"]);
     initializeReceived = true;
     return initializeResult(encoding);
 }
@@ -154,6 +165,18 @@ void LanguageServer::initialized(Json&, Clock::time_point) {}
 
 void LanguageServer::exit(Json&, Clock::time_point) { exited = true; }
 
+// The settings in the notification; the documents are checked again under them.
+void LanguageServer::didChangeConfiguration(Json& params, Clock::time_point now) {
+    if (!params.is_object() || !params.contains("settings")) return;
+    applySettings(params["settings"]);
+    documents.recheckAll(now);
+}
+
+void LanguageServer::applySettings(const Json& settings) {
+    for (const std::string& problem : applyClientSettings(settings, options)) log(kLogWarning, problem);
+    maxMessageBytes->store(options.maxMessageBytes());
+}
+
 Json LanguageServer::hover(Json& params) {
     const auto checked = checkedNow(documentUri(params));
     const std::size_t offset = checked->positions(encoding).offsetOf(requiredPosition(params, "position"));
@@ -162,11 +185,12 @@ Json LanguageServer::hover(Json& params) {
 
 std::shared_ptr<const CheckedDocument> LanguageServer::withHostValues(const std::shared_ptr<const CheckedDocument>& checked) {
     if (checked == hoveredCheck) return hoveredWithValues;
-    if (!checked->inspection.values.empty()) return checked;
+    if (!checked->inspection.values.empty() || checked->otherXml) return checked;
     Inspection::Inspection withValues;
     withValues.text = checked->inspection.text;
     withValues.lines = checked->inspection.lines;
     withValues.presets = checked->inspection.presets;
+    withValues.findings = checked->inspection.findings;
     try {
         withValues.values = analyzer.hostValues(withValues.text);
     } catch (const std::exception&) {
@@ -183,11 +207,25 @@ Json LanguageServer::codeAction(Json& params) {
     const TextPositions positions = checked->positions(encoding);
     const Inspection::TextRange requested{positions.offsetOf(requiredPosition(range, "start")),
                                           positions.offsetOf(requiredPosition(range, "end"))};
-    const auto context = params.find("context");
-    return codeActionsFor(*checked, requested, context != params.end() ? *context : Json(), encoding);
+    const auto found = params.find("context");
+    const Json context = found != params.end() ? *found : Json();
+    if (asksForFixAll(context)) {
+        Json actions = fixAllActions(*checked, encoding);
+        for (Json& action : codeActionsFor(*checked, requested, context, encoding)) actions.push_back(std::move(action));
+        return actions;
+    }
+    return codeActionsFor(*checked, requested, context, encoding);
 }
 
 Json LanguageServer::documentSymbol(Json& params) { return documentSymbolsOf(*checkedNow(documentUri(params)), encoding); }
+
+// The current text, checked or not: completion is asked for while typing.
+Json LanguageServer::completion(Json& params) {
+    const std::string& uri = documentUri(params);
+    const std::shared_ptr<const OpenDocument> document = sync->current(uri);
+    if (!document) throw RequestError(ErrorCode::invalidParams, "the document is not open: " + uri);
+    return completionAt(*document, requiredPosition(params, "position"), encoding, snippetCompletion);
+}
 
 std::shared_ptr<const CheckedDocument> LanguageServer::checkedNow(const std::string& uri) {
     if (!documents.isOpen(uri)) throw RequestError(ErrorCode::invalidParams, "the document is not open: " + uri);
@@ -215,7 +253,13 @@ void LanguageServer::runDueCheck(Clock::time_point now, const std::function<void
 }
 
 void LanguageServer::publish(const CheckedDocument& document) {
-    sink.send(publishDiagnosticsMessage(document.uri, document.version, diagnosticsText(document, encoding)));
+    if (document.otherXml) {
+        sink.send(publishDiagnosticsMessage(document.uri, document.version,
+                                            idleDiagnosticsText(document.inspection.text, options.idleHint)));
+        return;
+    }
+    sink.send(publishDiagnosticsMessage(document.uri, document.version,
+                                        diagnosticsText(document, encoding, options.checksDocumentation)));
 }
 
 void LanguageServer::publishEmpty(const std::string& uri) {

@@ -3,6 +3,8 @@
 // a time, in order, and checks run between them when they are due.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +33,9 @@ public:
     void receive(const DocumentEvent& event, Clock::time_point now = Clock::now());
     // The document texts, for the thread that reads the input to keep.
     const std::shared_ptr<DocumentSync>& documentSync() const { return sync; }
+    // The largest message to read, for the thread that reads the input: it
+    // follows the settings' maxDocumentMiB.
+    const std::shared_ptr<std::atomic<std::size_t>>& messageLimit() const { return maxMessageBytes; }
     // How many messages have come in so far, by their arrival numbers (without
     // one, the messages given to receive are counted).
     void countArrivalsWith(std::function<std::uint64_t()> counter) { arrivals = std::move(counter); }
@@ -60,9 +65,12 @@ private:
     Json hover(Json& params);
     Json codeAction(Json& params);
     Json documentSymbol(Json& params);
+    Json completion(Json& params);
 
     void initialized(Json& params, Clock::time_point now);
     void exit(Json& params, Clock::time_point now);
+    void didChangeConfiguration(Json& params, Clock::time_point now);
+    void applySettings(const Json& settings);
 
     // What a request is answered from: the check of the document's current text;
     // else the newest finished check, if the request came in while it ran; else a
@@ -79,6 +87,7 @@ private:
     ServerOptions options;
     const DocumentAnalyzer& analyzer;
     std::shared_ptr<DocumentSync> sync;
+    std::shared_ptr<std::atomic<std::size_t>> maxMessageBytes;
     DocumentStore documents;
     std::uint64_t received = 0;
     std::function<std::uint64_t()> arrivals;
@@ -87,6 +96,7 @@ private:
     std::shared_ptr<const CheckedDocument> hoveredWithValues;
     MessageSink& sink;
     PositionEncoding encoding = PositionEncoding::utf16;
+    bool snippetCompletion = false;  // the client takes completions with tab stops
     bool initializeReceived = false;
     bool shutdownReceived = false;
     bool exited = false;

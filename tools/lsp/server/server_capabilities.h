@@ -11,4 +11,7 @@ inline constexpr const char* kServerName = "varnix-language-server";
 
 nlohmann::json initializeResult(PositionEncoding encoding);
 
+// Whether the client's completion items may hold tab stops.
+bool takesSnippetCompletions(const nlohmann::json& clientCapabilities);
+
 }  // namespace Varnix::LanguageServer

@@ -1,5 +1,6 @@
 #include "server_loop.h"
 
+#include <atomic>
 #include <memory>
 #include <new>
 #include <thread>
@@ -67,14 +68,15 @@ void push(InputQueue& queue, DocumentSync& sync, Frame& frame) {
     }
 }
 
-void readStandardInputInto(InputQueue& queue, DocumentSync& sync, std::size_t maxMessageBytes) {
-    FrameReader reader(maxMessageBytes);
+void readStandardInputInto(InputQueue& queue, DocumentSync& sync, const std::atomic<std::size_t>& maxMessageBytes) {
+    FrameReader reader(maxMessageBytes.load());
     std::vector<char> buffer(std::size_t{64} << 10);
     Frame frame;
     for (;;) {
         std::size_t read = 0;
         try {
             read = readStandardInput(buffer.data(), buffer.size());
+            reader.setBodyLimit(maxMessageBytes.load());
             if (read > 0) reader.feed(std::string_view(buffer.data(), read));
             while (reader.next(frame)) push(queue, sync, frame);
         } catch (const std::exception&) {
@@ -135,8 +137,8 @@ int serveStandardStreams(const DocumentAnalyzer& analyzer, const ServerOptions& 
     server.countArrivalsWith([input] { return input->arrived(); });
     // The reader may still be blocked in a read when the server exits; it owns a
     // share of the queue and of the texts, and the process ends without waiting for it.
-    std::thread([input, sync = server.documentSync(), limit = options.maxMessageBytes()] {
-        readStandardInputInto(*input, *sync, limit);
+    std::thread([input, sync = server.documentSync(), limit = server.messageLimit()] {
+        readStandardInputInto(*input, *sync, *limit);
     }).detach();
     Loop(server, *input).run();
     return server.exitRequested() ? server.exitCode() : 1;

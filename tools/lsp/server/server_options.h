@@ -4,16 +4,32 @@
 #include <chrono>
 #include <cstddef>
 #include <limits>
+#include <optional>
+#include <string>
+
+#include "varnix_inspection/configuration.h"
 
 namespace Varnix::LanguageServer {
 
 using Clock = std::chrono::steady_clock;
+
+// What the command line and the client's settings may set them to.
+inline constexpr unsigned long kMaxDebounceMilliseconds = 60'000;
+inline constexpr unsigned long kMaxDocumentMebibytes = 1024;
 
 struct ServerOptions {
     // How long after the last change a document is checked; typing goes on unchecked until it pauses.
     std::chrono::milliseconds debounce{200};
     // Larger documents get one diagnostic saying so instead of being checked.
     std::size_t maxDocumentBytes = std::size_t{64} << 20;
+    // A document whose element is not a PresetCollection gets one hint saying the
+    // server is idle for it, instead of no diagnostics at all.
+    bool idleHint = false;
+    // The team's configuration from the client's settings; when none, each
+    // document gets the file the command line finds from its folder upward.
+    std::optional<Inspection::Configuration> teamConfiguration;
+    // The URI of the checks' guide (inspect.md) the diagnostics link to; empty: no links.
+    std::string checksDocumentation;
 
     // Larger messages are skipped unread. A document's text in JSON takes about
     // its own size (more with many escapes): four times that leaves room.

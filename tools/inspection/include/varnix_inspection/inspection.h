@@ -35,12 +35,19 @@ struct Fix {
     std::string title;  // e.g. "write 30000:1001"
 };
 
+// Another place a finding's message names ("the first, at line 4, column 7").
+struct RelatedPlace {
+    TextRange range;
+    std::string message;  // what is there, e.g. "the first Bitrate, which is read"
+};
+
 struct Finding {
     std::string check;  // the check's name, e.g. "partial-number"
     Severity severity = Severity::warning;
     std::string message;
     TextRange range;
     std::optional<Fix> fix;
+    std::vector<RelatedPlace> related;
     bool failsLoad = false;  // what it finds makes the load fail (or would, were it the first)
 };
 

@@ -43,4 +43,24 @@ struct ParameterList {
 };
 ParameterList parametersOf(StreamKind kind) noexcept;
 
+// The element and attribute names the loader reads, for tools that offer them
+// to authors: the same lists the walk compares names with.
+struct DocumentNames {
+    const char* collectionElement;  // the header's element, whose children are the presets
+    NameList headerAttributes;
+    NameList presetAttributes;
+    NameList presetChildren;
+    NameList containerChildren;
+    NameList streamAttributes;
+    const char* containerElement;
+    const char* mediaFormatElement;
+    const char* streamElement;
+    const char* streamTypeAttribute;
+};
+const DocumentNames& documentNames() noexcept;
+
+// The kind of Stream a codec identifier belongs in (varnix/names.h: video codecs
+// lie below 0x10000, audio codecs at 0x10000 and above); None for CODEC_NONE.
+StreamKind codecKind(int32_t id) noexcept;
+
 }  // namespace Varnix
