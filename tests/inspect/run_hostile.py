@@ -286,9 +286,10 @@ def reader_gone(runner, folder, arguments):
         status, out, err = runner.run(runner.tool, arguments, folder, stdout=write_end)
     finally:
         os.close(write_end)
-    # Ended by SIGPIPE natively (as the shell's 141), status 1 on Windows; no message either way.
-    if status not in (-13, 1):
-        runner.fail(f"varnix-inspect | (closed): exit status {status}, expected SIGPIPE or 1")
+    # Ended by SIGPIPE natively (as the shell's 141); on Windows status 4, the report
+    # not written; no message either way.
+    if status not in (-13, 4):
+        runner.fail(f"varnix-inspect | (closed): exit status {status}, expected SIGPIPE or 4")
     if b"cannot write" in err:
         runner.fail(f"varnix-inspect | (closed): a message although the reader has gone: {err[-300:]!r}")
 
