@@ -26,16 +26,22 @@ const char* logSeverityName(Kestrin::LogSeverity severity) noexcept {
 
 namespace {
 
-// A failed load that no finding explains gets one finding with the library's reason.
+// A failed load that no finding explains gets one finding with the library's
+// reason. Such a load stopped part way (memory ran out), so the presets it
+// reached depend on the memory left: the document gets no outline rather than
+// a part of one.
 void explainFailure(Inspection& inspection) {
     const auto explains = [](const Finding& finding) { return finding.failsLoad; };
     if (std::any_of(inspection.findings.begin(), inspection.findings.end(), explains)) return;
+    inspection.presets.clear();
     std::string reason;
     for (const LogRecord& record : inspection.log) {
         if (record.severity <= Kestrin::LOG_ERROR) reason += (reason.empty() ? "" : "; ") + record.text;
     }
     FindingList(inspection.findings)
-        .add("load-failed", {0, 0}, "the library could not load the document" + (reason.empty() ? "" : ": " + reason));
+        .add("load-failed", {0, 0},
+             "the library could not load the document and stopped part way, so there is no outline" +
+                 (reason.empty() ? "" : ": " + reason));
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ struct Inspection {
     std::vector<LogRecord> log;       // every record the library wrote
 
     std::vector<Finding> findings;    // in document order
-    std::vector<PresetOutline> presets;  // every node that became a preset, by index
+    std::vector<PresetOutline> presets;  // every node that became a preset, by index; none after load-failed
     std::vector<ValueSpan> values;    // in document order
 
     LineColumn position(std::size_t offset) const { return lines.position(text, offset); }

@@ -1,0 +1,83 @@
+// The outline when memory runs out at every allocation in turn: for n = 1, 2,
+// ... the n-th allocation of an inspection fails (only that one, or that one and
+// every later one). The inspection either throws std::bad_alloc, or gives the
+// outline a full walk gives, or, when the load stopped part way, none at all
+// with load-failed: never the part of the document the load reached.
+// Its own binary: it replaces the global operator new and delete.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "failing_allocator.h"
+#include "varnix_inspection/inspection.h"
+
+namespace Varnix::Inspection {
+namespace {
+
+using FailingAllocator::Failure;
+
+constexpr uint64_t kMostSteps = 100000;  // a sweep this long means the inspection never stops allocating
+
+const char* const kCollection =
+    "<PresetCollection version=\"1\">\n"
+    "  <Preset name=\"First\" rank=\"1\"><Stream type=\"audio\"><Bitrate>128000</Bitrate></Stream></Preset>\n"
+    "  <Preset name=\"Second\" rank=\"2\"><Stream type=\"video\"><Width>640</Width></Stream></Preset>\n"
+    "  <Preset name=\"Third\" rank=\"3\"><Container><MediaFormat>mp4</MediaFormat></Container></Preset>\n"
+    "</PresetCollection>\n";
+
+bool sameOutline(const std::vector<PresetOutline>& a, const std::vector<PresetOutline>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const PresetOutline& x, const PresetOutline& y) {
+        return x.name == y.name && x.index == y.index && x.range.begin == y.range.begin &&
+               x.range.end == y.range.end && x.nameRange.begin == y.nameRange.begin &&
+               x.nameRange.end == y.nameRange.end;
+    });
+}
+
+bool hasFinding(const Inspection& inspection, const std::string& check) {
+    return std::any_of(inspection.findings.begin(), inspection.findings.end(),
+                       [&](const Finding& finding) { return finding.check == check; });
+}
+
+TEST(OutlineOutOfMemory, IsTheFullOneOrNone) {
+    const Inspection unarmed = inspectDocument(kCollection);  // also warms up what the runtime caches
+    ASSERT_TRUE(unarmed.loaded());
+    ASSERT_EQ(unarmed.presets.size(), 3u);
+    for (const Failure failure : {Failure::Once, Failure::FromThenOn}) {
+        int failedLoads = 0;
+        for (uint64_t n = 1;; ++n) {
+            ASSERT_LE(n, kMostSteps) << "the inspection still allocated after " << kMostSteps << " allocations";
+            SCOPED_TRACE("failing allocation " + std::to_string(n) +
+                         (failure == Failure::Once ? " only" : " and every later one"));
+            FailingAllocator::arm(n, failure);
+            try {
+                const Inspection inspection = inspectDocument(kCollection);
+                const bool hit = FailingAllocator::disarm();
+                if (inspection.loaded()) {
+                    EXPECT_TRUE(sameOutline(inspection.presets, unarmed.presets)) << "a partial outline";
+                } else {
+                    // Memory running out in the parser leaves nothing to outline.
+                    EXPECT_TRUE(inspection.presets.empty()) << inspection.presets.size() << " of 3 presets outlined";
+                    if (inspection.parsed) {
+                        ++failedLoads;
+                        EXPECT_TRUE(hasFinding(inspection, "load-failed"));
+                    }
+                }
+                if (!hit) break;
+            } catch (const std::bad_alloc&) {
+                FailingAllocator::disarm();
+            }
+            if (HasFailure()) return;
+        }
+        // The sweep reached loads that stop part way after the parser, which the fault is about.
+        if (failure == Failure::Once) {
+            EXPECT_GT(failedLoads, 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Varnix::Inspection
