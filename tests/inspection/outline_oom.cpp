@@ -61,10 +61,11 @@ TEST(OutlineOutOfMemory, IsTheFullOneOrNone) {
                 } else {
                     // Memory running out in the parser leaves nothing to outline.
                     EXPECT_TRUE(inspection.presets.empty()) << inspection.presets.size() << " of 3 presets outlined";
-                    if (inspection.parsed) {
-                        ++failedLoads;
-                        EXPECT_TRUE(hasFinding(inspection, "load-failed"));
-                    }
+                    // The document is well-formed: running out, in the parser too, is
+                    // load-failed, never malformed-xml.
+                    if (inspection.parsed) ++failedLoads;
+                    EXPECT_TRUE(hasFinding(inspection, "load-failed"));
+                    EXPECT_FALSE(hasFinding(inspection, "malformed-xml"));
                 }
                 if (!hit) break;
             } catch (const std::bad_alloc&) {

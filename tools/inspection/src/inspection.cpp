@@ -56,7 +56,7 @@ Inspection inspectDocument(std::string_view bytes, const InspectOptions& options
         inspection.result = loadObserved(bytes, options.name.c_str(), collection.put(), checks, encoding);
     }
     if (options.hostView && inspection.loaded() && collection) readBack(*collection, inspection);
-    if (!inspection.loaded() && inspection.parsed) explainFailure(inspection);
+    if (!inspection.loaded()) explainFailure(inspection);
     applySuppressions(inspection);
     std::stable_sort(inspection.findings.begin(), inspection.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.range.begin < b.range.begin; });

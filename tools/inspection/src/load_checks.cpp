@@ -151,6 +151,12 @@ void LoadChecks::documentParsed(const pugi::xml_document& document, const pugi::
 }
 
 void LoadChecks::reportMalformed(const pugi::xml_parse_result& result) {
+    if (result.status == pugi::status_out_of_memory) {
+        // Not the document's fault: say what happened, not that the XML is malformed.
+        findings.addLoadFailure("load-failed", {0, 0},
+                                "the library ran out of memory while it parsed the document, so there is no outline");
+        return;
+    }
     inspection.parseFailure.description = result.description();
     inspection.parseFailure.offset = result.offset < 0 ? 0 : static_cast<std::size_t>(result.offset);
     std::size_t at = std::min(inspection.parseFailure.offset, inspection.text.size());
