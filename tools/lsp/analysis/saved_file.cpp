@@ -4,18 +4,12 @@
 #include <array>
 #include <cstdint>
 
+#include "ascii_text.h"
+
 namespace Varnix::LanguageServer {
 namespace {
 
 enum class FileEncoding { utf8, latin1, windows1252, utf16le, utf16be };
-
-char lowered(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string loweredText(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), lowered);
-    return result;
-}
 
 // The value of the declaration's encoding pseudo-attribute, if it has one.
 std::optional<std::string> declaredEncoding(std::string_view text) {
@@ -28,7 +22,7 @@ std::optional<std::string> declaredEncoding(std::string_view text) {
     if (at == std::string_view::npos) return std::nullopt;
     const std::size_t end = declaration.find(declaration[at], at + 1);
     if (end == std::string_view::npos) return std::nullopt;
-    return loweredText(declaration.substr(at + 1, end - at - 1));
+    return loweredAscii(declaration.substr(at + 1, end - at - 1));
 }
 
 FileEncoding fileEncoding(std::string_view text) {
