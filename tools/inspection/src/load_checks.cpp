@@ -514,10 +514,18 @@ void LoadChecks::finishOutline() {
     }
 }
 
-void LoadChecks::loadEnded(int32_t, const char*) {
+void LoadChecks::loadEnded(int32_t result, const char* failure) {
     if (!inspection.parsed) return;
     finishOutline();
     collection.finish(findings);
+    // A value that fails the load still has the rest walked; a load that stopped
+    // without one (memory ran out) reached only some of the presets, as many as
+    // the memory left allowed, so their number says nothing of the document.
+    const bool walkedToTheEnd = result == OK || failure != nullptr;
+    if (walkedToTheEnd) checkDefaultPreset();
+}
+
+void LoadChecks::checkDefaultPreset() {
     const long long count = static_cast<long long>(inspection.presets.size());
     if ((defaultPreset >= 0 && defaultPreset < count) || (!hasDefaultPreset && count == 0)) return;
     const std::string range = count == 0   ? "the collection has no presets"

@@ -57,6 +57,7 @@ private:
     void reportMisnamed(const pugi::xml_node& node, const std::string& meant);
     void reportMalformed(const pugi::xml_parse_result& result);
     void finishOutline();
+    void checkDefaultPreset();  // against the presets walked
 
     std::string_view bytes;
     Inspection& inspection;
