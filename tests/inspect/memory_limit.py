@@ -10,6 +10,7 @@ is still reported. Native builds only (the limit is the address space's).
 
 import argparse
 import json
+import os
 import pathlib
 import resource
 import subprocess
@@ -25,6 +26,14 @@ def run(tool, arguments, limit=None):
             resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
 
     return subprocess.run([tool] + arguments, capture_output=True, preexec_fn=limited, timeout=300)
+
+
+def peak_memory(tool, arguments):
+    """The peak resident memory of this one run, in bytes (RUSAGE_CHILDREN keeps the largest of all runs)."""
+    process = subprocess.Popen([tool] + arguments, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(process.pid, 0)
+    process.returncode = 0  # reaped here; Popen must not wait for it again
+    return usage.ru_maxrss * 1024
 
 
 def small_file_reported(format_name, out, small):
@@ -52,9 +61,7 @@ def main():
         many.write_text("<PresetCollection>" + "<a/>" * 100000 + "</PresetCollection>\n", encoding="utf-8")
         small.write_text("<PresetCollection><a/></PresetCollection>\n", encoding="utf-8")
         for format_name in FORMATS:
-            before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-            run(args.tool, ["--format", format_name, str(many)])
-            peak = max(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, before) * 1024
+            peak = peak_memory(args.tool, ["--format", format_name, str(many)])
             for share in [0.3, 0.45, 0.6, 0.75, 0.9, 1.05]:
                 limit = int(peak * share) + (64 << 20)
                 case = "%s under %d MB" % (format_name, limit >> 20)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 
 namespace Varnix::Inspection {
@@ -30,13 +31,22 @@ std::string hex(std::uint64_t value) {
 std::vector<std::string> findingFingerprints(const Inspection& inspection) {
     std::vector<std::string> fingerprints;
     std::unordered_map<std::string, int> seen;
+    // The hash of a check and its line, kept: a long line with many findings
+    // (a document on one line) is read once per check, not once per finding.
+    std::unordered_map<std::string, std::uint64_t> checkOnLine;
     const std::string_view text = inspection.text;
     for (const Finding& finding : inspection.findings) {
-        std::uint64_t hash = 0xCBF29CE484222325ull;
-        mix(hash, finding.check);
-        std::string_view line = inspection.lineText(inspection.position(finding.range.begin).line);
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-        mix(hash, line);
+        const std::uint32_t lineNumber = inspection.position(finding.range.begin).line;
+        const auto [kept, added] = checkOnLine.try_emplace(finding.check + '\n' + std::to_string(lineNumber));
+        if (added) {
+            std::uint64_t start = 0xCBF29CE484222325ull;
+            mix(start, finding.check);
+            std::string_view line = inspection.lineText(lineNumber);
+            while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+            mix(start, line);
+            kept->second = start;
+        }
+        std::uint64_t hash = kept->second;
         const std::size_t begin = std::min(finding.range.begin, text.size());
         const std::size_t end = std::min({std::max(finding.range.end, begin), text.size(), begin + kCoveredBytes});
         mix(hash, text.substr(begin, end - begin));
