@@ -120,11 +120,11 @@ install(FILES
 if(TARGET varnix_schema_rnc)
   install(FILES "${VARNIX_SCHEMA_RNC}" DESTINATION "${VARNIX_DOC_DIR}")
 endif()
-# varnix-inspect's SARIF log links the sections of its document where it lies installed.
-if(TARGET varnix_inspect_cli)
+# The tools link the sections of inspect.md where it lies installed (tools/shipped_docs).
+if(TARGET varnix_shipped_docs)
   file(RELATIVE_PATH varnix_docs_from_tools "/${VARNIX_TOOLS_DIR}" "/${VARNIX_DOC_DIR}/inspect.md")
-  set_property(SOURCE "${PROJECT_SOURCE_DIR}/tools/inspect/docs_location.cpp" DIRECTORY "${PROJECT_SOURCE_DIR}/tools/inspect"
-               APPEND PROPERTY COMPILE_DEFINITIONS "VARNIX_INSPECT_DOCS_FROM_TOOL=\"${varnix_docs_from_tools}\"")
+  target_compile_definitions(varnix_shipped_docs PRIVATE
+                             "VARNIX_CHECKS_DOCUMENTATION_FROM_TOOL=\"${varnix_docs_from_tools}\"")
 endif()
 if(WIN32)
   set(VARNIX_NOTICES_DIR .)

@@ -1,6 +1,7 @@
 #include "sarif_report.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <new>
 #include <utility>
 #include <nlohmann/json.hpp>
@@ -8,8 +9,8 @@
 #include "automation_details.h"
 #include "baseline.h"
 #include "varnix_inspection/finding_fingerprints.h"
-#include "docs_location.h"
 #include "varnix_output/json_text.h"
+#include "varnix_shipped_docs/checks_documentation.h"
 
 namespace Varnix::Inspect {
 
@@ -54,6 +55,14 @@ json rules(const std::string& documentation) {
     json list = json::array();
     for (const CheckInfo& check : Varnix::Inspection::checkCatalog()) list.push_back(ruleOf(check, documentation));
     return list;
+}
+
+// The rules link inspect.md where this tool finds it, or else where the install
+// rules put it: a log read on another machine still names the section.
+std::string checksDocumentationUri() {
+    const std::filesystem::path folder = ShippedDocs::runningProgramFolder();
+    return ShippedDocs::fileUri(
+        ShippedDocs::findChecksDocumentation(folder).value_or(ShippedDocs::installedChecksDocumentation(folder)));
 }
 
 std::size_t ruleIndex(const std::string& check) {
@@ -128,7 +137,7 @@ std::string uriOf(const std::string& path) {
 
 void SarifLog::start() {
     if (started) return;
-    const std::string documentation = uriOf(documentationPath());
+    const std::string documentation = checksDocumentationUri();
     const json driver = {{"name", "varnix-inspect"},
                          {"fullName", std::string("varnix-inspect ") + kToolVersion},
                          {"version", kToolVersion},

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "analysis/inspector_analyzer.h"
-#include "checks_documentation.h"
 #include "command_line.h"
 #include "server/server_loop.h"
+#include "varnix_shipped_docs/checks_documentation.h"
 
 int main(int argc, char** argv) {
     using namespace Varnix::LanguageServer;
@@ -22,7 +22,10 @@ int main(int argc, char** argv) {
     try {
         const std::unique_ptr<DocumentAnalyzer> analyzer = makeInspectorAnalyzer();
         ServerOptions options = line.options;
-        options.checksDocumentation = checksDocumentationUri();
+        if (const auto documentation = Varnix::ShippedDocs::findChecksDocumentation(
+                Varnix::ShippedDocs::runningProgramFolder())) {
+            options.checksDocumentation = Varnix::ShippedDocs::fileUri(*documentation);
+        }
         return serveStandardStreams(*analyzer, options);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "varnix-language-server: %s\n", error.what());
