@@ -8,6 +8,7 @@ import threading
 import time
 
 TIMEOUT = 60.0  # seconds; a server under Wine takes a few seconds to start
+CHUNK = 1 << 20  # bytes written at a time
 
 
 def frame(body: bytes) -> bytes:
@@ -110,19 +111,28 @@ class ServerProcess:
 
     # Writing ---------------------------------------------------------------
     def send_bytes(self, data: bytes, timeout=TIMEOUT):
-        """Writes on a thread of its own, so that a server that stops reading is a failure, not a hang."""
+        """Writes on a thread of its own, so that a server that stops reading is a
+        failure, not a hang. The time allowed is for each piece, not for all of
+        `data`: a large message on a loaded machine takes as long as it takes, as
+        long as the server keeps reading."""
         problems = []
+        written = [0]
 
         def write():
             try:
-                self.process.stdin.write(data)
-                self.process.stdin.flush()
+                for start in range(0, len(data), CHUNK):
+                    self.process.stdin.write(data[start:start + CHUNK])
+                    self.process.stdin.flush()
+                    written[0] = start + CHUNK
             except OSError as problem:
                 problems.append(problem)
 
         writer = threading.Thread(target=write, daemon=True)
         writer.start()
-        writer.join(timeout)
+        progress = -1
+        while writer.is_alive() and written[0] != progress:
+            progress = written[0]
+            writer.join(timeout)
         if writer.is_alive():
             raise AssertionError("the server has not read its input for %.0f s" % timeout)
         if problems:
@@ -175,6 +185,18 @@ class ServerProcess:
             return params["uri"] == uri and (version is None or params.get("version") == version)
 
         return self.wait_for(matches, timeout, "diagnostics for %s version %s" % (uri, version))["params"]
+
+    def diagnostics_of(self, uris, timeout=TIMEOUT):
+        """The next diagnostics of each of `uris`, in whatever order the server publishes them."""
+        published = {}
+
+        def matches(message):
+            if message.get("method") == "textDocument/publishDiagnostics" and message["params"]["uri"] in uris:
+                published.setdefault(message["params"]["uri"], message["params"])
+            return set(published) == set(uris)
+
+        self.wait_for(matches, timeout, "diagnostics for each of %s" % sorted(uris))
+        return published
 
     def stop(self):
         """shutdown, exit; returns the exit status."""

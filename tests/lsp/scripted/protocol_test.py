@@ -448,12 +448,14 @@ class StaleVersions(ServerTest):
         server.notify("textDocument/didChange", {"textDocument": {"uri": uri, "version": version}, "contentChanges": [{"text": text}]})
 
     def test_a_burst_of_changes_is_checked_once_at_its_last_version(self):
-        server = self.started("--debounce-ms", "300")
+        server = self.started("--debounce-ms", "1000")
         uri = "file:///burst.xml"
         server.open(uri, COLLECTION)
         server.diagnostics_for(uri, 1)
-        for version in range(2, 12):
-            self.change(server, uri, version, COLLECTION.replace("two", "two%d" % version))
+        # The burst in one write: however loaded the machine, no pause falls inside it.
+        server.send_bytes(b"".join(frame(encoded({"jsonrpc": "2.0", "method": "textDocument/didChange", "params": {
+            "textDocument": {"uri": uri, "version": version},
+            "contentChanges": [{"text": COLLECTION.replace("two", "two%d" % version)}]}})) for version in range(2, 12)))
         server.diagnostics_for(uri, 11)
         self.assertEqual(self.published_versions(server.seen, uri), [1, 11])
         self.assertEqual(self.published_versions(server.quiet_for(0.8), uri), [])
@@ -605,9 +607,9 @@ class Configuration(ServerTest):
         server.notify("textDocument/didChange", {"textDocument": {"uri": uri, "version": 2}, "contentChanges": [{"text": COLLECTION}]})
         self.assertEqual([m for m in server.quiet_for(1.0) if m.get("method") == "textDocument/publishDiagnostics"], [])
         self.configure(server, {"varnix": {"debounceMs": 0}})
-        server.diagnostics_for(uri, 2, timeout=20)  # the settings' change checks every document again
+        server.diagnostics_for(uri, 2)  # the settings' change checks every document again
         server.notify("textDocument/didChange", {"textDocument": {"uri": uri, "version": 3}, "contentChanges": [{"text": COLLECTION}]})
-        server.diagnostics_for(uri, 3, timeout=20)
+        server.diagnostics_for(uri, 3)
         self.assertEqual(server.stop(), 0)
 
     def test_the_size_limit_and_the_idle_hint_change_while_the_server_runs(self):
@@ -615,18 +617,16 @@ class Configuration(ServerTest):
         big, pom = "file:///big.xml", "file:///pom.xml"
         server.open(big, COLLECTION.replace("<Preset ", "<!--" + "x" * (3 << 19) + "-->\n  <Preset ", 1))
         server.open(pom, OTHER_XML[pom])
-        self.assertEqual(server.diagnostics_for(big)["diagnostics"], [])
-        self.assertEqual(server.diagnostics_for(pom)["diagnostics"], [])
+        codes = lambda published: {uri: [d["code"] for d in published[uri]["diagnostics"]] for uri in published}
+        self.assertEqual(codes(server.diagnostics_of([big, pom])), {big: [], pom: []})
         self.configure(server, {"maxDocumentMiB": 1, "idleHint": True})
-        self.assertEqual([d["code"] for d in server.diagnostics_for(big)["diagnostics"]], ["document-too-large"])
-        self.assertEqual([d["code"] for d in server.diagnostics_for(pom)["diagnostics"]], ["not-a-preset-collection"])
+        self.assertEqual(codes(server.diagnostics_of([big, pom])), {big: ["document-too-large"], pom: ["not-a-preset-collection"]})
         huge = "file:///huge.xml"  # over the message limit, which followed the setting down to 5 MiB
         server.open(huge, COLLECTION.replace("<Preset ", "<!--" + "x" * (6 << 20) + "-->\n  <Preset ", 1))
         [too_large] = server.diagnostics_for(huge)["diagnostics"]
         self.assertIn("in a message of", too_large["message"])
         self.configure(server, {"varnix": {"maxDocumentMiB": 2, "idleHint": False}})
-        self.assertEqual(server.diagnostics_for(big)["diagnostics"], [])
-        self.assertEqual(server.diagnostics_for(pom)["diagnostics"], [])
+        self.assertEqual(codes(server.diagnostics_of([big, pom])), {big: [], pom: []})
         self.assertEqual(server.stop(), 0)
 
     def test_the_team_configuration_changes_while_the_server_runs(self):
