@@ -5,6 +5,7 @@
 #include "varnix_inspection/finding_fingerprints.h"
 #include "input/read_input.h"
 #include "sarif_report.h"
+#include "varnix_text/path_uri.h"
 
 namespace Varnix::Inspect {
 namespace {
@@ -45,7 +46,7 @@ std::string Baseline::read(const std::string& path) {
 
 void Baseline::mark(FileReport& report) const {
     if (!report.readable()) return;
-    const std::string uri = uriOf(report.path);
+    const std::string uri = Text::pathUri(report.path);
     const std::vector<std::string> fingerprints = Varnix::Inspection::findingFingerprints(report.inspection);
     report.unchanged.clear();
     for (const std::string& fingerprint : fingerprints) report.unchanged.push_back(known.count({uri, fingerprint}) > 0);

@@ -1,6 +1,5 @@
 #include "sarif_report.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <new>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "varnix_inspection/finding_fingerprints.h"
 #include "varnix_output/json_text.h"
 #include "varnix_shipped_docs/checks_documentation.h"
+#include "varnix_text/path_uri.h"
 
 namespace Varnix::Inspect {
 
@@ -61,8 +61,9 @@ json rules(const std::string& documentation) {
 // rules put it: a log read on another machine still names the section.
 std::string checksDocumentationUri() {
     const std::filesystem::path folder = ShippedDocs::runningProgramFolder();
-    return ShippedDocs::fileUri(
-        ShippedDocs::findChecksDocumentation(folder).value_or(ShippedDocs::installedChecksDocumentation(folder)));
+    return Text::pathUri(ShippedDocs::findChecksDocumentation(folder)
+                             .value_or(ShippedDocs::installedChecksDocumentation(folder))
+                             .generic_u8string());
 }
 
 std::size_t ruleIndex(const std::string& check) {
@@ -111,30 +112,6 @@ json resultOf(const std::string& uri, const Inspection& inspection, const Findin
 
 SarifLog::SarifLog(ReportWriter writer) : write(std::move(writer)) {}
 
-std::string uriOf(const std::string& path) {
-    const bool drive = path.size() >= 2 && path[1] == ':' &&
-                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-    const bool absolute = drive || (!path.empty() && (path[0] == '/' || path[0] == '\\'));
-    // An absolute path is a file URI (file:///C:/x.xml, file:///home/x.xml); a relative one stays relative.
-    std::string uri = drive ? "file:///" + path.substr(0, 2) : absolute ? "file://" : "";
-    for (std::size_t at = drive ? 2 : 0; at < path.size(); ++at) {
-        const char c = path[at];
-        const auto byte = static_cast<unsigned char>(c);
-        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-        if (c == '\\' || c == '/') {
-            uri += '/';
-        } else if (unreserved) {
-            uri += c;
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned>(byte));
-            uri += escaped;
-        }
-    }
-    return uri;
-}
-
 void SarifLog::start() {
     if (started) return;
     const std::string documentation = checksDocumentationUri();
@@ -158,7 +135,7 @@ bool SarifLog::add(const FileReport& report) {
         addProblem(report.path, report.openProblem);
         return true;
     }
-    const std::string uri = uriOf(report.path);
+    const std::string uri = Text::pathUri(report.path);
     try {
         const std::vector<std::string> fingerprints = Varnix::Inspection::findingFingerprints(report.inspection);
         for (std::size_t index = 0; index < report.inspection.findings.size(); ++index) {
@@ -180,7 +157,7 @@ void SarifLog::addProblem(const std::string& path, const std::string& problem) {
     start();
     notifications.push_back(Output::jsonText({{"level", "error"},
                                               {"message", {{"text", problem}}},
-                                              {"locations", json::array({locationOf(uriOf(path), nullptr)})}}));
+                                              {"locations", json::array({locationOf(Text::pathUri(path), nullptr)})}}));
 }
 
 void SarifLog::finish() {

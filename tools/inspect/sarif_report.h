@@ -36,8 +36,4 @@ private:
     std::vector<std::string> notifications;  // each one written already as JSON
 };
 
-// A file name as a URI reference: '\' as '/', bytes outside the unreserved
-// characters and '/' percent-encoded; an absolute path as a file URI.
-std::string uriOf(const std::string& path);
-
 }  // namespace Varnix::Inspect

@@ -7,6 +7,7 @@
 #include "command_line.h"
 #include "server/server_loop.h"
 #include "varnix_shipped_docs/checks_documentation.h"
+#include "varnix_text/path_uri.h"
 
 int main(int argc, char** argv) {
     using namespace Varnix::LanguageServer;
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
         ServerOptions options = line.options;
         if (const auto documentation = Varnix::ShippedDocs::findChecksDocumentation(
                 Varnix::ShippedDocs::runningProgramFolder())) {
-            options.checksDocumentation = Varnix::ShippedDocs::fileUri(*documentation);
+            options.checksDocumentation = Varnix::Text::pathUri(documentation->generic_u8string());
         }
         return serveStandardStreams(*analyzer, options);
     } catch (const std::exception& error) {

@@ -34,11 +34,6 @@ fs::path runningProgram() {
 #endif
 }
 
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~' || c == '/' || c == ':';
-}
-
 }  // namespace
 
 fs::path runningProgramFolder() {
@@ -59,23 +54,6 @@ std::optional<fs::path> findChecksDocumentation(const fs::path& toolFolder) {
         if (fs::is_regular_file(candidate, error)) return candidate;
     }
     return std::nullopt;
-}
-
-std::string fileUri(const fs::path& absolute) {
-    const std::string bytes = absolute.generic_u8string();
-    std::string uri = bytes.empty() || bytes[0] != '/' ? "file:///" : "file://";
-    constexpr char kHex[] = "0123456789ABCDEF";
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (isUnreserved(byte)) {
-            uri += c;
-        } else {
-            uri += '%';
-            uri += kHex[byte >> 4];
-            uri += kHex[byte & 15];
-        }
-    }
-    return uri;
 }
 
 }  // namespace Varnix::ShippedDocs

@@ -4,13 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-using Varnix::ShippedDocs::fileUri;
 using Varnix::ShippedDocs::findChecksDocumentation;
 
 struct Layout {
@@ -57,20 +55,6 @@ TEST(ChecksDocumentation, IsFoundFromTheToolsFolderInEveryLayout) {
         }
     }
     fs::remove_all(base);
-}
-
-TEST(ChecksDocumentation, FileUriEncodesWhatAUriCannotHold) {
-    const struct {
-        fs::path path;
-        const char* uri;
-    } cases[] = {
-        {"/opt/varnix/share/doc/varnix/inspect.md", "file:///opt/varnix/share/doc/varnix/inspect.md"},
-        {fs::u8path(u8"/home/a b/caf\u00e9/#1%/inspect.md"), "file:///home/a%20b/caf%C3%A9/%231%25/inspect.md"},
-#ifdef _WIN32
-        {"C:\\Program Files\\Varnix\\docs\\inspect.md", "file:///C:/Program%20Files/Varnix/docs/inspect.md"},
-#endif
-    };
-    for (const auto& each : cases) EXPECT_EQ(fileUri(each.path), each.uri) << each.path.string();
 }
 
 }  // namespace

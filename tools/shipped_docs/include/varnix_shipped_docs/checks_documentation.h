@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <string>
 
 namespace Varnix::ShippedDocs {
 
@@ -20,10 +19,5 @@ std::filesystem::path installedChecksDocumentation(const std::filesystem::path& 
 // else the build folder's (bin/ beside share/doc/varnix/); nothing when neither
 // exists.
 std::optional<std::filesystem::path> findChecksDocumentation(const std::filesystem::path& toolFolder);
-
-// file:///opt/varnix/share/doc/varnix/inspect.md, file:///C:/Varnix/docs/inspect.md:
-// an absolute path's UTF-8 bytes, '/' separated, every byte outside the
-// unreserved ones percent-encoded.
-std::string fileUri(const std::filesystem::path& absolute);
 
 }  // namespace Varnix::ShippedDocs
