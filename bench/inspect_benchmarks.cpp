@@ -7,6 +7,8 @@
 //                          inspect it (the library's observed load, the checks, the
 //                          read-back) and render the FILE:LINE:COLUMN lines
 //   check_<adversary>/F    --check on a document giving F findings of one kind
+//   sarif_<adversary>/F    --format sarif on the same document: the results with their
+//                          fingerprints (unknown_attribute puts every finding on one line)
 //   check_<piece>/I        --check on a document with one value or name I items long
 //   fix/N                  what --fix --check does with the collection of N presets,
 //                          which has nothing to fix: the fix engine's one inspection
@@ -29,6 +31,7 @@
 #include "varnix_inspection/inspection.h"
 #include "file_report.h"
 #include "report_output.h"
+#include "sarif_report.h"
 #include "varnix/varnix.h"
 
 namespace VarnixBench {
@@ -51,6 +54,22 @@ std::size_t checkFile(const std::string& path) {
     options.valueSpans = false;
     report.inspection = Varnix::Inspection::inspectDocument(readFile(path), options);
     return Varnix::Inspect::checkReport(report).size();
+}
+
+// What --format sarif does for one FILE; the size of its log.
+std::size_t sarifFile(const std::string& path) {
+    Varnix::Inspect::FileReport report;
+    report.path = path;
+    Varnix::Inspection::InspectOptions options;
+    options.name = path;
+    options.hostView = false;  // as varnix-inspect --format sarif
+    options.valueSpans = false;
+    report.inspection = Varnix::Inspection::inspectDocument(readFile(path), options);
+    std::size_t written = 0;
+    Varnix::Inspect::SarifLog log([&written](std::string_view piece) { written += piece.size(); });
+    log.add(report);
+    log.finish();
+    return written;
 }
 
 // What --fix --check does for one FILE, but writing it: the fixes checked and
@@ -110,6 +129,10 @@ void perFinding(benchmark::State& state, std::size_t (*run)(const std::string&),
 
 void checkAdversary(benchmark::State& state, const std::string* path, std::size_t findings) {
     perFinding(state, checkFile, path, findings);
+}
+
+void sarifAdversary(benchmark::State& state, const std::string* path, std::size_t findings) {
+    perFinding(state, sarifFile, path, findings);
 }
 
 void fixAdversary(benchmark::State& state, const std::string* path, std::size_t findings) {
@@ -175,6 +198,10 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(
                 (std::string("check_") + adversaryName(adversary) + "/" + std::to_string(count)).c_str(),
                 checkAdversary, &adversarialPaths.back(), count)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(
+                (std::string("sarif_") + adversaryName(adversary) + "/" + std::to_string(count)).c_str(),
+                sarifAdversary, &adversarialPaths.back(), count)
                 ->Unit(benchmark::kMillisecond);
             if (adversary != Adversary::FixableNumbers) continue;
             benchmark::RegisterBenchmark(
