@@ -1,14 +1,13 @@
 #include "varnix_output/json_text.h"
 
+#include "varnix_text/terminal_text.h"
 #include "varnix_text/utf8.h"
 
 namespace Varnix::Output {
 namespace {
 
-bool isEscapedInJson(std::uint32_t code) {
-    return code == 0x7F || (code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029 || (code >= 0x202A && code <= 0x202E) ||
-           (code >= 0x2066 && code <= 0x2069);
-}
+// DEL and what no output writes raw; the control characters below U+0020 are the JSON writer's.
+bool isEscapedInJson(std::uint32_t code) { return code == 0x7F || Text::isTerminalControl(code); }
 
 void appendUnicodeEscape(std::string& out, std::uint32_t code) {
     static constexpr char kDigits[] = "0123456789abcdef";

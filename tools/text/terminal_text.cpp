@@ -16,13 +16,6 @@ void appendHex(std::string& out, const char* prefix, unsigned value, int digits)
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 0xFu];
 }
 
-// The C1 controls, the line and paragraph separators (which end a line for
-// some terminals and editors) and the bidirectional overrides.
-bool isShownAsEscape(std::uint32_t code) {
-    return (code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029 || (code >= 0x202A && code <= 0x202E) ||
-           (code >= 0x2066 && code <= 0x2069);
-}
-
 // Spaces and marks that cannot be told from a space, or from nothing: in a quoted
 // value they are shown by their code, so an author sees why " 44100" does not start with a number.
 bool isInvisible(std::uint32_t code) {
@@ -63,7 +56,7 @@ void appendEscaped(std::string& out, std::string_view text, Layout layout) {
             const std::size_t end = at + illFormedLength(text, at);
             for (; at < end; ++at) appendHex(out, "\\x", static_cast<unsigned char>(text[at]), 2);
         } else {
-            if (isShownAsEscape(character.code) || (layout == Layout::quoted && isInvisible(character.code))) {
+            if (isTerminalControl(character.code) || (layout == Layout::quoted && isInvisible(character.code))) {
                 appendHex(out, "\\u", character.code, 4);
             } else {
                 out.append(text.substr(at, character.length));
@@ -105,6 +98,11 @@ std::string shortened(std::string_view text, Layout layout, const char* quote) {
 }
 
 }  // namespace
+
+bool isTerminalControl(std::uint32_t code) {
+    return (code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029 || (code >= 0x202A && code <= 0x202E) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
 
 std::string terminalText(std::string_view text) {
     std::string out;

@@ -8,10 +8,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace Varnix::Text {
+
+// A character beyond ASCII that terminals and editors act on rather than show:
+// the C1 controls, the line and paragraph separators (which end a line for some
+// of them) and the bidirectional controls. Every output escapes these.
+bool isTerminalControl(std::uint32_t code);
 
 // A value longer than this many bytes is shown shortened (shortenedValue).
 inline constexpr std::size_t kLongValueBytes = 120;
