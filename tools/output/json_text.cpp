@@ -1,5 +1,6 @@
 #include "varnix_output/json_text.h"
 
+#include "varnix_text/hex_digits.h"
 #include "varnix_text/terminal_text.h"
 #include "varnix_text/utf8.h"
 
@@ -10,9 +11,8 @@ namespace {
 bool isEscapedInJson(std::uint32_t code) { return code == 0x7F || Text::isTerminalControl(code); }
 
 void appendUnicodeEscape(std::string& out, std::uint32_t code) {
-    static constexpr char kDigits[] = "0123456789abcdef";
     out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(code >> shift) & 0xFu];
+    out += Text::hexDigits(code, 4);
 }
 
 // The dump is strict UTF-8 and its structure is ASCII, so these characters can

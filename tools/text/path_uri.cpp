@@ -1,5 +1,7 @@
 #include "varnix_text/path_uri.h"
 
+#include "varnix_text/hex_digits.h"
+
 namespace Varnix::Text {
 namespace {
 
@@ -15,7 +17,6 @@ std::string pathUri(std::string_view path) {
     const bool drive = path.size() >= 2 && path[1] == ':' && isAsciiLetter(path[0]);
     const bool absolute = drive || (!path.empty() && (path[0] == '/' || path[0] == '\\'));
     std::string uri = drive ? "file:///" + std::string(path.substr(0, 2)) : absolute ? "file://" : "";
-    constexpr char kHex[] = "0123456789ABCDEF";
     for (std::size_t at = drive ? 2 : 0; at < path.size(); ++at) {
         const char c = path[at];
         const auto byte = static_cast<unsigned char>(c);
@@ -24,9 +25,7 @@ std::string pathUri(std::string_view path) {
         } else if (isUnreserved(c)) {
             uri += c;
         } else {
-            uri += '%';
-            uri += kHex[byte >> 4];
-            uri += kHex[byte & 15];
+            uri += '%' + hexDigits(byte, 2, HexCase::upper);
         }
     }
     return uri;

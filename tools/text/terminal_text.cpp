@@ -1,5 +1,6 @@
 #include "varnix_text/terminal_text.h"
 
+#include "varnix_text/hex_digits.h"
 #include "varnix_text/utf8.h"
 
 namespace Varnix::Text {
@@ -11,9 +12,8 @@ constexpr std::size_t kTailBytes = 24;
 enum class Layout { line, oneLine, quoted };
 
 void appendHex(std::string& out, const char* prefix, unsigned value, int digits) {
-    static constexpr char kDigits[] = "0123456789abcdef";
     out += prefix;
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 0xFu];
+    out += hexDigits(value, digits);
 }
 
 // Spaces and marks that cannot be told from a space, or from nothing: in a quoted

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "varnix_text/hex_digits.h"
 #include "varnix_text/utf8.h"
 #include "varnix_text/terminal_text.h"
 #include "utf8_copy.h"
@@ -20,13 +21,10 @@ constexpr std::uint32_t kWindows1252[32] = {
 bool isHigh(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
 std::string hexBytes(std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out;
     for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
         out += out.empty() ? "0x" : " 0x";
-        out += kDigits[byte >> 4];
-        out += kDigits[byte & 0xF];
+        out += Text::hexDigits(static_cast<unsigned char>(c), 2, Text::HexCase::upper);
     }
     return out;
 }

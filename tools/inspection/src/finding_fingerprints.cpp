@@ -5,6 +5,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "varnix_text/hex_digits.h"
+
 namespace Varnix::Inspection {
 namespace {
 
@@ -17,13 +19,6 @@ void mix(std::uint64_t& hash, std::string_view text) {
     }
     hash ^= 0xFF;
     hash *= 0x100000001B3ull;
-}
-
-std::string hex(std::uint64_t value) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out(16, '0');
-    for (int index = 15; index >= 0; --index, value >>= 4) out[static_cast<std::size_t>(index)] = kDigits[value & 0xF];
-    return out;
 }
 
 }  // namespace
@@ -50,7 +45,7 @@ std::vector<std::string> findingFingerprints(const Inspection& inspection) {
         const std::size_t begin = std::min(finding.range.begin, text.size());
         const std::size_t end = std::min({std::max(finding.range.end, begin), text.size(), begin + kCoveredBytes});
         mix(hash, text.substr(begin, end - begin));
-        const std::string base = hex(hash);
+        const std::string base = Text::hexDigits(hash, 16);
         const int occurrence = ++seen[base];
         fingerprints.push_back(occurrence == 1 ? base : base + ":" + std::to_string(occurrence));
     }

@@ -3,6 +3,7 @@
 #include "ascii_text.h"
 #include "invisible_space.h"
 #include "name_suggestion.h"
+#include "varnix_text/hex_digits.h"
 #include "varnix_text/terminal_text.h"
 #include "value_suggestions.h"
 
@@ -55,9 +56,7 @@ std::string failureConsequence(const ValueSite& site) {
 std::string invisibleStart(std::string_view text) {
     const InvisibleSpace space = firstInvisibleSpace(text);
     if (space.length == 0) return {};
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string code = "U+";
-    for (int shift = 12; shift >= 0; shift -= 4) code += kDigits[(space.code >> shift) & 0xF];
+    const std::string code = "U+" + Text::hexDigits(space.code, 4, Text::HexCase::upper);
     return std::string(" (it holds a ") + space.name + ", " + code + ", which the reader does not take for white space)";
 }
 
