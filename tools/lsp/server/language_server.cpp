@@ -180,25 +180,21 @@ void LanguageServer::applySettings(const Json& settings) {
 Json LanguageServer::hover(Json& params) {
     const auto checked = checkedNow(documentUri(params));
     const std::size_t offset = checked->positions(encoding).offsetOf(requiredPosition(params, "position"));
-    return hoverAt(*withHostValues(checked), offset, encoding);
+    return hoverAt(*checked, hostValuesAt(checked, offset), offset, encoding);
 }
 
-std::shared_ptr<const CheckedDocument> LanguageServer::withHostValues(const std::shared_ptr<const CheckedDocument>& checked) {
-    if (checked == hoveredCheck) return hoveredWithValues;
-    if (!checked->inspection.values.empty() || checked->otherXml) return checked;
-    Inspection::Inspection withValues;
-    withValues.text = checked->inspection.text;
-    withValues.lines = checked->inspection.lines;
-    withValues.presets = checked->inspection.presets;
-    withValues.findings = checked->inspection.findings;
+const std::vector<Inspection::ValueSpan>& LanguageServer::hostValuesAt(const std::shared_ptr<const CheckedDocument>& checked,
+                                                                       std::size_t offset) {
+    if (!checked->inspection.values.empty() || checked->otherXml) return checked->inspection.values;
+    if (checked == hoveredCheck && hovered.covers.begin <= offset && offset < hovered.covers.end) return hovered.values;
+    hovered = HostValues{};
+    hoveredCheck = checked;
     try {
-        withValues.values = analyzer.hostValues(withValues.text);
+        hovered = documents.hostValuesAt(checked->uri, checked->inspection.text, offset);
     } catch (const std::exception&) {
         // Out of memory, or a document too large to check: the hover falls back to the presets.
     }
-    hoveredWithValues = std::make_shared<const CheckedDocument>(checked->uri, checked->version, std::move(withValues));
-    hoveredCheck = checked;
-    return hoveredWithValues;
+    return hovered.values;
 }
 
 Json LanguageServer::codeAction(Json& params) {

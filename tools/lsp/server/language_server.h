@@ -77,9 +77,10 @@ private:
     // check made now. So requests that come with every keystroke are answered by
     // one check among them, not one each.
     std::shared_ptr<const CheckedDocument> checkedNow(const std::string& uri);
-    // The check with the values the host gets, made on the first hover of a check
+    // The values the host gets around `offset`, made on the first hover there
     // and kept while that check is the latest.
-    std::shared_ptr<const CheckedDocument> withHostValues(const std::shared_ptr<const CheckedDocument>& checked);
+    const std::vector<Inspection::ValueSpan>& hostValuesAt(const std::shared_ptr<const CheckedDocument>& checked,
+                                                           std::size_t offset);
     void publish(const CheckedDocument& document);
     void publishEmpty(const std::string& uri);
     void log(int type, const std::string& text);
@@ -93,7 +94,7 @@ private:
     std::function<std::uint64_t()> arrivals;
     std::uint64_t requestArrival = 0;  // of the request being answered
     std::shared_ptr<const CheckedDocument> hoveredCheck;  // the check the kept values belong to
-    std::shared_ptr<const CheckedDocument> hoveredWithValues;
+    HostValues hovered;
     MessageSink& sink;
     PositionEncoding encoding = PositionEncoding::utf16;
     bool snippetCompletion = false;  // the client takes completions with tab stops
