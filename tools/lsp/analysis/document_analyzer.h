@@ -15,6 +15,8 @@ namespace Varnix::LanguageServer {
 class KeptChecks {
 public:
     virtual ~KeptChecks() = default;
+    // Whether the last check reused any of it.
+    virtual bool reusedLast() const { return false; }
 };
 
 // The values the host gets for a hover, and the part of the text they cover.

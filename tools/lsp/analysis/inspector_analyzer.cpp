@@ -27,6 +27,7 @@ Inspection::InspectOptions serverOptions(bool valueSpans, bool unicodeText = tru
 class KeptPresets : public KeptChecks {
 public:
     explicit KeptPresets(const std::string& name) : inspector(serverOptions(false, true, name)) {}
+    bool reusedLast() const override { return inspector.reused(); }
     Inspection::IncrementalInspector inspector;
 };
 
