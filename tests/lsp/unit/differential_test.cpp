@@ -91,14 +91,14 @@ public:
 // the fresh server, one that keeps nothing, so that every check is a whole one.
 class ObservedAnalyzer : public DocumentAnalyzer {
 public:
-    explicit ObservedAnalyzer(bool keeping) : inner(makeInspectorAnalyzer()), keepsChecks(keeping) {}
+    explicit ObservedAnalyzer(bool keeping) : inner(makeInspectorAnalyzer(keeping)) {}
     Inspection::Inspection analyze(std::string_view text) const override { return inner->analyze(text); }
     Inspection::Inspection analyzeNamed(std::string_view text, const std::string& name) const override {
         return inner->analyzeNamed(text, name);
     }
     std::vector<Inspection::ValueSpan> hostValues(std::string_view text) const override { return inner->hostValues(text); }
     std::unique_ptr<KeptChecks> keepChecks(const std::string& name) const override {
-        return keepsChecks ? inner->keepChecks(name) : nullptr;
+        return inner->keepChecks(name);
     }
     Inspection::Inspection analyzeAgain(std::string_view text, const std::string& name,
                                         const Inspection::Configuration* configuration, KeptChecks* kept) const override {
@@ -111,7 +111,6 @@ public:
     }
 
     std::unique_ptr<DocumentAnalyzer> inner;
-    bool keepsChecks;
     mutable std::size_t reused = 0;
 };
 

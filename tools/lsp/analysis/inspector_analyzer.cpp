@@ -35,6 +35,7 @@ public:
 // load of the text.
 class InspectorAnalyzer : public DocumentAnalyzer {
 public:
+    explicit InspectorAnalyzer(bool keepPresets) : keepsPresets(keepPresets) {}
     Inspection::Inspection analyze(std::string_view text) const override {
         return Inspection::inspectDocument(text, serverOptions(false));
     }
@@ -48,6 +49,7 @@ public:
         return inspection;
     }
     std::unique_ptr<KeptChecks> keepChecks(const std::string& name) const override {
+        if (!keepsPresets) return nullptr;
         return std::make_unique<KeptPresets>(name);
     }
     Inspection::Inspection analyzeAgain(std::string_view text, const std::string& name,
@@ -85,10 +87,15 @@ public:
         }
         return inspection.values;
     }
+
+private:
+    bool keepsPresets;
 };
 
 }  // namespace
 
-std::unique_ptr<DocumentAnalyzer> makeInspectorAnalyzer() { return std::make_unique<InspectorAnalyzer>(); }
+std::unique_ptr<DocumentAnalyzer> makeInspectorAnalyzer(bool keepPresets) {
+    return std::make_unique<InspectorAnalyzer>(keepPresets);
+}
 
 }  // namespace Varnix::LanguageServer

@@ -79,6 +79,11 @@ std::string resultMessage(const Json& id, Json result) {
     return serialized(message);
 }
 
+// The keys in the order resultMessage writes them.
+std::string resultTextMessage(const Json& id, const std::string& resultText) {
+    return "{\"id\":" + serialized(id) + ",\"jsonrpc\":\"2.0\",\"result\":" + resultText + "}";
+}
+
 std::string errorMessage(const Json& id, ErrorCode code, std::string_view text) {
     Json error = {{"code", static_cast<int>(code)}, {"message", std::string(text)}};
     Json message = envelope();

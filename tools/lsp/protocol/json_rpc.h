@@ -45,6 +45,8 @@ IncomingMessage readMessage(std::string_view body);
 // Bodies of outgoing messages. Texts that are not valid UTF-8 are written with
 // replacement characters, so a message is always valid JSON.
 std::string resultMessage(const Json& id, Json result);
+// The same with the result already written as JSON text.
+std::string resultTextMessage(const Json& id, const std::string& resultText);
 std::string errorMessage(const Json& id, ErrorCode code, std::string_view message);
 std::string notificationMessage(std::string_view method, Json params);
 // A publishDiagnostics notification around diagnostics already written as a JSON array.

@@ -94,12 +94,14 @@ void LanguageServer::handleRequest(IncomingMessage& message) {
         return;
     }
     const RequestHandler handler = requestHandler(message.method);
-    if (!handler) {
+    const TextRequestHandler textHandler = textRequestHandler(message.method);
+    if (!handler && !textHandler) {
         sink.send(errorMessage(message.id, ErrorCode::methodNotFound, "the server does not offer " + message.method));
         return;
     }
     try {
-        sink.send(resultMessage(message.id, (this->*handler)(message.params)));
+        sink.send(textHandler ? resultTextMessage(message.id, (this->*textHandler)(message.params))
+                              : resultMessage(message.id, (this->*handler)(message.params)));
     } catch (const RequestError& error) {
         sink.send(errorMessage(message.id, error.code, error.what()));
     } catch (const std::bad_alloc&) {
@@ -134,8 +136,12 @@ LanguageServer::RequestHandler LanguageServer::requestHandler(const std::string&
     if (method == "shutdown") return &LanguageServer::shutdown;
     if (method == "textDocument/hover") return &LanguageServer::hover;
     if (method == "textDocument/codeAction") return &LanguageServer::codeAction;
-    if (method == "textDocument/documentSymbol") return &LanguageServer::documentSymbol;
     if (method == "textDocument/completion") return &LanguageServer::completion;
+    return nullptr;
+}
+
+LanguageServer::TextRequestHandler LanguageServer::textRequestHandler(const std::string& method) {
+    if (method == "textDocument/documentSymbol") return &LanguageServer::documentSymbol;
     return nullptr;
 }
 
@@ -213,7 +219,9 @@ Json LanguageServer::codeAction(Json& params) {
     return codeActionsFor(*checked, requested, context, encoding);
 }
 
-Json LanguageServer::documentSymbol(Json& params) { return documentSymbolsOf(*checkedNow(documentUri(params)), encoding); }
+std::string LanguageServer::documentSymbol(Json& params) {
+    return documentSymbolsText(*checkedNow(documentUri(params)), encoding);
+}
 
 // The current text, checked or not: completion is asked for while typing.
 Json LanguageServer::completion(Json& params) {

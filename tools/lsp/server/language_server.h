@@ -53,18 +53,21 @@ public:
 
 private:
     using RequestHandler = Json (LanguageServer::*)(Json& params);
+    // A request whose result is written as JSON text directly: a large one.
+    using TextRequestHandler = std::string (LanguageServer::*)(Json& params);
     using NotificationHandler = void (LanguageServer::*)(Json& params, Clock::time_point now);
 
     void handleRequest(IncomingMessage& message);
     void handleNotification(IncomingMessage& message, Clock::time_point now);
     static RequestHandler requestHandler(const std::string& method);
+    static TextRequestHandler textRequestHandler(const std::string& method);
     static NotificationHandler notificationHandler(const std::string& method);
 
     Json initialize(Json& params);
     Json shutdown(Json& params);
     Json hover(Json& params);
     Json codeAction(Json& params);
-    Json documentSymbol(Json& params);
+    std::string documentSymbol(Json& params);
     Json completion(Json& params);
 
     void initialized(Json& params, Clock::time_point now);
