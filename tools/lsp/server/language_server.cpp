@@ -24,7 +24,6 @@ constexpr int kLogWarning = 2;
 
 LanguageServer::LanguageServer(const DocumentAnalyzer& documentAnalyzer, MessageSink& output, ServerOptions serverOptions)
     : options(serverOptions),
-      analyzer(documentAnalyzer),
       sync(std::make_shared<DocumentSync>()),
       maxMessageBytes(std::make_shared<std::atomic<std::size_t>>(options.maxMessageBytes())),
       documents(documentAnalyzer, *sync, options),

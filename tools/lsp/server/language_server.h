@@ -89,7 +89,6 @@ private:
     void log(int type, const std::string& text);
 
     ServerOptions options;
-    const DocumentAnalyzer& analyzer;
     std::shared_ptr<DocumentSync> sync;
     std::shared_ptr<std::atomic<std::size_t>> maxMessageBytes;
     DocumentStore documents;
