@@ -12,6 +12,8 @@
 //   symbols_after_change/N   the keystroke, then documentSymbol: the check and the outline
 //   .../whole/N              the same three with every check a whole one (the server
 //                            before it kept presets), to compare with
+//   breaking_change/N        a '<' typed into the name and deleted again, in turns: the
+//                            XML is broken, then repaired, and both are checked whole
 //   completion_at_end/N      completion after a '<' typed in the last preset's last
 //                            Stream: the scan of the text before the cursor and the items
 //
@@ -72,17 +74,21 @@ void inspectDocument(benchmark::State& state, std::size_t presets) {
 
 // A change of one character in the name of the middle preset: the text stays a
 // valid collection with the same findings, so every iteration does the same work.
-nlohmann::json keystroke(const std::string& text, std::int64_t version) {
+// `breaking`: a '<' typed there instead, then deleted.
+nlohmann::json keystroke(const std::string& text, std::int64_t version, bool breaking) {
     const std::size_t name = text.find("name=\"", text.size() / 2);
     const std::size_t line = static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<long>(name), '\n'));
-    const std::size_t column = name - (text.rfind('\n', name) + 1) + 6;
+    // Inside the value; before the attribute's name for a '<', which no value may hold.
+    const std::size_t column = name - (text.rfind('\n', name) + 1) + (breaking ? 0 : 6);
     const nlohmann::json start = {{"line", line}, {"character", column}};
-    const nlohmann::json end = {{"line", line}, {"character", column + 1}};
+    const bool typed = version % 2 == 0;  // the first change is version 2
+    const nlohmann::json end = {{"line", line}, {"character", column + (breaking && typed ? 0 : 1)}};
+    const char* written = breaking ? (typed ? "<" : "") : (typed ? "X" : "Y");
     return {{"jsonrpc", "2.0"},
             {"method", "textDocument/didChange"},
             {"params",
              {{"textDocument", {{"uri", "file:///bench.xml"}, {"version", version}}},
-              {"contentChanges", {{{"range", {{"start", start}, {"end", end}}}, {"text", version % 2 ? "X" : "Y"}}}}}}};
+              {"contentChanges", {{{"range", {{"start", start}, {"end", end}}}, {"text", written}}}}}}};
 }
 
 // A request on the document: a hover at the first value after the changed name,
@@ -100,7 +106,7 @@ std::string request(const std::string& text, const char* method, std::int64_t id
 // The server with the collection open and checked once.
 class OpenCollection {
 public:
-    OpenCollection(std::size_t presets, bool keepPresets)
+    OpenCollection(std::size_t presets, bool keepPresets, bool breaking = false)
         : analyzer(makeInspectorAnalyzer(keepPresets)), server(*analyzer, sink, serverOptions()),
           text(VarnixBench::generateCollection(presets)) {
         server.receive(message({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", nlohmann::json::object()}}}}));
@@ -108,7 +114,7 @@ public:
                                 {"method", "textDocument/didOpen"},
                                 {"params", {{"textDocument", {{"uri", "file:///bench.xml"}, {"languageId", "xml"}, {"version", 1}, {"text", text}}}}}}));
         server.runDueCheck(Clock::now(), [] {});
-        for (int i = 0; i < 2; ++i) changes.push_back(message(keystroke(text, ++version)));
+        for (int i = 0; i < 2; ++i) changes.push_back(message(keystroke(text, ++version, breaking)));
     }
     void change() { server.receive(changes[next++ % 2]); }
     void runCheck() { server.runDueCheck(Clock::now() + std::chrono::hours(1), [] {}); }
@@ -129,8 +135,8 @@ private:
     std::size_t next = 0;
 };
 
-void changeToDiagnostics(benchmark::State& state, std::size_t presets, bool keepPresets) {
-    OpenCollection open(presets, keepPresets);
+void changeToDiagnostics(benchmark::State& state, std::size_t presets, bool keepPresets, bool breaking) {
+    OpenCollection open(presets, keepPresets, breaking);
     for (auto _ : state) {
         state.PauseTiming();
         const std::size_t before = open.sink.published;
@@ -196,7 +202,8 @@ int run(int argc, char** argv) {
         benchmark::RegisterBenchmark(("inspect_document" + size).c_str(), inspectDocument, presets)->Unit(benchmark::kMillisecond);
         for (const bool keep : {true, false}) {
             const std::string way = keep ? "" : "/whole";
-            benchmark::RegisterBenchmark(("change_to_diagnostics" + way + size).c_str(), changeToDiagnostics, presets, keep)
+            benchmark::RegisterBenchmark(("change_to_diagnostics" + way + size).c_str(), changeToDiagnostics, presets, keep,
+                                         false)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("hover_after_change" + way + size).c_str(), requestAfterChange, presets, keep,
                                          "textDocument/hover")
@@ -205,6 +212,8 @@ int run(int argc, char** argv) {
                                          "textDocument/documentSymbol")
                 ->Unit(benchmark::kMillisecond);
         }
+        benchmark::RegisterBenchmark(("breaking_change" + size).c_str(), changeToDiagnostics, presets, true, true)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("completion_at_end" + size).c_str(), completionAtEnd, presets)->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();

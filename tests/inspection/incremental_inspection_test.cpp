@@ -104,13 +104,14 @@ TEST(IncrementalInspection, EqualsAWholeCheckAfterEachChange) {
         {"a preset appended at the end",
          {{"</Presett>\n", "</Presett>\n  <Preset name=\"Two\"><Stream type=\"audio\"><Bitrate>1x</Bitrate></Stream></Preset>\n", true}}},
         {"a category that the header lists in another case", {{"category=\"Audio\"", "category=\"audio\"", true}}},
-        {"the XML broken and repaired", {{"<Codec>aac</Codec>", "<Codec>aac</Codek>", false}, {"</Codek>", "</Codec>", false}, {"aac", "mp3", true}}},
+        {"the XML broken and repaired", {{"<Codec>aac</Codec>", "<Codec>aac</Codek>", false}, {"</Codek>", "</Codec>", true}, {"aac", "mp3", true}}},
+        {"the XML broken, then the header changed", {{"29.97", "29.97<", false}, {"defaultPreset=\"2\"", "defaultPreset=\"1\"", false}, {"29.97<", "29.97", false}}},
         {"a stray text between presets", {{"</Preset>\n  <!--", "</Preset>\n  text <!--", false}}},
         {"the header changed", {{"defaultPreset=\"2\"", "defaultPreset=\"1\"", false}, {"29.97", "25", true}}},
         {"a suppression in the text between presets",
          {{"<!-- the last one -->", "<!-- varnix-inspect-ignore repeated-parameter -->", true},
           {"varnix-inspect-ignore repeated-parameter", "varnix-inspect-ignore duplicate-id", true}}},
-        {"a number that fails the load", {{"128k", "x", false}, {"<Bitrate>x", "<Bitrate>1", false}, {"<Bitrate>1", "<Bitrate>2", true}}},
+        {"a number that fails the load", {{"128k", "x", false}, {"<Bitrate>x", "<Bitrate>1", true}}},
         {"text after the collection", {{"</PresetCollection>\n", "</PresetCollection>\n<!-- after -->\n", false}}},
     };
     for (const Case& c : cases) {

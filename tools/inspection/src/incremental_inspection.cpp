@@ -215,10 +215,12 @@ Inspection IncrementalInspector::inspect(std::string_view text) {
     }
 }
 
+// A text whose presets cannot be kept (XML that is not well-formed, a load that
+// fails) leaves the presets of the last text that could: the change that repairs
+// it is then, as a rule, one inside presets of that text.
 Inspection IncrementalInspector::inspectWhole(std::string_view text) {
-    kept.reset();
     RawInspection raw = inspectRaw(text, options);
-    if (!keepsPresets(options)) return finishedInspection(std::move(raw));
+    if (!keepsPresets(options) || !cuttable(raw, text.size())) return finishedInspection(std::move(raw));
     RawInspection cutCopy = raw;
     std::optional<Cut> cut = cutAtPresets(cutCopy, text.size());
     if (cut) {
