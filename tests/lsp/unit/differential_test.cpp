@@ -207,6 +207,12 @@ void changeBetween(const std::string& from, const std::string& to, std::size_t& 
     inserted = to.substr(begin, to.size() - same - begin);
 }
 
+std::size_t presetsIn(const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find("<Preset "); at != std::string::npos; at = text.find("<Preset ", at + 1)) ++count;
+    return count;
+}
+
 std::size_t editCount() {
     const char* set = std::getenv("VARNIX_DIFFERENTIAL_EDITS");
     return set && *set ? static_cast<std::size_t>(std::strtoul(set, nullptr, 10)) : 300;
@@ -245,7 +251,7 @@ TEST(Differential, IncrementalChangesEndInTheResultsOfAFullCheck) {
         }
         if (brokenFor > 3 && random() % 2 == 0) {  // repaired: the last well-formed text again
             changeBetween(text, lastGood, begin, end, inserted);
-        } else if (text.size() < 40 || brokenFor > 25) {  // repaired: the whole text written again
+        } else if (presetsIn(text) < 5 || brokenFor > 25) {  // repaired: the whole text written again
             begin = 0;
             end = text.size();
             inserted = start;
@@ -267,11 +273,16 @@ TEST(Differential, IncrementalChangesEndInTheResultsOfAFullCheck) {
         const json hovered = positionOf(text, randomOffset(text, random));
         ASSERT_EQ(editor.askForHover(hovered), fresh.askForHover(hovered)) << "hover at " << hovered.dump() << " " << after;
         editor.sink.messages.clear();
-        // A document element renamed leaves a document the server is idle for, and
-        // text between presets one it checks whole: as broken, both.
-        const bool wellFormed = std::none_of(published.begin(), published.end(),
-                                             [](const json& d) { return d["code"] == "malformed-xml" || d["code"] == "empty-preset"; }) &&
-                                text.find("<PresetCollection ") != std::string::npos;
+        // A changed document element or header leaves a document the server is
+        // idle for or checks whole, and so do text between presets and a number
+        // that fails the load: as broken, all of them.
+        const auto whole = [](const json& d) {
+            return d["code"] == "malformed-xml" || d["code"] == "empty-preset" || d["code"] == "unreadable-number";
+        };
+        const std::size_t header = start.find('\n', start.find("<PresetCollection"));
+        const bool wellFormed = std::none_of(published.begin(), published.end(), whole) &&
+                                text.compare(0, header, start, 0, header) == 0 &&
+                                text.find("</PresetCollection>") != std::string::npos;
         (wellFormed ? checkedWhole : checkedBroken) += 1;
         if (wellFormed) lastGood = text;
         brokenFor = wellFormed ? 0 : brokenFor + 1;
