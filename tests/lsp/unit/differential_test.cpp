@@ -100,9 +100,9 @@ public:
     std::unique_ptr<KeptChecks> keepChecks(const std::string& name) const override {
         return inner->keepChecks(name);
     }
-    Inspection::Inspection analyzeAgain(std::string_view text, const std::string& name,
+    Inspection::Inspection analyzeAgain(std::string_view text, const Inspection::LineIndex& lines, const std::string& name,
                                         const Inspection::Configuration* configuration, KeptChecks* kept) const override {
-        Inspection::Inspection inspection = inner->analyzeAgain(text, name, configuration, kept);
+        Inspection::Inspection inspection = inner->analyzeAgain(text, lines, name, configuration, kept);
         if (kept && kept->reusedLast()) ++reused;
         return inspection;
     }

@@ -1,6 +1,7 @@
 #include "varnix_inspection/incremental_inspection.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -114,14 +115,25 @@ Finding findingNow(const Finding& kept, const MarkerRendering& rendering) {
     return finding;
 }
 
+// Both compare a block at a time first, then byte by byte.
+constexpr std::size_t kCompareStep = 256;
+
 std::size_t commonPrefix(std::string_view a, std::string_view b) {
     const std::size_t most = std::min(a.size(), b.size());
-    return static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(most), b.begin()).first -
-                                    a.begin());
+    std::size_t length = 0;
+    while (length + kCompareStep <= most && std::memcmp(a.data() + length, b.data() + length, kCompareStep) == 0) {
+        length += kCompareStep;
+    }
+    while (length < most && a[length] == b[length]) ++length;
+    return length;
 }
 
 std::size_t commonSuffix(std::string_view a, std::string_view b, std::size_t most) {
     std::size_t length = 0;
+    while (length + kCompareStep <= most && std::memcmp(a.data() + a.size() - length - kCompareStep,
+                                                        b.data() + b.size() - length - kCompareStep, kCompareStep) == 0) {
+        length += kCompareStep;
+    }
     while (length < most && a[a.size() - 1 - length] == b[b.size() - 1 - length]) ++length;
     return length;
 }
@@ -158,16 +170,16 @@ struct IncrementalInspector::Kept {
         slice.append(current.substr(0, prefixEnd)).append(current.substr(begin, end - begin)).append(current.substr(tail));
         return slice;
     }
-    Inspection combined() const;
+    Inspection combined(const LineIndex* lines) const;
 };
 
 // What a whole check of the kept text gives, from the kept parts.
-Inspection IncrementalInspector::Kept::combined() const {
+Inspection IncrementalInspector::Kept::combined(const LineIndex* lines) const {
     Inspection out;
     out.text = text;
     out.encoding = encoding;
     out.parsed = true;
-    out.lines = LineIndex(out.text);
+    out.lines = lines ? *lines : LineIndex(out.text);
     out.log = prefixLog;
     out.findings = prefixFindings;  // their places are written with the others' below
     for (std::size_t index = 0; index < presets.size(); ++index) {
@@ -201,12 +213,12 @@ IncrementalInspector::IncrementalInspector(InspectOptions inspectOptions) : opti
 
 IncrementalInspector::~IncrementalInspector() = default;
 
-Inspection IncrementalInspector::inspect(std::string_view text) {
+Inspection IncrementalInspector::inspect(std::string_view text, const LineIndex* lines) {
     lastReused = false;
     try {
         if (kept && tryAgain(text)) {
             lastReused = true;
-            return kept->combined();
+            return kept->combined(lines);
         }
         return inspectWhole(text);
     } catch (...) {

@@ -19,7 +19,8 @@ std::size_t continuationBytes(const char* bytes, std::size_t size) noexcept {
     for (; at + 8 <= size; at += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes + at, sizeof word);
-        count += static_cast<std::size_t>(__builtin_popcountll(word & ~(word << 1) & kHighBits));
+        // One bit at most in each byte: their sum, by a multiplication, in the top byte.
+        count += static_cast<std::size_t>((((word & ~(word << 1) & kHighBits) >> 7) * 0x0101010101010101ull) >> 56);
     }
     for (; at < size; ++at) count += startsCharacter(bytes[at]) ? 0u : 1u;
     return count;

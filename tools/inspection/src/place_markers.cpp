@@ -1,5 +1,7 @@
 #include "place_markers.h"
 
+#include <cstring>
+
 namespace Varnix::Inspection {
 namespace {
 
@@ -41,7 +43,9 @@ std::string placeMarker(std::size_t offset) { return kPlace + std::to_string(off
 
 std::string indexMarker(int index) { return kIndex + std::to_string(index) + kIndex; }
 
-bool holdsMarkers(std::string_view message) noexcept { return nextMarker(message, 0) != std::string_view::npos; }
+bool holdsMarkers(std::string_view message) noexcept {
+    return std::memchr(message.data(), kPlace, message.size()) || std::memchr(message.data(), kIndex, message.size());
+}
 
 bool forEachMarkedOffset(std::string_view message, const std::function<void(std::size_t)>& each) {
     for (std::size_t at = nextMarker(message, 0); at != std::string_view::npos;) {

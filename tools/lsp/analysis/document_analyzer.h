@@ -45,8 +45,9 @@ public:
     virtual std::unique_ptr<KeptChecks> keepChecks(const std::string& /*name*/) const { return nullptr; }
     // A check of the document's current text that may reuse what `kept` holds
     // (and keeps this one there); the same answer as a check of the text alone.
-    virtual Inspection::Inspection analyzeAgain(std::string_view text, const std::string& name,
-                                                const Inspection::Configuration* configuration,
+    // `lines`: of `text`.
+    virtual Inspection::Inspection analyzeAgain(std::string_view text, const Inspection::LineIndex& /*lines*/,
+                                                const std::string& name, const Inspection::Configuration* configuration,
                                                 KeptChecks* /*kept*/) const {
         return configuration ? analyzeConfigured(text, name, *configuration) : analyzeNamed(text, name);
     }

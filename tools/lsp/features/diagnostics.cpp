@@ -16,7 +16,7 @@ int protocolSeverity(Inspection::Severity severity) {
     return 2;
 }
 
-void appendString(std::string& out, const std::string& text) { out += jsonText(nlohmann::json(text)); }
+void appendString(std::string& out, const std::string& text) { appendJsonString(out, text); }
 
 // One diagnostic as JSON text, written directly: tens of thousands of them are
 // written for a large collection after every change. The keys stand in the

@@ -34,7 +34,7 @@ std::string documentSymbolsText(const CheckedDocument& document, PositionEncodin
     for (std::size_t i = 0; i < presets.size(); ++i) {
         text += i > 0 ? ",{\"detail\":\"preset " : "{\"detail\":\"preset ";
         text += std::to_string(presets[i].index) + "\",\"kind\":" + std::to_string(kSymbolKindObject) + ",\"name\":";
-        text += jsonText(nlohmann::json(symbolName(presets[i])));
+        appendJsonString(text, symbolName(presets[i]));
         text += ",\"range\":";
         appendRangeText(text, positions[4 * i], positions[4 * i + 1]);
         text += ",\"selectionRange\":";

@@ -53,5 +53,8 @@ std::string notificationMessage(std::string_view method, Json params);
 std::string publishDiagnosticsMessage(const std::string& uri, const Json& version, const std::string& diagnosticsArray);
 // One value as JSON text, with the same replacement of invalid UTF-8.
 std::string jsonText(const Json& value);
+// A text as a JSON string, as jsonText writes it, appended to `out`: directly
+// when it is printable ASCII, the many messages of a large collection.
+void appendJsonString(std::string& out, std::string_view text);
 
 }  // namespace Varnix::LanguageServer

@@ -147,7 +147,7 @@ Inspection::Inspection DocumentStore::analyzeSafely(const OpenDocument& document
     }
     try {
         const Inspection::Configuration configuration = configurationOf(document.uri);
-        return analyzer.analyzeAgain(text, document.uri, configuration.usable() ? &configuration : nullptr, kept);
+        return analyzer.analyzeAgain(text, document.lines, document.uri, configuration.usable() ? &configuration : nullptr, kept);
     } catch (const std::bad_alloc&) {
         return oneFinding("server-error", Inspection::Severity::error, "not enough memory to check this document");
     } catch (const std::exception& error) {

@@ -40,7 +40,8 @@ public:
     IncrementalInspector& operator=(const IncrementalInspector&) = delete;
 
     // Only memory running out throws; the presets kept are then dropped.
-    Inspection inspect(std::string_view text);
+    // `lines`: of `text`, when the caller has them already.
+    Inspection inspect(std::string_view text, const LineIndex* lines = nullptr);
     // Whether the last inspect reused kept presets.
     bool reused() const noexcept { return lastReused; }
     // The document for a check of the preset that holds `offset` alone (of none
