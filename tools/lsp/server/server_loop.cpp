@@ -1,6 +1,7 @@
 #include "server_loop.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <new>
 #include <thread>
@@ -102,8 +103,10 @@ public:
         }
     }
 
+    bool inputEnded() const { return ended; }
+
 private:
-    bool finished() const { return inputEnded || server.exitRequested(); }
+    bool finished() const { return ended || server.exitRequested(); }
 
     void drain() {
         while (!finished()) {
@@ -118,14 +121,25 @@ private:
         case InputEvent::Kind::message: server.receive(event.message, event.arrival); break;
         case InputEvent::Kind::document: server.receive(event.document); break;
         case InputEvent::Kind::streamError: server.receiveStreamError(event.problem); break;
-        case InputEvent::Kind::end: inputEnded = true; break;
+        case InputEvent::Kind::end: ended = true; break;
         }
     }
 
     LanguageServer& server;
     InputQueue& input;
-    bool inputEnded = false;
+    bool ended = false;
 };
+
+// After exit the client closes the server's input; the reader seeing that end
+// first lets the process end with one thread, which an emulated process needs to
+// end in time on a loaded machine. A client that keeps the input open waits
+// this long at most.
+void awaitInputEnd(InputQueue& input) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(1500);
+    while (std::optional<InputEvent> event = input.waitUntil(deadline)) {
+        if (event->kind == InputEvent::Kind::end) return;
+    }
+}
 
 }  // namespace
 
@@ -140,7 +154,9 @@ int serveStandardStreams(const DocumentAnalyzer& analyzer, const ServerOptions& 
     std::thread([input, sync = server.documentSync(), limit = server.messageLimit()] {
         readStandardInputInto(*input, *sync, *limit);
     }).detach();
-    Loop(server, *input).run();
+    Loop loop(server, *input);
+    loop.run();
+    if (!loop.inputEnded()) awaitInputEnd(*input);
     return server.exitRequested() ? server.exitCode() : 1;
 }
 
