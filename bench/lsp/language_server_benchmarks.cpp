@@ -4,9 +4,16 @@
 //                            from a file, through the stand-in Kestrin, as a host loads it
 //   inspect_document/N       the inspector's core alone on the same text: the part of
 //                            the next line that is not the server's own
-//   change_to_diagnostics/N  one keystroke (an incremental change inside a preset's
-//                            name), the check of the new text and the diagnostics
-//                            serialised as the client receives them
+//   change_to_diagnostics/N  one keystroke (an incremental change inside the name of
+//                            the middle preset), the check of the new text and the
+//                            diagnostics serialised as the client receives them
+//   hover_after_change/N     the keystroke, then a hover on a value of the same preset:
+//                            the check and the values the host gets there
+//   symbols_after_change/N   the keystroke, then documentSymbol: the check and the outline
+//   .../whole/N              the same three with every check a whole one (the server
+//                            before it kept presets), to compare with
+//   breaking_change/N        a '<' typed into the name and deleted again, in turns: the
+//                            XML is broken, then repaired, and both are checked whole
 //   completion_at_end/N      completion after a '<' typed in the last preset's last
 //                            Stream: the scan of the text before the cursor and the items
 //
@@ -18,6 +25,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/inspector_analyzer.h"
@@ -64,51 +72,103 @@ void inspectDocument(benchmark::State& state, std::size_t presets) {
     for (auto _ : state) benchmark::DoNotOptimize(Varnix::Inspection::inspectDocument(text));
 }
 
-// A change of one character in the first preset's name: the text stays a valid
-// collection with the same findings, so every iteration does the same work.
-nlohmann::json keystroke(const std::string& text, std::int64_t version) {
-    const std::size_t name = text.find("name=\"");
+// A change of one character in the name of the middle preset: the text stays a
+// valid collection with the same findings, so every iteration does the same work.
+// `breaking`: a '<' typed there instead, then deleted.
+nlohmann::json keystroke(const std::string& text, std::int64_t version, bool breaking) {
+    const std::size_t name = text.find("name=\"", text.size() / 2);
     const std::size_t line = static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<long>(name), '\n'));
-    const std::size_t column = name - (text.rfind('\n', name) + 1) + 6;
+    // Inside the value; before the attribute's name for a '<', which no value may hold.
+    const std::size_t column = name - (text.rfind('\n', name) + 1) + (breaking ? 0 : 6);
     const nlohmann::json start = {{"line", line}, {"character", column}};
-    const nlohmann::json end = {{"line", line}, {"character", column + 1}};
+    const bool typed = version % 2 == 0;  // the first change is version 2
+    const nlohmann::json end = {{"line", line}, {"character", column + (breaking && typed ? 0 : 1)}};
+    const char* written = breaking ? (typed ? "<" : "") : (typed ? "X" : "Y");
     return {{"jsonrpc", "2.0"},
             {"method", "textDocument/didChange"},
             {"params",
              {{"textDocument", {{"uri", "file:///bench.xml"}, {"version", version}}},
-              {"contentChanges", {{{"range", {{"start", start}, {"end", end}}}, {"text", version % 2 ? "X" : "Y"}}}}}}};
+              {"contentChanges", {{{"range", {{"start", start}, {"end", end}}}, {"text", written}}}}}}};
 }
 
-void changeToDiagnostics(benchmark::State& state, std::size_t presets) {
-    const std::unique_ptr<DocumentAnalyzer> analyzer = makeInspectorAnalyzer();
+// A request on the document: a hover at the first value after the changed name,
+// or the outline.
+std::string request(const std::string& text, const char* method, std::int64_t id) {
+    nlohmann::json params = {{"textDocument", {{"uri", "file:///bench.xml"}}}};
+    if (std::string_view(method) == "textDocument/hover") {
+        const std::size_t value = text.find("<Codec>", text.find("name=\"", text.size() / 2)) + 8;
+        const std::size_t line = static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<long>(value), '\n'));
+        params["position"] = {{"line", line}, {"character", value - (text.rfind('\n', value) + 1)}};
+    }
+    return message({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}});
+}
+
+// The server with the collection open and checked once.
+class OpenCollection {
+public:
+    OpenCollection(std::size_t presets, bool keepPresets, bool breaking = false)
+        : analyzer(makeInspectorAnalyzer(keepPresets)), server(*analyzer, sink, serverOptions()),
+          text(VarnixBench::generateCollection(presets)) {
+        server.receive(message({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", nlohmann::json::object()}}}}));
+        server.receive(message({{"jsonrpc", "2.0"},
+                                {"method", "textDocument/didOpen"},
+                                {"params", {{"textDocument", {{"uri", "file:///bench.xml"}, {"languageId", "xml"}, {"version", 1}, {"text", text}}}}}}));
+        server.runDueCheck(Clock::now(), [] {});
+        for (int i = 0; i < 2; ++i) changes.push_back(message(keystroke(text, ++version, breaking)));
+    }
+    void change() { server.receive(changes[next++ % 2]); }
+    void runCheck() { server.runDueCheck(Clock::now() + std::chrono::hours(1), [] {}); }
+
+    std::unique_ptr<DocumentAnalyzer> analyzer;
     CountingSink sink;
-    ServerOptions options;
-    options.debounce = std::chrono::milliseconds(0);
-    LanguageServer server(*analyzer, sink, options);
-    const std::string text = VarnixBench::generateCollection(presets);
-    server.receive(message({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", nlohmann::json::object()}}}}));
-    server.receive(message({{"jsonrpc", "2.0"},
-                            {"method", "textDocument/didOpen"},
-                            {"params", {{"textDocument", {{"uri", "file:///bench.xml"}, {"languageId", "xml"}, {"version", 1}, {"text", text}}}}}}));
-    const auto noInput = [] {};
-    server.runDueCheck(Clock::now(), noInput);
+    LanguageServer server;
+    std::string text;
+
+private:
+    static ServerOptions serverOptions() {
+        ServerOptions options;
+        options.debounce = std::chrono::milliseconds(0);
+        return options;
+    }
     std::int64_t version = 1;
     std::vector<std::string> changes;
-    for (int i = 0; i < 2; ++i) changes.push_back(message(keystroke(text, ++version)));
     std::size_t next = 0;
+};
+
+void changeToDiagnostics(benchmark::State& state, std::size_t presets, bool keepPresets, bool breaking) {
+    OpenCollection open(presets, keepPresets, breaking);
     for (auto _ : state) {
         state.PauseTiming();
-        const std::size_t before = sink.published;
+        const std::size_t before = open.sink.published;
         state.ResumeTiming();
-        server.receive(changes[next++ % 2]);
-        server.runDueCheck(Clock::now() + std::chrono::hours(1), noInput);
-        if (sink.published != before + 1) {
+        open.change();
+        open.runCheck();
+        if (open.sink.published != before + 1) {
             state.SkipWithError("the change was not published");
             return;
         }
     }
     state.counters["presets"] = static_cast<double>(presets);
-    state.counters["diagnostic_bytes"] = static_cast<double>(sink.bytes) / static_cast<double>(sink.published);
+    state.counters["diagnostic_bytes"] = static_cast<double>(open.sink.bytes) / static_cast<double>(open.sink.published);
+}
+
+// A request right after a keystroke, before the debounce ran out: it waits for
+// the check of the new text.
+void requestAfterChange(benchmark::State& state, std::size_t presets, bool keepPresets, const char* method) {
+    OpenCollection open(presets, keepPresets);
+    std::int64_t id = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string asked = request(open.text, method, ++id);
+        const std::size_t before = open.sink.bytes;
+        state.ResumeTiming();
+        open.change();
+        open.server.receive(asked);
+        if (open.sink.bytes == before) {
+            state.SkipWithError("the request was not answered");
+            return;
+        }
+    }
 }
 
 void completionAtEnd(benchmark::State& state, std::size_t presets) {
@@ -140,7 +200,20 @@ int run(int argc, char** argv) {
         const std::string size = "/" + std::to_string(presets);
         benchmark::RegisterBenchmark(("library_load" + size).c_str(), libraryLoad, &files.pathFor(presets))->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("inspect_document" + size).c_str(), inspectDocument, presets)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("change_to_diagnostics" + size).c_str(), changeToDiagnostics, presets)->Unit(benchmark::kMillisecond);
+        for (const bool keep : {true, false}) {
+            const std::string way = keep ? "" : "/whole";
+            benchmark::RegisterBenchmark(("change_to_diagnostics" + way + size).c_str(), changeToDiagnostics, presets, keep,
+                                         false)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("hover_after_change" + way + size).c_str(), requestAfterChange, presets, keep,
+                                         "textDocument/hover")
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("symbols_after_change" + way + size).c_str(), requestAfterChange, presets, keep,
+                                         "textDocument/documentSymbol")
+                ->Unit(benchmark::kMillisecond);
+        }
+        benchmark::RegisterBenchmark(("breaking_change" + size).c_str(), changeToDiagnostics, presets, true, true)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("completion_at_end" + size).c_str(), completionAtEnd, presets)->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();

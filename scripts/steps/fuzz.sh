@@ -9,8 +9,11 @@
 # more cores than targets each target runs as many libFuzzer workers (-fork) as
 # its share of the cores.
 #
-#   scripts/steps/fuzz.sh            about 60 s
-#   FUZZ_SECONDS=600 scripts/steps/fuzz.sh
+# Then the language server's differential test runs with DIFFERENTIAL_EDITS
+# random edits (5000) on the asan build.
+#
+#   scripts/steps/fuzz.sh            about 60 s, and the differential test
+#   FUZZ_SECONDS=600 DIFFERENTIAL_EDITS=20000 scripts/steps/fuzz.sh
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -22,7 +25,7 @@ cores=$(nproc 2>/dev/null || echo 2)
 workers=$((cores / ${#targets[@]}))
 
 if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
-  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
   exit 0
 fi
 
@@ -67,4 +70,13 @@ for target in "${targets[@]}"; do
   fi
 done
 [ "$status" -ne 0 ] || rm -rf "$work"
-exit "$status"
+[ "$status" -eq 0 ] || exit "$status"
+
+# The language server's differential test, longer than the test command runs it:
+# thousands of random edits, each followed by a comparison with a whole check,
+# on the sanitizers' build.
+edits=${DIFFERENTIAL_EDITS:-5000}
+echo "fuzz: the language server's differential test, $edits edits (asan)"
+cmake --preset asan >/dev/null
+cmake --build build/asan -j "$cores" --target varnix_language_server_tests
+VARNIX_DIFFERENTIAL_EDITS="$edits" build/asan/bin/varnix_language_server_tests --gtest_filter='Differential.*' --gtest_brief=1

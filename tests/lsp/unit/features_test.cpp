@@ -40,8 +40,8 @@ public:
                                               Inspection::Fix{{kValue, kValue + 4}, "128000", "write 128000"}));
         inspection.findings.push_back(finding("hex-number", Severity::note, "a note", {kLine1 + 2, kLine1 + 9}));
         inspection.presets.push_back(
-            {"é€𝄞", 0, TextRange{kLine1 + 2, kLine1 + 59}, TextRange{offsetOf("é"), offsetOf("\">")}});
-        inspection.presets.push_back({"", 1, TextRange{offsetOf("<Preset/>"), offsetOf("<Preset/>") + 9}, TextRange{}});
+            {"é€𝄞", 0, TextRange{kLine1 + 2, kLine1 + 59}, TextRange{offsetOf("é"), offsetOf("\">")}, "", {}});
+        inspection.presets.push_back({"", 1, TextRange{offsetOf("<Preset/>"), offsetOf("<Preset/>") + 9}, TextRange{}, "", {}});
         inspection.values.push_back({TextRange{offsetOf("<Bitrate>"), offsetOf("</Preset>")}, "the whole element"});
         inspection.values.push_back({TextRange{kValue, kValue + 4}, "Bitrate 128"});
         return inspection;

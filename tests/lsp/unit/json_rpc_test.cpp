@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace Varnix::LanguageServer {
 namespace {
@@ -12,6 +13,20 @@ std::string textOf(const std::string& escapedText) {
         readMessage(R"({"jsonrpc":"2.0","method":"m","params":{"text":")" + escapedText + R"("}})");
     EXPECT_EQ(message.kind, IncomingMessage::Kind::notification) << escapedText << ": " << message.problem;
     return message.kind == IncomingMessage::Kind::notification ? message.params["text"].get<std::string>() : "";
+}
+
+// The diagnostics and the outline write their strings directly: the same text
+// as the JSON library writes, whatever the string holds.
+TEST(JsonRpc, StringsAreWrittenAsTheJsonLibraryWritesThem) {
+    const std::vector<std::string> texts = {
+        "", "plain", "quote \" and backslash \\", "/slash", "tab\tline\nend\r", std::string("nul\0byte", 8), "\x1F\x7F",
+        "Téléphone 𝄞", "bad \xC3 byte", "\xFF",
+    };
+    for (const std::string& text : texts) {
+        std::string written = "[";
+        appendJsonString(written, text);
+        EXPECT_EQ(written, "[" + jsonText(Json(text))) << text;
+    }
 }
 
 TEST(JsonRpc, LoneSurrogateEscapesBecomeReplacementCharacters) {

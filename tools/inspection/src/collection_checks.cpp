@@ -41,8 +41,7 @@ std::string listed(const std::vector<std::string_view>& names) {
 
 }  // namespace
 
-void CollectionChecks::valueRead(const ValueRead& value, TextRange range, bool exact, int presetIndex,
-                                 const Inspection& inspection, FindingList& findings) {
+void CollectionChecks::valueRead(const ValueRead& value, TextRange range, bool exact, FindingList& findings) {
     switch (value.field) {
         case RecordField::Categories: categories = {std::string(value.storedText), range, exact, value.key}; return;
         case RecordField::Category:
@@ -61,19 +60,6 @@ void CollectionChecks::valueRead(const ValueRead& value, TextRange range, bool e
                              std::move(fix));
             }
             return;
-        case RecordField::Name: {
-            if (value.storedText.empty() || presetIndex < 0) return;
-            const auto [earlier, added] =
-                presetWithName.emplace(std::string(value.storedText), EarlierPreset{presetIndex, range.begin});
-            if (added) return;
-            const LineColumn at = inspection.position(earlier->second.offset);
-            findings.add("duplicate-name", range,
-                         "name " + Text::quotedValue(value.storedText) + " is used again: preset " +
-                             std::to_string(earlier->second.index) + " (line " + std::to_string(at.line) +
-                             ", column " + std::to_string(at.character) +
-                             ") has it too, and the host's menu cannot tell the two apart");
-            return;
-        }
         default: return;
     }
 }

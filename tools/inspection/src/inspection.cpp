@@ -6,6 +6,8 @@
 #include "varnix/kestrin/object_ptr.h"
 #include "finding_list.h"
 #include "load_checks.h"
+#include "place_markers.h"
+#include "raw_inspection.h"
 #include "suppressions.h"
 #include "varnix_observed/load_model.h"
 
@@ -46,23 +48,42 @@ void explainFailure(Inspection& inspection) {
 
 }  // namespace
 
-Inspection inspectDocument(std::string_view bytes, const InspectOptions& options) {
-    Inspection inspection;
+RawInspection inspectRaw(std::string_view bytes, const InspectOptions& options) {
+    RawInspection raw;
+    Inspection& inspection = raw.inspection;
     Kestrin::CObjectPtr<IPresetCollection> collection;
     {
         LogCapture capture(inspection.log);
-        LoadChecks checks(bytes, inspection, options.valueSpans, options.valueTexts);
+        LoadChecks checks(bytes, inspection, raw.facts, options.valueSpans, options.valueTexts);
         const SourceEncoding encoding = options.unicodeText ? SourceEncoding::utf8 : SourceEncoding::asFile;
         inspection.result = loadObserved(bytes, options.name.c_str(), collection.put(), checks, encoding);
     }
     if (options.hostView && inspection.loaded() && collection) readBack(*collection, inspection);
-    if (!inspection.loaded()) explainFailure(inspection);
+    return raw;
+}
+
+void finishFindings(Inspection& inspection) {
     applySuppressions(inspection);
     std::stable_sort(inspection.findings.begin(), inspection.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.range.begin < b.range.begin; });
     std::stable_sort(inspection.values.begin(), inspection.values.end(),
                      [](const ValueSpan& a, const ValueSpan& b) { return a.range.begin < b.range.begin; });
-    return inspection;
+    const MarkerRendering asMarked{inspection.text, inspection.lines, [](std::size_t offset) { return offset; }};
+    for (Finding& finding : inspection.findings) {
+        if (holdsMarkers(finding.message)) finding.message = renderedMarkers(finding.message, asMarked);
+    }
+}
+
+Inspection finishedInspection(RawInspection raw) {
+    Inspection& inspection = raw.inspection;
+    if (raw.facts.walked) checkAcrossPresets(inspection, raw.facts);
+    if (!inspection.loaded()) explainFailure(inspection);
+    finishFindings(inspection);
+    return std::move(raw.inspection);
+}
+
+Inspection inspectDocument(std::string_view bytes, const InspectOptions& options) {
+    return finishedInspection(inspectRaw(bytes, options));
 }
 
 }  // namespace Varnix::Inspection

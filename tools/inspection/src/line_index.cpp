@@ -1,12 +1,29 @@
 #include "varnix_inspection/line_index.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace Varnix::Inspection {
 namespace {
 
 bool startsCharacter(char c) noexcept {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+// The bytes 10xxxxxx among `size` bytes, eight at a time: in each byte of a
+// word, bit 7 set and bit 6 clear.
+std::size_t continuationBytes(const char* bytes, std::size_t size) noexcept {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    std::size_t count = 0, at = 0;
+    for (; at + 8 <= size; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, sizeof word);
+        // One bit at most in each byte: their sum, by a multiplication, in the top byte.
+        count += static_cast<std::size_t>((((word & ~(word << 1) & kHighBits) >> 7) * 0x0101010101010101ull) >> 56);
+    }
+    for (; at < size; ++at) count += startsCharacter(bytes[at]) ? 0u : 1u;
+    return count;
 }
 
 }  // namespace
@@ -17,9 +34,7 @@ LineIndex::LineIndex(std::string_view text) {
     for (std::size_t block = 0; block < text.size(); block += kBlock) {
         blockCharacters.push_back(characters);
         const std::size_t end = std::min(text.size(), block + kBlock);
-        std::size_t continuations = 0;
-        for (std::size_t at = block; at < end; ++at) continuations += startsCharacter(text[at]) ? 0u : 1u;
-        characters += end - block - continuations;
+        characters += end - block - continuationBytes(text.data() + block, end - block);
     }
     blockCharacters.push_back(characters);
     // A line ends with LF, CR LF, or a CR alone, as XML reads line ends.

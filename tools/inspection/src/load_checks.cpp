@@ -7,6 +7,7 @@
 #include "entity_references.h"
 #include "intended_kind.h"
 #include "name_suggestion.h"
+#include "place_markers.h"
 #include "varnix_text/terminal_text.h"
 #include "tag_scan.h"
 #include "utf8_copy.h"
@@ -106,15 +107,12 @@ std::uint64_t digestOf(const ValueRead& value, bool streamSelected) {
 
 }  // namespace
 
-LoadChecks::LoadChecks(std::string_view documentBytes, Inspection& result, bool valueSpans, bool valueTexts)
-    : bytes(documentBytes), inspection(result), keepValueSpans(valueSpans), keepValueTexts(valueTexts),
-      findings(result.findings),
-      map(result.text) {}
+LoadChecks::LoadChecks(std::string_view documentBytes, Inspection& result, CollectionFacts& collectionFacts,
+                       bool valueSpans, bool valueTexts)
+    : bytes(documentBytes), inspection(result), facts(collectionFacts), keepValueSpans(valueSpans),
+      keepValueTexts(valueTexts), findings(result.findings), map(result.text) {}
 
-std::string LoadChecks::where(std::size_t offset) const {
-    const LineColumn at = inspection.position(offset);
-    return "line " + std::to_string(at.line) + ", column " + std::to_string(at.character);
-}
+std::string LoadChecks::where(std::size_t offset) const { return placeMarker(offset); }
 
 std::string LoadChecks::describe(const pugi::xml_node& node) const {
     switch (node.type()) {
@@ -178,6 +176,7 @@ void LoadChecks::reportMalformed(const pugi::xml_parse_result& result) {
 
 void LoadChecks::headerFound(const pugi::xml_node& found) {
     header = found;
+    facts.headerRange = map.nodeRange(header ? header : documentElement);
     if (header) return;
     findings.add("no-collection", map.nodeRange(documentElement),
                  "the document element is " + describe(documentElement) +
@@ -197,22 +196,23 @@ void LoadChecks::presetStarted(int32_t index, const pugi::xml_node& node) {
     preset = node;
     container = pugi::xml_node();
     presetIndex = index;
+    facts.presetLogStarts.push_back(inspection.log.size());
     for (auto& written : writtenByEarlierStream) written.clear();
     const TextRange range = map.nodeRange(node);
-    inspection.presets.push_back({"", index, range, range});
+    inspection.presets.push_back({"", index, range, range, "", {}});
     if (node.type() != pugi::node_element) {
         // Removing it moves the later presets up by one: not when the default one is among them.
         std::optional<Fix> fix;
-        if (node.type() == pugi::node_pcdata && (!hasDefaultPreset || defaultPreset < index)) {
+        if (node.type() == pugi::node_pcdata && (!facts.hasDefaultPreset || facts.defaultPreset < index)) {
             fix = Fix{withItsLine(inspection.text, range), "", "remove the stray text"};
         }
         findings.add("empty-preset", range,
-                     describe(node) + " becomes preset " + std::to_string(index) +
+                     describe(node) + " becomes preset " + indexMarker(index) +
                          ", with empty texts, rank 0, no container format and no streams",
                      std::move(fix));
     } else if (std::string_view(node.name()) != "Preset") {
         findings.add("preset-element-name", range,
-                     describe(node) + " is read as preset " + std::to_string(index) +
+                     describe(node) + " is read as preset " + indexMarker(index) +
                          ": every child node of PresetCollection is a preset, whatever its name");
     }
 }
@@ -288,17 +288,20 @@ void LoadChecks::valueRead(const ValueRead& value) {
     checkValue(value, site, findings);
     checkEntityReferences(value, site.range, inspection.text, declaredEntityNames, findings);
     checkSplitValue(value, map, inspection.text, findings);
-    collection.valueRead(value, site.range, site.exact, presetIndex, inspection, findings);
+    collection.valueRead(value, site.range, site.exact, findings);
     if (keepValueSpans) addValueSpan(value, site.range);
     if (value.field == RecordField::Name && presetIndex >= 0 && !inspection.presets.empty()) {
         inspection.presets.back().name = std::string(value.storedText);
         inspection.presets.back().nameRange = site.range;
     }
-    if (value.field == RecordField::Id) checkIdentifier(value, site.range);
+    if (value.field == RecordField::Id && presetIndex >= 0 && !inspection.presets.empty()) {
+        inspection.presets.back().id = std::string(value.text);
+        inspection.presets.back().idRange = site.range;
+    }
     if (value.field == RecordField::DefaultPreset) {
-        hasDefaultPreset = true;
-        defaultPreset = value.valueCount ? value.values[0] : 0;
-        defaultPresetRange = site.range;
+        facts.hasDefaultPreset = true;
+        facts.defaultPreset = value.valueCount ? value.values[0] : 0;
+        facts.defaultPresetRange = site.range;
     }
     if (value.stream != StreamKind::None && value.stored) checkRepeatedAcrossStreams(value, site.range);
 }
@@ -332,16 +335,6 @@ void LoadChecks::checkRepeatedAcrossStreams(const ValueRead& value, TextRange ra
                      "): the dictionary keeps the later value, so the host sees the one of this line",
                  RelatedPlace{earlier->second, "the earlier " + std::string(value.key) + ", which this one replaces"});
     earlier->second = range;
-}
-
-void LoadChecks::checkIdentifier(const ValueRead& value, TextRange range) {
-    if (value.text.empty()) return;
-    const auto [earlier, added] = presetWithId.emplace(std::string(value.text), EarlierPreset{presetIndex, range});
-    if (added) return;
-    findings.add("duplicate-id", range,
-                 "id " + Text::quotedValue(value.text) + " is used again: preset " + std::to_string(earlier->second.index) +
-                     " (" + where(earlier->second.range.begin) + ") has it too",
-                 RelatedPlace{earlier->second.range, "the id of preset " + std::to_string(earlier->second.index)});
 }
 
 void LoadChecks::reportShadowed(const pugi::xml_node& node, const pugi::xml_node& instruction) {
@@ -504,28 +497,15 @@ void LoadChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml_a
                      nameChoices(name, namesOf(read), "attributes read here"));
 }
 
-void LoadChecks::finishOutline() {
-    std::vector<PresetOutline>& outline = inspection.presets;
-    // Presets exist only when the list is an element with children.
-    const std::size_t listEnd = outline.empty() ? inspection.text.size() : map.endTagBegin(list);
-    for (std::size_t index = 0; index < outline.size(); ++index) {
-        const std::size_t next = index + 1 < outline.size() ? outline[index + 1].range.begin : listEnd;
-        outline[index].range.end = std::max(outline[index].range.end, next);
-    }
-}
-
-void LoadChecks::loadEnded(int32_t, const char*) {
+void LoadChecks::loadEnded(int32_t result, const char* failure) {
     if (!inspection.parsed) return;
-    finishOutline();
     collection.finish(findings);
-    const long long count = static_cast<long long>(inspection.presets.size());
-    if ((defaultPreset >= 0 && defaultPreset < count) || (!hasDefaultPreset && count == 0)) return;
-    const std::string range = count == 0   ? "the collection has no presets"
-                              : count == 1 ? "the only preset has index 0"
-                                           : "the presets have the indexes 0 to " + std::to_string(count - 1);
-    const TextRange at = hasDefaultPreset ? defaultPresetRange : map.nodeRange(header ? header : documentElement);
-    findings.add("default-preset", at,
-                 "defaultPreset " + std::to_string(defaultPreset) + " is no index of a preset: " + range);
+    // A load that failed without saying why was stopped by an exception, after
+    // the document was gone: its nodes may no longer be looked at.
+    if (result != 0 && !failure) return;
+    facts.walked = true;
+    // Presets exist only when the list is an element with children.
+    facts.listEnd = inspection.presets.empty() ? inspection.text.size() : map.endTagBegin(list);
 }
 
 }  // namespace Varnix::Inspection

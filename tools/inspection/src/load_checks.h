@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "across_presets.h"
 #include "collection_checks.h"
 #include "finding_list.h"
 #include "varnix_inspection/inspection.h"
@@ -24,7 +25,9 @@ public:
     // outline and values, and must outlive the load.
     // `valueSpans`: whether to fill Inspection::values.
     // `valueTexts`: with the hostValue texts, not only their digests.
-    LoadChecks(std::string_view bytes, Inspection& inspection, bool valueSpans, bool valueTexts = true);
+    // `facts` receives what the checks across presets need (across_presets.h).
+    LoadChecks(std::string_view bytes, Inspection& inspection, CollectionFacts& facts, bool valueSpans,
+               bool valueTexts = true);
 
     void documentParsed(const pugi::xml_document& document, const pugi::xml_parse_result& result) override;
     void headerFound(const pugi::xml_node& header) override;
@@ -42,7 +45,7 @@ public:
     void loadEnded(int32_t result, const char* failure) override;
 
 private:
-    std::string where(std::size_t offset) const;  // "line 3, column 24"
+    std::string where(std::size_t offset) const;  // "line 3, column 24", as a marker (place_markers.h)
     std::string describe(const pugi::xml_node& node) const;
     // The last element described: its attributes and children name it again
     // and again, and its name may be long.
@@ -50,16 +53,15 @@ private:
     mutable std::string elementDescription;
     void addValueSpan(const ValueRead& value, TextRange range);
     void checkRepeatedAcrossStreams(const ValueRead& value, TextRange range);
-    void checkIdentifier(const ValueRead& value, TextRange range);
     void reportShadowed(const pugi::xml_node& node, const pugi::xml_node& instruction);
     void reportRepeated(const pugi::xml_node& node, const pugi::xml_node& first);
     void reportNotRead(const pugi::xml_node& node, NameList read);
     void reportMisnamed(const pugi::xml_node& node, const std::string& meant);
     void reportMalformed(const pugi::xml_parse_result& result);
-    void finishOutline();
 
     std::string_view bytes;
     Inspection& inspection;
+    CollectionFacts& facts;
     bool keepValueSpans;
     bool keepValueTexts;
     FindingList findings;
@@ -72,14 +74,6 @@ private:
     // Audio, video: the keys the preset's Streams stored so far, with the offset of
     // the value; a few keys each, searched in order, kept from preset to preset.
     std::vector<std::pair<std::string_view, TextRange>> writtenByEarlierStream[2];
-    struct EarlierPreset {
-        int32_t index;
-        TextRange range;  // its id's value
-    };
-    std::unordered_map<std::string, EarlierPreset> presetWithId;
-    bool hasDefaultPreset = false;
-    int32_t defaultPreset = 0;
-    TextRange defaultPresetRange;
     pugi::xml_node containerWithoutFormat;  // of the current preset
     std::unordered_set<std::string> declaredEntityNames;  // by the document's DTD
     CollectionChecks collection;

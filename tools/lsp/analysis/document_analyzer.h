@@ -1,6 +1,7 @@
 // The one way the server has a document checked.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,20 @@
 #include "varnix_inspection/inspection.h"
 
 namespace Varnix::LanguageServer {
+
+// What one open document's checks keep for the next one; the analyzer says what.
+class KeptChecks {
+public:
+    virtual ~KeptChecks() = default;
+    // Whether the last check reused any of it.
+    virtual bool reusedLast() const { return false; }
+};
+
+// The values the host gets for a hover, and the part of the text they cover.
+struct HostValues {
+    std::vector<Inspection::ValueSpan> values;
+    Inspection::TextRange covers;
+};
 
 class DocumentAnalyzer {
 public:
@@ -25,6 +40,21 @@ public:
     }
     // The values the host gets, for a hover on the same text.
     virtual std::vector<Inspection::ValueSpan> hostValues(std::string_view text) const { return analyze(text).values; }
+
+    // For a document just opened: what its checks keep, none by default.
+    virtual std::unique_ptr<KeptChecks> keepChecks(const std::string& /*name*/) const { return nullptr; }
+    // A check of the document's current text that may reuse what `kept` holds
+    // (and keeps this one there); the same answer as a check of the text alone.
+    // `lines`: of `text`.
+    virtual Inspection::Inspection analyzeAgain(std::string_view text, const Inspection::LineIndex& /*lines*/,
+                                                const std::string& name, const Inspection::Configuration* configuration,
+                                                KeptChecks* /*kept*/) const {
+        return configuration ? analyzeConfigured(text, name, *configuration) : analyzeNamed(text, name);
+    }
+    // The values the host gets around `offset`, for a hover on the text last checked.
+    virtual HostValues hostValuesAt(std::string_view text, std::size_t /*offset*/, const KeptChecks* /*kept*/) const {
+        return {hostValues(text), {0, text.size()}};
+    }
 };
 
 }  // namespace Varnix::LanguageServer

@@ -8,6 +8,8 @@
 
 namespace Varnix::LanguageServer {
 
-std::unique_ptr<DocumentAnalyzer> makeInspectorAnalyzer();
+// `keepPresets`: a change inside presets checks only those again (the server's
+// way); false: every check is a whole one (to compare with).
+std::unique_ptr<DocumentAnalyzer> makeInspectorAnalyzer(bool keepPresets = true);
 
 }  // namespace Varnix::LanguageServer

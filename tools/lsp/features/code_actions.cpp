@@ -41,7 +41,7 @@ nlohmann::json codeActionsFor(const CheckedDocument& document, Inspection::TextR
         actions.push_back({{"title", finding.fix->title},
                            {"kind", kQuickFix},
                            {"isPreferred", true},
-                           {"diagnostics", {diagnosticJson(finding, rangeJson(positions[4 * i], positions[4 * i + 1]))}},
+                           {"diagnostics", {diagnosticJson(finding, positions[4 * i], positions[4 * i + 1])}},
                            {"edit", {{"changes", {{document.uri, {edit}}}}}}});
     }
     return actions;

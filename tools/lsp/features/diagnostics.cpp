@@ -16,21 +16,52 @@ int protocolSeverity(Inspection::Severity severity) {
     return 2;
 }
 
-// The section of the check in inspect.md: its heading is the check's name, so
-// its anchor is the name. Only the inspector's checks have one.
-void addCheckLink(nlohmann::json& diagnostic, const std::string& check, const std::string& checksDocumentation) {
-    if (checksDocumentation.empty() || !Varnix::Inspection::findCheck(check)) return;
-    diagnostic["codeDescription"] = {{"href", checksDocumentation + "#" + check}};
+void appendString(std::string& out, const std::string& text) { appendJsonString(out, text); }
+
+// One diagnostic as JSON text, written directly: tens of thousands of them are
+// written for a large collection after every change. The keys stand in the
+// order a JSON object of the library writes them. `ends`: the finding's range,
+// then each related place's. `uri`: of the related places; none, none written.
+void appendDiagnostic(std::string& out, const Inspection::Finding& finding, const Position* ends, const std::string* uri,
+                      const std::string& checksDocumentation) {
+    out += "{\"code\":";
+    appendString(out, finding.check);
+    // The section of the check in inspect.md: its heading is the check's name, so
+    // its anchor is the name. Only the inspector's checks have one.
+    if (!checksDocumentation.empty() && Varnix::Inspection::findCheck(finding.check)) {
+        out += ",\"codeDescription\":{\"href\":";
+        appendString(out, checksDocumentation + "#" + finding.check);
+        out += '}';
+    }
+    out += ",\"message\":";
+    appendString(out, finding.message);
+    out += ",\"range\":";
+    appendRangeText(out, ends[0], ends[1]);
+    if (uri && !finding.related.empty()) {
+        out += ",\"relatedInformation\":[";
+        for (std::size_t i = 0; i < finding.related.size(); ++i) {
+            out += i > 0 ? ",{\"location\":{\"range\":" : "{\"location\":{\"range\":";
+            appendRangeText(out, ends[2 * (i + 1)], ends[2 * (i + 1) + 1]);
+            out += ",\"uri\":";
+            appendString(out, *uri);
+            out += "},\"message\":";
+            appendString(out, finding.related[i].message);
+            out += '}';
+        }
+        out += ']';
+    }
+    out += ",\"severity\":" + std::to_string(protocolSeverity(finding.severity)) + ",\"source\":";
+    appendString(out, kDiagnosticSource);
+    out += '}';
 }
 
 }  // namespace
 
-nlohmann::json diagnosticJson(const Inspection::Finding& finding, const nlohmann::json& range) {
-    return nlohmann::json{{"range", range},
-                          {"severity", protocolSeverity(finding.severity)},
-                          {"code", finding.check},
-                          {"source", kDiagnosticSource},
-                          {"message", finding.message}};
+nlohmann::json diagnosticJson(const Inspection::Finding& finding, Position start, Position end) {
+    std::string text;
+    const Position ends[] = {start, end};
+    appendDiagnostic(text, finding, ends, nullptr, {});
+    return nlohmann::json::parse(text);
 }
 
 std::string diagnosticsText(const CheckedDocument& document, PositionEncoding encoding,
@@ -50,19 +81,10 @@ std::string diagnosticsText(const CheckedDocument& document, PositionEncoding en
     const std::vector<Position> positions = document.positions(encoding).positionsOf(offsets);
     std::string text = "[";
     std::size_t next = 0;
-    const auto nextRange = [&] {
-        next += 2;
-        return rangeJson(positions[next - 2], positions[next - 1]);
-    };
     for (std::size_t i = 0; i < findings.size(); ++i) {
         if (i > 0) text += ',';
-        nlohmann::json diagnostic = diagnosticJson(findings[i], nextRange());
-        addCheckLink(diagnostic, findings[i].check, checksDocumentation);
-        for (const Inspection::RelatedPlace& place : findings[i].related) {
-            diagnostic["relatedInformation"].push_back(
-                {{"location", {{"uri", document.uri}, {"range", nextRange()}}}, {"message", place.message}});
-        }
-        text += jsonText(diagnostic);
+        appendDiagnostic(text, findings[i], positions.data() + next, &document.uri, checksDocumentation);
+        next += 2 * (1 + findings[i].related.size());
     }
     text += ']';
     return text;

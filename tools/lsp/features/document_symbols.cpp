@@ -1,5 +1,6 @@
 #include "document_symbols.h"
 
+#include "../protocol/json_rpc.h"
 #include "lsp_range.h"
 
 namespace Varnix::LanguageServer {
@@ -17,7 +18,8 @@ std::string symbolName(const Inspection::PresetOutline& preset) {
 
 }  // namespace
 
-nlohmann::json documentSymbolsOf(const CheckedDocument& document, PositionEncoding encoding) {
+// Written directly, the keys in the order a JSON object of the library writes them.
+std::string documentSymbolsText(const CheckedDocument& document, PositionEncoding encoding) {
     const std::vector<Inspection::PresetOutline>& presets = document.inspection.presets;
     std::vector<std::size_t> offsets;
     offsets.reserve(presets.size() * 4);
@@ -28,15 +30,18 @@ nlohmann::json documentSymbolsOf(const CheckedDocument& document, PositionEncodi
         offsets.insert(offsets.end(), {preset.range.begin, preset.range.end, selection.begin, selection.end});
     }
     const std::vector<Position> positions = document.positions(encoding).positionsOf(offsets);
-    nlohmann::json symbols = nlohmann::json::array();
+    std::string text = "[";
     for (std::size_t i = 0; i < presets.size(); ++i) {
-        symbols.push_back({{"name", symbolName(presets[i])},
-                           {"detail", "preset " + std::to_string(presets[i].index)},
-                           {"kind", kSymbolKindObject},
-                           {"range", rangeJson(positions[4 * i], positions[4 * i + 1])},
-                           {"selectionRange", rangeJson(positions[4 * i + 2], positions[4 * i + 3])}});
+        text += i > 0 ? ",{\"detail\":\"preset " : "{\"detail\":\"preset ";
+        text += std::to_string(presets[i].index) + "\",\"kind\":" + std::to_string(kSymbolKindObject) + ",\"name\":";
+        appendJsonString(text, symbolName(presets[i]));
+        text += ",\"range\":";
+        appendRangeText(text, positions[4 * i], positions[4 * i + 1]);
+        text += ",\"selectionRange\":";
+        appendRangeText(text, positions[4 * i + 2], positions[4 * i + 3]);
+        text += '}';
     }
-    return symbols;
+    return text + "]";
 }
 
 }  // namespace Varnix::LanguageServer

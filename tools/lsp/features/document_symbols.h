@@ -7,6 +7,7 @@
 
 namespace Varnix::LanguageServer {
 
-nlohmann::json documentSymbolsOf(const CheckedDocument& document, PositionEncoding encoding);
+// As JSON text: one symbol for each of tens of thousands of presets.
+std::string documentSymbolsText(const CheckedDocument& document, PositionEncoding encoding);
 
 }  // namespace Varnix::LanguageServer

@@ -12,9 +12,9 @@ bool holds(Inspection::TextRange range, std::size_t offset) {
 std::size_t widthOf(Inspection::TextRange range) { return range.end - range.begin; }
 
 // The narrowest value that holds the offset: a parameter inside its preset wins.
-const Inspection::ValueSpan* valueAt(const Inspection::Inspection& inspection, std::size_t offset) {
+const Inspection::ValueSpan* valueAt(const std::vector<Inspection::ValueSpan>& values, std::size_t offset) {
     const Inspection::ValueSpan* best = nullptr;
-    for (const Inspection::ValueSpan& value : inspection.values) {
+    for (const Inspection::ValueSpan& value : values) {
         if (holds(value.range, offset) && (!best || widthOf(value.range) < widthOf(best->range))) best = &value;
     }
     return best;
@@ -44,10 +44,11 @@ nlohmann::json hoverJson(const TextPositions& positions, Inspection::TextRange r
 
 }  // namespace
 
-nlohmann::json hoverAt(const CheckedDocument& document, std::size_t offset, PositionEncoding encoding) {
+nlohmann::json hoverAt(const CheckedDocument& document, const std::vector<Inspection::ValueSpan>& values, std::size_t offset,
+                       PositionEncoding encoding) {
     const TextPositions positions = document.positions(encoding);
     const std::string findings = findingsAt(document.inspection, offset);
-    if (const Inspection::ValueSpan* value = valueAt(document.inspection, offset)) {
+    if (const Inspection::ValueSpan* value = valueAt(values, offset)) {
         return hoverJson(positions, value->range, value->hostValue + findings);
     }
     if (const Inspection::PresetOutline* preset = presetAt(document.inspection, offset)) {

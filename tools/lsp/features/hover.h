@@ -3,12 +3,15 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "checked_document.h"
 
 namespace Varnix::LanguageServer {
 
 // Null when nothing the host gets is at `offset`.
-nlohmann::json hoverAt(const CheckedDocument& document, std::size_t offset, PositionEncoding encoding);
+// `values`: the values the host gets, at least those around `offset`.
+nlohmann::json hoverAt(const CheckedDocument& document, const std::vector<Inspection::ValueSpan>& values, std::size_t offset,
+                       PositionEncoding encoding);
 
 }  // namespace Varnix::LanguageServer

@@ -21,6 +21,18 @@ inline nlohmann::json rangeJson(const TextPositions& positions, Inspection::Text
     return rangeJson(ends[0], ends[1]);
 }
 
+// The same as JSON text, its keys in the order a JSON object writes them.
+inline void appendRangeText(std::string& out, Position start, Position end) {
+    const auto position = [&out](Position at) {
+        out += "{\"character\":" + std::to_string(at.character) + ",\"line\":" + std::to_string(at.line) + "}";
+    };
+    out += "{\"end\":";
+    position(end);
+    out += ",\"start\":";
+    position(start);
+    out += '}';
+}
+
 inline bool touches(Inspection::TextRange range, std::size_t begin, std::size_t end) {
     return range.begin <= end && begin <= range.end;
 }

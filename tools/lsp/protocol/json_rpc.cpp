@@ -1,5 +1,7 @@
 #include "json_rpc.h"
 
+#include <algorithm>
+
 #include "surrogate_escapes.h"
 
 namespace Varnix::LanguageServer {
@@ -79,6 +81,11 @@ std::string resultMessage(const Json& id, Json result) {
     return serialized(message);
 }
 
+// The keys in the order resultMessage writes them.
+std::string resultTextMessage(const Json& id, const std::string& resultText) {
+    return "{\"id\":" + serialized(id) + ",\"jsonrpc\":\"2.0\",\"result\":" + resultText + "}";
+}
+
 std::string errorMessage(const Json& id, ErrorCode code, std::string_view text) {
     Json error = {{"code", static_cast<int>(code)}, {"message", std::string(text)}};
     Json message = envelope();
@@ -88,6 +95,27 @@ std::string errorMessage(const Json& id, ErrorCode code, std::string_view text) 
 }
 
 std::string jsonText(const Json& value) { return serialized(value); }
+
+void appendJsonString(std::string& out, std::string_view text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80;
+    });
+    if (!plain) {
+        out += serialized(Json(std::string(text)));
+        return;
+    }
+    out += '"';
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t special = std::min(text.find_first_of("\"\\", at), text.size());
+        out.append(text.substr(at, special - at));
+        if (special == text.size()) break;
+        out += '\\';
+        out += text[special];
+        at = special + 1;
+    }
+    out += '"';
+}
 
 std::string publishDiagnosticsMessage(const std::string& uri, const Json& version, const std::string& diagnosticsArray) {
     std::string message = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";

@@ -31,6 +31,7 @@ void DocumentStore::opened(const std::string& uri, Clock::time_point now) {
     State& state = documents[uri];
     state = State{};
     state.due = now;
+    state.kept = analyzer.keepChecks(uri);
 }
 
 void DocumentStore::changed(const std::string& uri, Clock::time_point now) {
@@ -79,7 +80,7 @@ CheckedRevision DocumentStore::check(const std::string& uri) {
         auto checked = std::make_shared<const CheckedDocument>(uri, document->version, std::move(idle), true);
         return CheckedRevision{document->revision, settings, std::move(checked)};
     }
-    auto checked = std::make_shared<const CheckedDocument>(uri, document->version, analyzeSafely(*document));
+    auto checked = std::make_shared<const CheckedDocument>(uri, document->version, analyzeSafely(*document, state.kept.get()));
     return CheckedRevision{document->revision, settings, std::move(checked)};
 }
 
@@ -121,7 +122,12 @@ Inspection::Configuration DocumentStore::configurationOf(const std::string& uri)
     return path ? Inspection::configurationFor(*path) : Inspection::Configuration{};
 }
 
-Inspection::Inspection DocumentStore::analyzeSafely(const OpenDocument& document) const {
+HostValues DocumentStore::hostValuesAt(const std::string& uri, std::string_view text, std::size_t offset) const {
+    const auto found = documents.find(uri);
+    return analyzer.hostValuesAt(text, offset, found != documents.end() ? found->second.kept.get() : nullptr);
+}
+
+Inspection::Inspection DocumentStore::analyzeSafely(const OpenDocument& document, KeptChecks* kept) const {
     if (document.outOfSync) {
         return oneFinding("out-of-sync", Inspection::Severity::error,
                           "the server ran out of memory applying a change, so its copy of this document is no longer the "
@@ -141,8 +147,7 @@ Inspection::Inspection DocumentStore::analyzeSafely(const OpenDocument& document
     }
     try {
         const Inspection::Configuration configuration = configurationOf(document.uri);
-        return configuration.usable() ? analyzer.analyzeConfigured(text, document.uri, configuration)
-                                      : analyzer.analyzeNamed(text, document.uri);
+        return analyzer.analyzeAgain(text, document.lines, document.uri, configuration.usable() ? &configuration : nullptr, kept);
     } catch (const std::bad_alloc&) {
         return oneFinding("server-error", Inspection::Severity::error, "not enough memory to check this document");
     } catch (const std::exception& error) {

@@ -49,6 +49,8 @@ public:
     // The newest finished check, current or not, if it finished after the
     // message numbered `arrival` came in: that message waited for it.
     std::shared_ptr<const CheckedDocument> checkAwaitedBy(const std::string& uri, std::uint64_t arrival) const;
+    // The values the host gets around `offset` of the document's text `text`, for a hover.
+    HostValues hostValuesAt(const std::string& uri, std::string_view text, std::size_t offset) const;
     // Keeps a check newer than the kept one, with the number of messages that
     // had come in when it finished; says whether it is of the current text.
     bool keep(const std::string& uri, const CheckedRevision& checked, std::uint64_t arrivedBefore);
@@ -58,11 +60,12 @@ private:
         std::optional<Clock::time_point> due;
         CheckedRevision checked;
         std::uint64_t checkedAtArrival = 0;
+        std::shared_ptr<KeptChecks> kept;  // what the next check of the document may reuse
     };
 
     Inspection::Configuration configurationOf(const std::string& uri) const;
     std::uint64_t currentRevision(const std::string& uri) const;
-    Inspection::Inspection analyzeSafely(const OpenDocument& document) const;
+    Inspection::Inspection analyzeSafely(const OpenDocument& document, KeptChecks* kept) const;
 
     const DocumentAnalyzer& analyzer;
     const DocumentSync& texts;

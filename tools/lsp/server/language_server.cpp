@@ -24,7 +24,6 @@ constexpr int kLogWarning = 2;
 
 LanguageServer::LanguageServer(const DocumentAnalyzer& documentAnalyzer, MessageSink& output, ServerOptions serverOptions)
     : options(serverOptions),
-      analyzer(documentAnalyzer),
       sync(std::make_shared<DocumentSync>()),
       maxMessageBytes(std::make_shared<std::atomic<std::size_t>>(options.maxMessageBytes())),
       documents(documentAnalyzer, *sync, options),
@@ -94,12 +93,14 @@ void LanguageServer::handleRequest(IncomingMessage& message) {
         return;
     }
     const RequestHandler handler = requestHandler(message.method);
-    if (!handler) {
+    const TextRequestHandler textHandler = textRequestHandler(message.method);
+    if (!handler && !textHandler) {
         sink.send(errorMessage(message.id, ErrorCode::methodNotFound, "the server does not offer " + message.method));
         return;
     }
     try {
-        sink.send(resultMessage(message.id, (this->*handler)(message.params)));
+        sink.send(textHandler ? resultTextMessage(message.id, (this->*textHandler)(message.params))
+                              : resultMessage(message.id, (this->*handler)(message.params)));
     } catch (const RequestError& error) {
         sink.send(errorMessage(message.id, error.code, error.what()));
     } catch (const std::bad_alloc&) {
@@ -134,8 +135,12 @@ LanguageServer::RequestHandler LanguageServer::requestHandler(const std::string&
     if (method == "shutdown") return &LanguageServer::shutdown;
     if (method == "textDocument/hover") return &LanguageServer::hover;
     if (method == "textDocument/codeAction") return &LanguageServer::codeAction;
-    if (method == "textDocument/documentSymbol") return &LanguageServer::documentSymbol;
     if (method == "textDocument/completion") return &LanguageServer::completion;
+    return nullptr;
+}
+
+LanguageServer::TextRequestHandler LanguageServer::textRequestHandler(const std::string& method) {
+    if (method == "textDocument/documentSymbol") return &LanguageServer::documentSymbol;
     return nullptr;
 }
 
@@ -180,25 +185,21 @@ void LanguageServer::applySettings(const Json& settings) {
 Json LanguageServer::hover(Json& params) {
     const auto checked = checkedNow(documentUri(params));
     const std::size_t offset = checked->positions(encoding).offsetOf(requiredPosition(params, "position"));
-    return hoverAt(*withHostValues(checked), offset, encoding);
+    return hoverAt(*checked, hostValuesAt(checked, offset), offset, encoding);
 }
 
-std::shared_ptr<const CheckedDocument> LanguageServer::withHostValues(const std::shared_ptr<const CheckedDocument>& checked) {
-    if (checked == hoveredCheck) return hoveredWithValues;
-    if (!checked->inspection.values.empty() || checked->otherXml) return checked;
-    Inspection::Inspection withValues;
-    withValues.text = checked->inspection.text;
-    withValues.lines = checked->inspection.lines;
-    withValues.presets = checked->inspection.presets;
-    withValues.findings = checked->inspection.findings;
+const std::vector<Inspection::ValueSpan>& LanguageServer::hostValuesAt(const std::shared_ptr<const CheckedDocument>& checked,
+                                                                       std::size_t offset) {
+    if (!checked->inspection.values.empty() || checked->otherXml) return checked->inspection.values;
+    if (checked == hoveredCheck && hovered.covers.begin <= offset && offset < hovered.covers.end) return hovered.values;
+    hovered = HostValues{};
+    hoveredCheck = checked;
     try {
-        withValues.values = analyzer.hostValues(withValues.text);
+        hovered = documents.hostValuesAt(checked->uri, checked->inspection.text, offset);
     } catch (const std::exception&) {
         // Out of memory, or a document too large to check: the hover falls back to the presets.
     }
-    hoveredWithValues = std::make_shared<const CheckedDocument>(checked->uri, checked->version, std::move(withValues));
-    hoveredCheck = checked;
-    return hoveredWithValues;
+    return hovered.values;
 }
 
 Json LanguageServer::codeAction(Json& params) {
@@ -217,7 +218,9 @@ Json LanguageServer::codeAction(Json& params) {
     return codeActionsFor(*checked, requested, context, encoding);
 }
 
-Json LanguageServer::documentSymbol(Json& params) { return documentSymbolsOf(*checkedNow(documentUri(params)), encoding); }
+std::string LanguageServer::documentSymbol(Json& params) {
+    return documentSymbolsText(*checkedNow(documentUri(params)), encoding);
+}
 
 // The current text, checked or not: completion is asked for while typing.
 Json LanguageServer::completion(Json& params) {

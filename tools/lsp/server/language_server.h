@@ -53,18 +53,21 @@ public:
 
 private:
     using RequestHandler = Json (LanguageServer::*)(Json& params);
+    // A request whose result is written as JSON text directly: a large one.
+    using TextRequestHandler = std::string (LanguageServer::*)(Json& params);
     using NotificationHandler = void (LanguageServer::*)(Json& params, Clock::time_point now);
 
     void handleRequest(IncomingMessage& message);
     void handleNotification(IncomingMessage& message, Clock::time_point now);
     static RequestHandler requestHandler(const std::string& method);
+    static TextRequestHandler textRequestHandler(const std::string& method);
     static NotificationHandler notificationHandler(const std::string& method);
 
     Json initialize(Json& params);
     Json shutdown(Json& params);
     Json hover(Json& params);
     Json codeAction(Json& params);
-    Json documentSymbol(Json& params);
+    std::string documentSymbol(Json& params);
     Json completion(Json& params);
 
     void initialized(Json& params, Clock::time_point now);
@@ -77,15 +80,15 @@ private:
     // check made now. So requests that come with every keystroke are answered by
     // one check among them, not one each.
     std::shared_ptr<const CheckedDocument> checkedNow(const std::string& uri);
-    // The check with the values the host gets, made on the first hover of a check
+    // The values the host gets around `offset`, made on the first hover there
     // and kept while that check is the latest.
-    std::shared_ptr<const CheckedDocument> withHostValues(const std::shared_ptr<const CheckedDocument>& checked);
+    const std::vector<Inspection::ValueSpan>& hostValuesAt(const std::shared_ptr<const CheckedDocument>& checked,
+                                                           std::size_t offset);
     void publish(const CheckedDocument& document);
     void publishEmpty(const std::string& uri);
     void log(int type, const std::string& text);
 
     ServerOptions options;
-    const DocumentAnalyzer& analyzer;
     std::shared_ptr<DocumentSync> sync;
     std::shared_ptr<std::atomic<std::size_t>> maxMessageBytes;
     DocumentStore documents;
@@ -93,7 +96,7 @@ private:
     std::function<std::uint64_t()> arrivals;
     std::uint64_t requestArrival = 0;  // of the request being answered
     std::shared_ptr<const CheckedDocument> hoveredCheck;  // the check the kept values belong to
-    std::shared_ptr<const CheckedDocument> hoveredWithValues;
+    HostValues hovered;
     MessageSink& sink;
     PositionEncoding encoding = PositionEncoding::utf16;
     bool snippetCompletion = false;  // the client takes completions with tab stops

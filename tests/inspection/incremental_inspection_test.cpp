@@ -1,0 +1,148 @@
+// A document inspected again after a change, reusing the presets the change did
+// not touch, against a whole check of the same text: the findings (their
+// messages' places and indexes too), the outline and the library's records must
+// be the same, and only a change inside the presets may reuse anything.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "varnix_inspection/incremental_inspection.h"
+
+namespace {
+
+using namespace Varnix::Inspection;
+
+InspectOptions serverOptions() {
+    InspectOptions options;
+    options.hostView = false;
+    options.valueSpans = false;
+    options.unicodeText = true;
+    return options;
+}
+
+const std::string kDocument =
+    "<?xml version=\"1.0\"?>\n"
+    "<PresetCollection version=\"1\" categories=\"Audio|Video\" defaultPreset=\"2\">\n"
+    "  <Preset name=\"One\" id=\"a\" category=\"Audio\"><Stream type=\"audio\"><Codec>aac</Codec></Stream></Preset>\n"
+    "  <Preset name=\"Two\" id=\"b\" category=\"video\"><Stream type=\"video\"><FrameRate>29.97</FrameRate></Stream></Preset>\n"
+    "  <!-- the last one -->\n"
+    "  <Presett name=\"Three\" id=\"c\">\n"
+    "    <Stream type=\"audio\"><Bitrate>128k</Bitrate><Bitrate>2</Bitrate></Stream>\n"
+    "  </Presett>\n"
+    "</PresetCollection>\n";
+
+struct Edit {
+    std::string from, to;  // the first `from` replaced
+    bool reused;           // whether the check after it may reuse kept presets
+};
+
+struct Case {
+    const char* name;
+    std::vector<Edit> edits;  // one after the other
+};
+
+std::string edited(std::string text, const Edit& edit) {
+    const std::size_t at = text.find(edit.from);
+    EXPECT_NE(at, std::string::npos) << edit.from;
+    return at == std::string::npos ? text : text.replace(at, edit.from.size(), edit.to);
+}
+
+void expectSameFindings(const Inspection& again, const Inspection& whole, const std::string& context) {
+    ASSERT_EQ(again.findings.size(), whole.findings.size()) << context;
+    for (std::size_t i = 0; i < whole.findings.size(); ++i) {
+        const Finding& a = again.findings[i];
+        const Finding& w = whole.findings[i];
+        EXPECT_EQ(a.check, w.check) << context;
+        EXPECT_EQ(a.message, w.message) << context;
+        EXPECT_EQ(a.severity, w.severity) << context;
+        EXPECT_EQ(a.failsLoad, w.failsLoad) << context;
+        EXPECT_EQ(a.range.begin, w.range.begin) << context << a.message;
+        EXPECT_EQ(a.range.end, w.range.end) << context << a.message;
+        ASSERT_EQ(a.fix.has_value(), w.fix.has_value()) << context << a.message;
+        if (a.fix) {
+            EXPECT_EQ(a.fix->range.begin, w.fix->range.begin) << context;
+            EXPECT_EQ(a.fix->range.end, w.fix->range.end) << context;
+            EXPECT_EQ(a.fix->replacement, w.fix->replacement) << context;
+        }
+        ASSERT_EQ(a.related.size(), w.related.size()) << context << a.message;
+        for (std::size_t r = 0; r < a.related.size(); ++r) {
+            EXPECT_EQ(a.related[r].range.begin, w.related[r].range.begin) << context;
+            EXPECT_EQ(a.related[r].message, w.related[r].message) << context;
+        }
+    }
+}
+
+void expectSameInspection(const Inspection& again, const Inspection& whole, const std::string& context) {
+    EXPECT_EQ(again.text, whole.text) << context;
+    EXPECT_EQ(again.result, whole.result) << context;
+    EXPECT_EQ(again.parsed, whole.parsed) << context;
+    expectSameFindings(again, whole, context);
+    ASSERT_EQ(again.presets.size(), whole.presets.size()) << context;
+    for (std::size_t i = 0; i < whole.presets.size(); ++i) {
+        EXPECT_EQ(again.presets[i].name, whole.presets[i].name) << context;
+        EXPECT_EQ(again.presets[i].index, whole.presets[i].index) << context;
+        EXPECT_EQ(again.presets[i].range.begin, whole.presets[i].range.begin) << context;
+        EXPECT_EQ(again.presets[i].range.end, whole.presets[i].range.end) << context;
+        EXPECT_EQ(again.presets[i].nameRange.begin, whole.presets[i].nameRange.begin) << context;
+    }
+    ASSERT_EQ(again.log.size(), whole.log.size()) << context;
+    for (std::size_t i = 0; i < whole.log.size(); ++i) EXPECT_EQ(again.log[i].text, whole.log[i].text) << context;
+}
+
+TEST(IncrementalInspection, EqualsAWholeCheckAfterEachChange) {
+    const std::vector<Case> cases = {
+        {"a value inside one preset", {{"29.97", "30", true}, {"aac", "ac4", true}}},
+        {"an id the first preset has too", {{"id=\"b\"", "id=\"a\"", true}, {"id=\"a\" category=\"video\"", "id=\"x\" category=\"video\"", true}}},
+        {"a name an earlier preset has", {{"name=\"Three\"", "name=\"One\"", true}}},
+        {"a line more before a message that names a line",
+         {{"<Codec>aac</Codec>", "\n      <Codec>aac</Codec>\n", true}, {"\n      <Codec>", "<Codec>", true}}},
+        {"the first preset deleted: the default one is gone, the indexes move",
+         {{"  <Preset name=\"One\" id=\"a\" category=\"Audio\"><Stream type=\"audio\"><Codec>aac</Codec></Stream></Preset>\n", "", true}}},
+        {"a preset inserted before a misnamed one",
+         {{"  <!-- the last one -->\n", "  <Preset name=\"New\" id=\"b\"/>\n  <!-- the last one -->\n", true}}},
+        {"a preset appended at the end",
+         {{"</Presett>\n", "</Presett>\n  <Preset name=\"Two\"><Stream type=\"audio\"><Bitrate>1x</Bitrate></Stream></Preset>\n", true}}},
+        {"a category that the header lists in another case", {{"category=\"Audio\"", "category=\"audio\"", true}}},
+        {"the XML broken and repaired", {{"<Codec>aac</Codec>", "<Codec>aac</Codek>", false}, {"</Codek>", "</Codec>", true}, {"aac", "mp3", true}}},
+        {"the XML broken, then the header changed", {{"29.97", "29.97<", false}, {"defaultPreset=\"2\"", "defaultPreset=\"1\"", false}, {"29.97<", "29.97", false}}},
+        {"a stray text between presets", {{"</Preset>\n  <!--", "</Preset>\n  text <!--", false}}},
+        {"the header changed", {{"defaultPreset=\"2\"", "defaultPreset=\"1\"", false}, {"29.97", "25", true}}},
+        {"a suppression in the text between presets",
+         {{"<!-- the last one -->", "<!-- varnix-inspect-ignore repeated-parameter -->", true},
+          {"varnix-inspect-ignore repeated-parameter", "varnix-inspect-ignore duplicate-id", true}}},
+        {"a number that fails the load", {{"128k", "x", false}, {"<Bitrate>x", "<Bitrate>1", true}}},
+        {"text after the collection", {{"</PresetCollection>\n", "</PresetCollection>\n<!-- after -->\n", false}}},
+    };
+    for (const Case& c : cases) {
+        IncrementalInspector inspector(serverOptions());
+        std::string text = kDocument;
+        expectSameInspection(inspector.inspect(text), inspectDocument(text, serverOptions()), c.name);
+        for (const Edit& edit : c.edits) {
+            text = edited(text, edit);
+            const std::string context = std::string(c.name) + ", after " + edit.to + ":\n" + text;
+            expectSameInspection(inspector.inspect(text), inspectDocument(text, serverOptions()), context);
+            EXPECT_EQ(inspector.reused(), edit.reused) << context;
+        }
+    }
+}
+
+TEST(IncrementalInspection, ASliceIsTheDocumentWithOnePresetAndMapsBack) {
+    IncrementalInspector inspector(serverOptions());
+    inspector.inspect(kDocument);
+    const std::size_t inSecond = kDocument.find("29.97");
+    const std::optional<PresetSlice> slice = inspector.sliceAt(kDocument, inSecond);
+    ASSERT_TRUE(slice);
+    EXPECT_EQ(slice->firstIndex, 1);
+    EXPECT_EQ(slice->text.find("name=\"One\""), std::string::npos);
+    EXPECT_EQ(slice->text.find("Three"), std::string::npos);
+    const std::size_t inSlice = slice->text.find("29.97");
+    EXPECT_EQ(slice->toText(inSlice), inSecond);
+    EXPECT_EQ(slice->toText(slice->text.find("</PresetCollection>")), kDocument.find("</PresetCollection>"));
+    const std::optional<PresetSlice> header = inspector.sliceAt(kDocument, kDocument.find("categories"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->text.find("<Preset "), std::string::npos);
+    EXPECT_FALSE(inspector.sliceAt(kDocument + " ", 0)) << "only the text last inspected";
+}
+
+}  // namespace
