@@ -70,6 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"2147483648", {}, kOutOfRange}, ListCase{"-2147483649", {}, kOutOfRange},
                       ListCase{"99999999999999999999999", {}, kOutOfRange},
                       ListCase{"00000000000000000000042", {42}, kNothingThrown},
+                      // Nine digits and the tenth on either side of the limit, after leading zeros too.
+                      ListCase{"999999999|1000000000", {999999999, 1000000000}, kNothingThrown},
+                      ListCase{"0000000002147483647|-0000000002147483648", {INT32_MAX, INT32_MIN}, kNothingThrown},
+                      ListCase{"0000000002147483648", {}, kOutOfRange}, ListCase{"4294967296", {}, kOutOfRange},
+                      // What follows a piece's digits is skipped up to the next separator.
+                      ListCase{"12ab|3", {12, 3}, kNothingThrown}, ListCase{"1 x:2|-4", {1, -4}, kNothingThrown},
                       // The first bad piece ends the operation, whatever follows it.
                       ListCase{"a|1", {}, kInvalidArgument}, ListCase{"1|a", {}, kInvalidArgument},
                       ListCase{"1|2147483648|x", {}, kOutOfRange}, ListCase{"x|2147483648", {}, kInvalidArgument},
@@ -87,6 +93,8 @@ TEST(IntegerPairText, SplitsAtTheFirstColonOrReadsTheWholeTextTwice) {
         {"30000:1001", {30000, 1001}, kNothingThrown},
         {"120:1", {120, 1}, kNothingThrown},
         {"16:9:1", {16, 9}, kNothingThrown},
+        {"16x:9", {16, 9}, kNothingThrown},  // the first half's rest is skipped up to the colon
+        {"1|2:3", {1, 3}, kNothingThrown},
         {"25", {25, 25}, kNothingThrown},
         {" 4 : 3", {4, 3}, kNothingThrown},
         {"-1:-2", {-1, -2}, kNothingThrown},

@@ -12,9 +12,19 @@ constexpr char lowerAscii(char c) noexcept {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// lowerAscii of every byte: one load a byte for loops that lower as they compare.
+struct LowerAsciiTable {
+    char lowered[256] = {};
+    constexpr LowerAsciiTable() {
+        for (int byte = 0; byte < 256; ++byte) lowered[byte] = lowerAscii(static_cast<char>(byte));
+    }
+    constexpr char operator()(char c) const noexcept { return lowered[static_cast<unsigned char>(c)]; }
+};
+inline constexpr LowerAsciiTable kLowerAscii;
+
 inline std::string loweredAscii(std::string_view text) {
     std::string copy(text);
-    for (char& c : copy) c = lowerAscii(c);
+    for (char& c : copy) c = kLowerAscii(c);
     return copy;
 }
 

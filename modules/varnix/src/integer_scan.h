@@ -31,21 +31,72 @@ inline int digitValue(char c) noexcept {
     return letter < 26 ? static_cast<int>(letter) + 10 : 99;
 }
 
+inline constexpr uint32_t kMagnitudeLimit = uint32_t{1} << 31;  // the magnitude of INT32_MIN
+
+// The value and range of a scan from its sign and the magnitude of its digits
+// (at most kMagnitudeLimit, or beyond it).
+inline void setScanValue(IntegerScan& scan, bool negative, uint32_t magnitude, bool beyondLimit) noexcept {
+    constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min();
+    constexpr int64_t kMax32 = std::numeric_limits<int32_t>::max();
+    if (!beyondLimit && magnitude < kMagnitudeLimit) {
+        scan.value = negative ? -int64_t{magnitude} : int64_t{magnitude};
+        return;
+    }
+    // 2^31 is in range only as INT32_MIN; anything larger is out of range for either sign.
+    scan.outOfRange = beyondLimit || !negative;
+    scan.value = negative ? kMin32 : kMax32;
+}
+
+// Leading white space and an optional sign; returns where the digits start.
+inline const char* skipSpaceAndSign(const char* at, const char* end, bool& negative) noexcept {
+    while (at != end && isCSpace(*at)) ++at;
+    negative = false;
+    if (at != end && (*at == '+' || *at == '-')) negative = *at++ == '-';
+    return at;
+}
+
+// scanInteger in base 10, the base of every stream parameter and of `rank`. Nine
+// decimal digits stay below 2^31, so the first nine are summed without a check.
+inline IntegerScan scanDecimal(std::string_view text) noexcept {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    bool negative;
+    const char* const digits = skipSpaceAndSign(begin, end, negative);
+    const char* at = digits;
+    const char* const checkedFrom = end - digits > 9 ? digits + 9 : end;
+    uint32_t magnitude = 0;
+    unsigned digit;
+    while (at != checkedFrom && (digit = static_cast<unsigned char>(*at) - unsigned{'0'}) < 10) {
+        magnitude = magnitude * 10 + digit;
+        ++at;
+    }
+    bool beyondLimit = false;
+    if (at == checkedFrom) {
+        for (; at != end && (digit = static_cast<unsigned char>(*at) - unsigned{'0'}) < 10; ++at) {
+            if (beyondLimit) continue;  // past 2^31 the digits are only skipped
+            const uint64_t next = uint64_t{magnitude} * 10 + digit;
+            beyondLimit = next > kMagnitudeLimit;
+            if (!beyondLimit) magnitude = static_cast<uint32_t>(next);
+        }
+    }
+    IntegerScan scan;
+    scan.anyDigit = at != digits;
+    scan.end = static_cast<std::size_t>(at - begin);
+    setScanValue(scan, negative, magnitude, beyondLimit);
+    return scan;
+}
+
 // Leading white space, an optional sign, in base 16 an optional "0x"/"0X" before a
 // hexadecimal digit, then the digits of `base`.
 // The digits are summed in 32 bits (64-bit arithmetic costs several instructions a
 // digit on 32-bit Windows): a magnitude past 2^31 is out of range for either sign,
 // so from there on the digits are only skipped.
 inline IntegerScan scanInteger(std::string_view text, int base) noexcept {
-    constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min();
-    constexpr int64_t kMax32 = std::numeric_limits<int32_t>::max();
-    constexpr uint32_t kMagnitudeLimit = uint32_t{1} << 31;  // the magnitude of kMin32
+    if (base == 10) return scanDecimal(text);
     const char* const begin = text.data();
     const char* const end = begin + text.size();
-    const char* at = begin;
-    while (at != end && isCSpace(*at)) ++at;
-    bool negative = false;
-    if (at != end && (*at == '+' || *at == '-')) negative = *at++ == '-';
+    bool negative;
+    const char* at = skipSpaceAndSign(begin, end, negative);
     if (base == 16 && end - at >= 3 && at[0] == '0' && (at[1] | 0x20) == 'x' && digitValue(at[2]) < 16) at += 2;
     const char* const digits = at;
     const auto radix = static_cast<uint32_t>(base);
@@ -64,11 +115,8 @@ inline IntegerScan scanInteger(std::string_view text, int base) noexcept {
     }
     IntegerScan scan;
     scan.anyDigit = at != digits;
-    const int64_t value = beyondLimit ? (negative ? kMin32 - 1 : kMax32 + 1)
-                                      : (negative ? -int64_t{magnitude} : int64_t{magnitude});
-    scan.outOfRange = value < kMin32 || value > kMax32;
-    scan.value = value < kMin32 ? kMin32 : value > kMax32 ? kMax32 : value;
     scan.end = static_cast<std::size_t>(at - begin);
+    setScanValue(scan, negative, magnitude, beyondLimit);
     return scan;
 }
 

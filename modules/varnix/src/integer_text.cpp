@@ -13,11 +13,9 @@ int32_t clamped(const IntegerScan& scan) noexcept {
 
 }  // namespace
 
-int32_t parseDecimalInt(std::string_view text) {
-    const IntegerScan scan = scanInteger(text, 10);
+void throwDecimalFailure(const IntegerScan& scan) {
     if (!scan.anyDigit) throw std::invalid_argument(decimalFailure(scan));
-    if (scan.outOfRange) throw std::out_of_range(decimalFailure(scan));
-    return static_cast<int32_t>(scan.value);
+    throw std::out_of_range(decimalFailure(scan));
 }
 
 const char* decimalFailure(const IntegerScan& scan) noexcept {
@@ -26,15 +24,17 @@ const char* decimalFailure(const IntegerScan& scan) noexcept {
     return nullptr;
 }
 
+// The halves of pairHalves, read without cutting the text first: the scan of the
+// whole text stops at or before the first ':' (no space, sign or digit), so it
+// reads what the scan of the first half reads.
 IntegerPair parseIntegerPair(std::string_view text) {
-    const PairHalves halves = pairHalves(text);
-    if (halves.wholeText) {
-        const int32_t both = parseDecimalInt(text);
-        return {both, both};
-    }
-    const int32_t first = parseDecimalInt(halves.first);
-    const int32_t second = parseDecimalInt(halves.second);
-    return {first, second};
+    const IntegerScan firstScan = scanDecimal(text);
+    const std::size_t colon = firstScan.end == text.size() ? std::string_view::npos
+                              : text[firstScan.end] == ':' ? firstScan.end
+                                                           : text.find(':', firstScan.end);
+    const int32_t first = decimalValue(firstScan);
+    if (colon == std::string_view::npos) return {first, first};
+    return {first, parseDecimalInt(text.substr(colon + 1))};
 }
 
 int32_t parseRank(const char* text) noexcept {
@@ -42,7 +42,7 @@ int32_t parseRank(const char* text) noexcept {
 }
 
 IntegerScan scanRank(std::string_view text) noexcept {
-    return scanInteger(text, 10);
+    return scanDecimal(text);
 }
 
 int32_t parseDefaultPreset(const char* text) noexcept {

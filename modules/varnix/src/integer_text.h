@@ -10,15 +10,26 @@
 
 namespace Varnix {
 
+// Why parseDecimalInt throws on a text with this scan: the exception's text, or
+// null when the text is read.
+const char* decimalFailure(const IntegerScan& scan) noexcept;
+
+// Throws what parseDecimalInt throws for a scan with a failure.
+[[noreturn]] void throwDecimalFailure(const IntegerScan& scan);
+
+// The value parseDecimalInt gives for a text with this scan, or its exception.
+inline int32_t decimalValue(const IntegerScan& scan) {
+    if (!scan.anyDigit || scan.outOfRange) throwDecimalFailure(scan);
+    return static_cast<int32_t>(scan.value);
+}
+
 // Decimal conversion of a stream parameter: leading white space, an optional
 // sign, digits; the rest is ignored. Throws std::invalid_argument("invalid stoi
 // argument") without a digit, std::out_of_range("stoi argument out of range")
 // outside the signed 32-bit range.
-int32_t parseDecimalInt(std::string_view text);
-
-// Why parseDecimalInt throws on a text with this scan: the exception's text, or
-// null when the text is read.
-const char* decimalFailure(const IntegerScan& scan) noexcept;
+inline int32_t parseDecimalInt(std::string_view text) {
+    return decimalValue(scanDecimal(text));
+}
 
 // A "first:second" pair; without a colon both integers come from the whole text.
 struct IntegerPair {
@@ -57,10 +68,22 @@ void forEachListPiece(std::string_view text, TakePiece&& take) {
 
 // The pieces read by parseDecimalInt, handed to `take` in list order as soon as
 // each is read. The first bad piece ends the operation with its exception
-// (readIntegerList keeps the values).
+// (readIntegerList keeps the values). Each piece is scanned in place: the scan
+// stops at or before the next '|' (no space, sign or digit), which is then looked
+// for only when the piece has bytes left after its digits.
 template <class Take>
 void forEachListInteger(std::string_view text, Take&& take) {
-    forEachListPiece(text, [&take](std::string_view piece, std::size_t) { take(parseDecimalInt(piece)); });
+    if (text.empty()) return;
+    std::size_t start = 0;
+    for (;;) {
+        const std::string_view rest = text.substr(start);
+        const IntegerScan scan = scanDecimal(rest);
+        take(decimalValue(scan));
+        const std::size_t bar =
+            scan.end == rest.size() ? std::string_view::npos : rest[scan.end] == '|' ? scan.end : rest.find('|', scan.end);
+        if (bar == std::string_view::npos) return;
+        start += bar + 1;
+    }
 }
 
 // `rank`: as atoi reads it, clamped to 32 bits; no digits give 0.

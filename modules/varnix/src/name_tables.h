@@ -74,22 +74,24 @@ static_assert(isSearchableTable(kCodecNames), "every codec name needs a byte or 
 static_assert(isSearchableTable(kMediaFormatNames),
               "every format name needs a byte or more, no capitals, an id of its own");
 
-// The first entry of `Table` whose name occurs anywhere in `lowered`, or null: at
-// each position only the entries whose name starts with the byte there are tried,
-// and only those before the best entry found so far.
+// The first entry of `Table` whose name occurs anywhere in `text` lowered by
+// lowerAscii (kLowerAscii), or null: at each position only the entries whose name starts with
+// the lowered byte there are tried, and only those before the best entry found so
+// far. The text is lowered byte by byte as it is compared, never copied: the names
+// have no capitals, so this finds what a search of a lowered copy finds.
 template <const auto& Table>
-auto findNameEntry(std::string_view lowered) noexcept -> decltype(&Table[0]) {
+auto findNameEntry(std::string_view text) noexcept -> decltype(&Table[0]) {
     constexpr std::size_t N = std::size(Table);
     static constexpr FirstByteIndex<N> names(Table, [](const auto& entry) { return entry.name; });
     std::size_t best = N;
-    for (std::size_t at = 0; at < lowered.size() && best != 0; ++at) {
-        const std::size_t left = lowered.size() - at;
-        for (unsigned entry = names.first[static_cast<unsigned char>(lowered[at])]; entry != 0 && entry - 1 < best;
-             entry = names.next[entry - 1]) {
+    for (std::size_t at = 0; at < text.size() && best != 0; ++at) {
+        const std::size_t left = text.size() - at;
+        for (unsigned entry = names.first[static_cast<unsigned char>(kLowerAscii(text[at]))];
+             entry != 0 && entry - 1 < best; entry = names.next[entry - 1]) {
             const std::size_t length = names.length[entry - 1];
             const char* name = Table[entry - 1].name;
             std::size_t same = 1;  // the first byte is the one looked up
-            while (same < length && same < left && lowered[at + same] == name[same]) ++same;
+            while (same < length && same < left && kLowerAscii(text[at + same]) == name[same]) ++same;
             if (same == length) {
                 best = entry - 1;
                 break;  // later entries of the chain come after it in the table

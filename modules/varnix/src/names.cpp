@@ -6,26 +6,25 @@
 
 namespace Varnix {
 
+// The warning names the text as it was searched: lowered.
 CodecId parseCodec(std::string_view text) {
-    const std::string name = loweredAscii(text);
-    const NameEntry<CodecId>* entry = findNameEntry<kCodecNames>(name);
-    if (!entry) reportUnknownCodec(name);
+    const NameEntry<CodecId>* entry = findNameEntry<kCodecNames>(text);
+    if (!entry) reportUnknownCodec(loweredAscii(text));
     return entry ? entry->id : CODEC_NONE;
 }
 
 MediaFormatId parseMediaFormat(std::string_view text) {
-    const std::string name = loweredAscii(text);
-    const NameEntry<MediaFormatId>* entry = findNameEntry<kMediaFormatNames>(name);
-    if (!entry) reportUnknownMediaFormat(name);
+    const NameEntry<MediaFormatId>* entry = findNameEntry<kMediaFormatNames>(text);
+    if (!entry) reportUnknownMediaFormat(loweredAscii(text));
     return entry ? entry->id : FORMAT_NONE;
 }
 
 const NameEntry<CodecId>* codecEntryFor(std::string_view text) {
-    return findNameEntry<kCodecNames>(loweredAscii(text));
+    return findNameEntry<kCodecNames>(text);
 }
 
 const NameEntry<MediaFormatId>* mediaFormatEntryFor(std::string_view text) {
-    return findNameEntry<kMediaFormatNames>(loweredAscii(text));
+    return findNameEntry<kMediaFormatNames>(text);
 }
 
 }  // namespace Varnix

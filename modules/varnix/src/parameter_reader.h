@@ -18,8 +18,10 @@ inline void writeInteger(Kestrin::IDictionary* dictionary, const StreamParameter
     writeItem(dictionary, parameter.key, itemTypeOf(parameter.conversion), &value, sizeof value);
 }
 
-// Converts first, so a text that cannot be read creates no item.
-inline void readParameter(const StreamParameter& parameter, std::string_view text, Kestrin::IDictionary* dictionary) {
+// Converts first, so a text that cannot be read creates no item. Always inlined
+// into the stream reader's loop, where g++ would call it: the call with its
+// register saves cost about 25 instructions a parameter.
+[[gnu::always_inline]] inline void readParameter(const StreamParameter& parameter, std::string_view text, Kestrin::IDictionary* dictionary) {
     switch (parameter.conversion) {
         case Conversion::CodecName:
             writeInteger(dictionary, parameter, parseCodec(text));

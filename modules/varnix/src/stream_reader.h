@@ -30,20 +30,22 @@ std::size_t entryNamed(const char* name, const StreamParameter (&vocabulary)[N],
     return N;
 }
 
-// For each parameter, the first child of `stream` with its name, as child(key) would
-// find it, gathered in one walk over the children instead of one walk per parameter.
+// For each parameter, the first child of `stream` with its name (null for none), as
+// child(key) would find it, gathered in one walk over the children instead of one
+// walk per parameter. Kept as the parser's node pointers: making and testing an
+// empty pugi::xml_node are calls into the parser's library, a pointer's are not.
 template <const auto& Vocabulary, class Walk>
 auto firstChildrenNamed(const pugi::xml_node& stream, Walk& walk) {
     constexpr std::size_t N = std::size(Vocabulary);
     static constexpr FirstByteIndex<N> keys(Vocabulary, [](const StreamParameter& entry) { return entry.key; });
-    std::array<pugi::xml_node, N> found{};
+    std::array<pugi::xml_node_struct*, N> found{};
     for (pugi::xml_node child = stream.first_child(); child; child = child.next_sibling()) {
         const std::size_t i = entryNamed(child.name(), Vocabulary, keys);
         if (i != N) {
             if (!found[i]) {
-                found[i] = child;
+                found[i] = child.internal_object();
             } else {
-                walk.parameterRepeated(child, found[i]);
+                walk.parameterRepeated(child, pugi::xml_node(found[i]));
             }
         }
         walk.streamChildSeen(child, i != N);
@@ -59,16 +61,17 @@ void readParameters(const pugi::xml_node& stream, Kestrin::IDictionary* dictiona
     const auto elements = firstChildrenNamed<Vocabulary>(stream, walk);
     for (std::size_t i = 0; i < elements.size(); ++i) {
         if (!elements[i]) continue;
-        const char* text = elements[i].child_value();
+        const pugi::xml_node element(elements[i]);
+        const char* text = element.child_value();
         if (*text == '\0') {
-            walk.parameterWithoutText(elements[i]);
+            walk.parameterWithoutText(element);
             continue;
         }
         const std::string_view value(text, std::strlen(text));
         // The observed walk stores only while the load has not failed, and reports
         // a failing value instead of ending the walk with it.
         if constexpr (Walk::observed) {
-            walk.parameterRead(Vocabulary[i], elements[i], value, dictionary, kind, selected);
+            walk.parameterRead(Vocabulary[i], element, value, dictionary, kind, selected);
         } else {
             readParameter(Vocabulary[i], value, dictionary);
         }
