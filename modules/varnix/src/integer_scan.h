@@ -47,6 +47,16 @@ inline void setScanValue(IntegerScan& scan, bool negative, uint32_t magnitude, b
     scan.value = negative ? kMin32 : kMax32;
 }
 
+// The scan of the text from `begin`, whose digits ran from `digits` to `at`.
+inline IntegerScan finishedScan(const char* begin, const char* digits, const char* at, bool negative,
+                                uint32_t magnitude, bool beyondLimit) noexcept {
+    IntegerScan scan;
+    scan.anyDigit = at != digits;
+    scan.end = static_cast<std::size_t>(at - begin);
+    setScanValue(scan, negative, magnitude, beyondLimit);
+    return scan;
+}
+
 // Leading white space and an optional sign; returns where the digits start.
 inline const char* skipSpaceAndSign(const char* at, const char* end, bool& negative) noexcept {
     while (at != end && isCSpace(*at)) ++at;
@@ -79,11 +89,7 @@ inline IntegerScan scanDecimal(std::string_view text) noexcept {
             if (!beyondLimit) magnitude = static_cast<uint32_t>(next);
         }
     }
-    IntegerScan scan;
-    scan.anyDigit = at != digits;
-    scan.end = static_cast<std::size_t>(at - begin);
-    setScanValue(scan, negative, magnitude, beyondLimit);
-    return scan;
+    return finishedScan(begin, digits, at, negative, magnitude, beyondLimit);
 }
 
 // Leading white space, an optional sign, in base 16 an optional "0x"/"0X" before a
@@ -113,11 +119,7 @@ inline IntegerScan scanInteger(std::string_view text, int base) noexcept {
             if (!beyondLimit) magnitude = static_cast<uint32_t>(next);
         }
     }
-    IntegerScan scan;
-    scan.anyDigit = at != digits;
-    scan.end = static_cast<std::size_t>(at - begin);
-    setScanValue(scan, negative, magnitude, beyondLimit);
-    return scan;
+    return finishedScan(begin, digits, at, negative, magnitude, beyondLimit);
 }
 
 // The base of a `defaultPreset` text: 16 when "0x"/"0X" follows the leading

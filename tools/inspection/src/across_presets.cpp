@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "finding_list.h"
@@ -19,32 +20,38 @@ void extendOutline(std::vector<PresetOutline>& outline, std::size_t listEnd) {
     }
 }
 
-void checkDuplicateIds(const std::vector<PresetOutline>& outline, FindingList& findings) {
+// Calls `repeated(preset, first)` for each preset whose non-empty `key` an earlier preset has.
+template <typename Key, typename Repeated>
+void forEachRepeat(const std::vector<PresetOutline>& outline, Key key, Repeated repeated) {
     std::unordered_map<std::string_view, const PresetOutline*> first;
     for (const PresetOutline& preset : outline) {
-        if (preset.id.empty()) continue;
-        const auto [earlier, added] = first.emplace(preset.id, &preset);
-        if (added) continue;
-        const PresetOutline& other = *earlier->second;
-        findings.add("duplicate-id", preset.idRange,
-                     "id " + Text::quotedValue(preset.id) + " is used again: preset " + std::to_string(other.index) + " (" +
-                         placeMarker(other.idRange.begin) + ") has it too",
-                     RelatedPlace{other.idRange, "the id of preset " + std::to_string(other.index)});
+        const std::string_view value = key(preset);
+        if (value.empty()) continue;
+        const auto [earlier, added] = first.emplace(value, &preset);
+        if (!added) repeated(preset, *earlier->second);
     }
 }
 
+void checkDuplicateIds(const std::vector<PresetOutline>& outline, FindingList& findings) {
+    forEachRepeat(
+        outline, [](const PresetOutline& preset) -> std::string_view { return preset.id; },
+        [&findings](const PresetOutline& preset, const PresetOutline& other) {
+            findings.add("duplicate-id", preset.idRange,
+                         "id " + Text::quotedValue(preset.id) + " is used again: preset " + std::to_string(other.index) +
+                             " (" + placeMarker(other.idRange.begin) + ") has it too",
+                         RelatedPlace{other.idRange, "the id of preset " + std::to_string(other.index)});
+        });
+}
+
 void checkDuplicateNames(const std::vector<PresetOutline>& outline, FindingList& findings) {
-    std::unordered_map<std::string_view, const PresetOutline*> first;
-    for (const PresetOutline& preset : outline) {
-        if (preset.name.empty()) continue;
-        const auto [earlier, added] = first.emplace(preset.name, &preset);
-        if (added) continue;
-        const PresetOutline& other = *earlier->second;
-        findings.add("duplicate-name", preset.nameRange,
-                     "name " + Text::quotedValue(preset.name) + " is used again: preset " + std::to_string(other.index) +
-                         " (" + placeMarker(other.nameRange.begin) +
-                         ") has it too, and the host's menu cannot tell the two apart");
-    }
+    forEachRepeat(
+        outline, [](const PresetOutline& preset) -> std::string_view { return preset.name; },
+        [&findings](const PresetOutline& preset, const PresetOutline& other) {
+            findings.add("duplicate-name", preset.nameRange,
+                         "name " + Text::quotedValue(preset.name) + " is used again: preset " +
+                             std::to_string(other.index) + " (" + placeMarker(other.nameRange.begin) +
+                             ") has it too, and the host's menu cannot tell the two apart");
+        });
 }
 
 void checkDefaultPreset(std::size_t presets, const CollectionFacts& facts, FindingList& findings) {
