@@ -13,6 +13,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 deps="$root/.deps"
 # shellcheck source=lib/apt_sources.sh
 source "$root/scripts/lib/apt_sources.sh"
+# shellcheck source=lib/vscode_deps.sh
+source "$root/scripts/lib/vscode_deps.sh"
 
 packages=(
   build-essential cmake ninja-build pkg-config dpkg-dev
@@ -21,6 +23,9 @@ packages=(
   valgrind libxml2-utils trang python3 python3-jsonschema nlohmann-json3-dev neovim
   gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386 zip diffoscope-minimal osslsigncode openssl
+  # The VS Code extension's tests: code-server's native modules, its file
+  # search, and the browser that shows its workbench.
+  libkrb5-dev libx11-dev libxkbfile-dev libsecret-1-dev ripgrep chromium
 )
 
 as_root() {
@@ -62,6 +67,8 @@ main() {
   fetch_debian_sources pugixml src/pugixml.cpp libpugixml-dev
   fetch_debian_sources benchmark include/benchmark/benchmark.h libbenchmark-dev
   install_sarif_validator
+  install_vscode_extension_packages
+  install_code_server
   prepare_wine
 }
 
