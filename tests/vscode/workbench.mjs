@@ -174,28 +174,27 @@ export class Workbench {
     }
   }
 
-  async command(title) {
-    await this.keys('F1');
+  // Opens the quick input with `chord`, types `text` and, when the list's
+  // chosen row holds `choice`, takes it with Enter.
+  async quickInput(chord, text, choice) {
+    await this.keys(chord);
     const input = await this.page.waitForSelector('.quick-input-widget input', { visible: true });
-    await input.type(title);
-    await this.firstChoiceIs(title);
+    await input.type(text);
+    if (choice) {
+      await this.page.waitForFunction(
+        (wanted) => document.querySelector('.quick-input-list .monaco-list-row.focused')?.textContent.includes(wanted),
+        {}, choice);
+    }
     await this.keys('Enter');
     await this.page.waitForSelector('.quick-input-widget', { hidden: true });
   }
 
-  // Waits until the quick input's chosen row is the one named, for Enter.
-  async firstChoiceIs(wanted) {
-    await this.page.waitForFunction(
-      (text) => document.querySelector('.quick-input-list .monaco-list-row.focused')?.textContent.includes(text),
-      {}, wanted);
+  async command(title) {
+    await this.quickInput('F1', title, title);
   }
 
   async openFile(name) {
-    await this.keys('Control+p');
-    const input = await this.page.waitForSelector('.quick-input-widget input', { visible: true });
-    await input.type(name);
-    await this.firstChoiceIs(name);
-    await this.keys('Enter');
+    await this.quickInput('Control+p', name, name);
     await this.page.waitForFunction(
       (wanted) => document.querySelector('.tabs-container .tab.active')?.textContent.includes(wanted),
       {}, name);
@@ -210,11 +209,7 @@ export class Workbench {
 
   // The cursor to LINE:COLUMN (1-based) of the active editor.
   async goTo(line, column) {
-    await this.keys('Control+g');
-    const input = await this.page.waitForSelector('.quick-input-widget input', { visible: true });
-    await input.type(`${line}:${column}`);
-    await this.keys('Enter');
-    await this.page.waitForSelector('.quick-input-widget', { hidden: true });
+    await this.quickInput('Control+g', `${line}:${column}`);
   }
 
   // The rows of the Problems panel, as text, once `ready` holds for them.
