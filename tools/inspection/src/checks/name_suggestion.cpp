@@ -1,4 +1,4 @@
-#include "name_suggestion.h"
+#include "checks/name_suggestion.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "host_readback.h"
+#include "core/host_readback.h"
 
 #include <cstring>
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "host_readback.h"
+#include "core/host_readback.h"
 #include "varnix/kestrin/object_ptr.h"
-#include "finding_list.h"
-#include "load_checks.h"
-#include "place_markers.h"
-#include "raw_inspection.h"
-#include "suppressions.h"
+#include "registry/finding_list.h"
+#include "core/load_checks.h"
+#include "placement/place_markers.h"
+#include "core/raw_inspection.h"
+#include "settings/suppressions.h"
 #include "varnix_observed/load_model.h"
 
 namespace Varnix::Inspection {

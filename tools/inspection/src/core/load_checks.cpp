@@ -1,18 +1,18 @@
-#include "load_checks.h"
+#include "core/load_checks.h"
 
 #include <cstring>
 
 #include "ascii_text.h"
-#include "encoding_checks.h"
-#include "entity_references.h"
-#include "intended_kind.h"
-#include "name_suggestion.h"
-#include "place_markers.h"
+#include "checks/document/encoding_checks.h"
+#include "scanners/entity_references.h"
+#include "checks/preset/intended_kind.h"
+#include "checks/name_suggestion.h"
+#include "placement/place_markers.h"
 #include "varnix_text/terminal_text.h"
-#include "tag_scan.h"
-#include "utf8_copy.h"
-#include "value_checks.h"
-#include "value_text_checks.h"
+#include "scanners/tag_scan.h"
+#include "scanners/utf8_copy.h"
+#include "checks/value/value_checks.h"
+#include "checks/value/value_text_checks.h"
 #include "varnix_inspection/value_display.h"
 #include "varnix_observed/load_model.h"
 

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "across_presets.h"
-#include "collection_checks.h"
-#include "finding_list.h"
+#include "checks/across_presets/across_presets.h"
+#include "checks/preset/collection_checks.h"
+#include "registry/finding_list.h"
 #include "varnix_inspection/inspection.h"
-#include "source_map.h"
+#include "placement/source_map.h"
 #include "varnix_observed/load_observer.h"
 
 namespace Varnix::Inspection {

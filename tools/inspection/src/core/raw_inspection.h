@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "across_presets.h"
+#include "checks/across_presets/across_presets.h"
 #include "varnix_inspection/inspection.h"
 
 namespace Varnix::Inspection {

@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "source_encoding.h"
+#include "placement/source_encoding.h"
 
 namespace Varnix::Inspection {
 namespace {

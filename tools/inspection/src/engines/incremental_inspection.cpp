@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "place_markers.h"
-#include "raw_inspection.h"
+#include "placement/place_markers.h"
+#include "core/raw_inspection.h"
 
 namespace Varnix::Inspection {
 namespace {

@@ -1,4 +1,4 @@
-#include "place_markers.h"
+#include "placement/place_markers.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "source_encoding.h"
+#include "placement/source_encoding.h"
 
 #include <cstdint>
 

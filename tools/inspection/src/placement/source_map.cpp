@@ -1,4 +1,4 @@
-#include "source_map.h"
+#include "placement/source_map.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "finding_list.h"
+#include "registry/finding_list.h"
 
 namespace Varnix::Inspection {
 

@@ -1,4 +1,4 @@
-#include "entity_references.h"
+#include "scanners/entity_references.h"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "tag_scan.h"
+#include "scanners/tag_scan.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "utf8_copy.h"
+#include "scanners/utf8_copy.h"
 
 #include <cstdint>
 

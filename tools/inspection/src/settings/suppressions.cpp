@@ -1,10 +1,10 @@
-#include "suppressions.h"
+#include "settings/suppressions.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "tag_scan.h"
+#include "scanners/tag_scan.h"
 
 namespace Varnix::Inspection {
 namespace {

@@ -1,12 +1,12 @@
-#include "across_presets.h"
+#include "checks/across_presets/across_presets.h"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
-#include "finding_list.h"
-#include "place_markers.h"
+#include "registry/finding_list.h"
+#include "placement/place_markers.h"
 #include "varnix_text/terminal_text.h"
 
 namespace Varnix::Inspection {

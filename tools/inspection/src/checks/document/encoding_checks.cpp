@@ -1,4 +1,4 @@
-#include "encoding_checks.h"
+#include "checks/document/encoding_checks.h"
 
 #include <optional>
 #include <string>
@@ -6,7 +6,7 @@
 #include "varnix_text/hex_digits.h"
 #include "varnix_text/utf8.h"
 #include "varnix_text/terminal_text.h"
-#include "utf8_copy.h"
+#include "scanners/utf8_copy.h"
 
 namespace Varnix::Inspection {
 namespace {

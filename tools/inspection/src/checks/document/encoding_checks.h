@@ -5,7 +5,7 @@
 #include <pugixml.hpp>
 #include <string_view>
 
-#include "finding_list.h"
+#include "registry/finding_list.h"
 
 namespace Varnix::Inspection {
 

@@ -1,7 +1,7 @@
-#include "collection_checks.h"
+#include "checks/preset/collection_checks.h"
 
 #include "ascii_text.h"
-#include "name_suggestion.h"
+#include "checks/name_suggestion.h"
 #include "varnix_text/terminal_text.h"
 #include "varnix_observed/load_model.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "finding_list.h"
+#include "registry/finding_list.h"
 #include "varnix_observed/load_observer.h"
 
 namespace Varnix::Inspection {

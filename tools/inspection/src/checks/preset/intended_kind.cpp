@@ -1,4 +1,4 @@
-#include "intended_kind.h"
+#include "checks/preset/intended_kind.h"
 
 #include <string>
 

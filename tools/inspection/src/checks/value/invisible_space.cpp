@@ -1,4 +1,4 @@
-#include "invisible_space.h"
+#include "checks/value/invisible_space.h"
 
 #include "varnix_text/utf8.h"
 #include "varnix_observed/load_model.h"

@@ -1,11 +1,11 @@
-#include "value_checks.h"
+#include "checks/value/value_checks.h"
 
 #include "ascii_text.h"
-#include "invisible_space.h"
-#include "name_suggestion.h"
+#include "checks/value/invisible_space.h"
+#include "checks/name_suggestion.h"
 #include "varnix_text/hex_digits.h"
 #include "varnix_text/terminal_text.h"
-#include "value_suggestions.h"
+#include "checks/value/value_suggestions.h"
 
 namespace Varnix::Inspection {
 namespace {

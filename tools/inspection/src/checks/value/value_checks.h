@@ -2,7 +2,7 @@
 // compared with how it is written.
 #pragma once
 
-#include "finding_list.h"
+#include "registry/finding_list.h"
 #include "varnix_observed/load_observer.h"
 
 namespace Varnix::Inspection {

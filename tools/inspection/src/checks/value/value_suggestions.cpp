@@ -1,11 +1,11 @@
-#include "value_suggestions.h"
+#include "checks/value/value_suggestions.h"
 
 #include <cstdint>
 #include <limits>
 #include <numeric>
 
 #include "ascii_text.h"
-#include "name_suggestion.h"
+#include "checks/name_suggestion.h"
 #include "varnix/names.h"
 
 namespace Varnix::Inspection {

@@ -1,9 +1,9 @@
-#include "value_text_checks.h"
+#include "checks/value/value_text_checks.h"
 
-#include "entity_references.h"
+#include "scanners/entity_references.h"
 #include "varnix_text/terminal_text.h"
-#include "utf8_copy.h"
-#include "value_checks.h"
+#include "scanners/utf8_copy.h"
+#include "checks/value/value_checks.h"
 
 namespace Varnix::Inspection {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "finding_list.h"
-#include "source_map.h"
+#include "registry/finding_list.h"
+#include "placement/source_map.h"
 #include "varnix_observed/load_observer.h"
 
 namespace Varnix::Inspection {
