@@ -61,7 +61,7 @@ struct PresetOutline {
     TextRange range;      // the preset's node
     TextRange nameRange;  // its name attribute's value; the node's start when it has none
     std::string id;       // its id attribute's text; empty when it has none
-    TextRange idRange;    // that text's place
+    TextRange idRange;    // that text's place; the node's start when it has none
 };
 
 // What the host reads back, through the host services, after the load.
