@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "edit_composition.h"
+#include "engines/edit_composition.h"
 #include "varnix_inspection/fix_engine.h"
 
 using Varnix::Inspection::fixDocument;
