@@ -662,7 +662,7 @@ class Configuration(ServerTest):
                 uri = "file://" + urllib.parse.quote(os.path.join(folder, "a.xml"))
                 server.open(uri, MISTAKES)
                 codes = [d["code"] for d in server.diagnostics_for(uri)["diagnostics"]]
-                self.assertEqual(codes, ["configuration", "partial-number"])
+                self.assertEqual(codes, ["broken-configuration", "partial-number"])
                 self.assertEqual(server.stop(), 0)
 
     def test_a_wrong_setting_is_refused_and_said(self):

@@ -188,7 +188,7 @@ void applyConfiguration(const Configuration& configuration, Inspection& inspecti
                                   [&configuration, loadFailed](Finding& finding) {
                                       // Why the load fails is told whatever the settings say.
                                       if (loadFailed && finding.failsLoad) return false;
-                                      const auto setting = configuration.checks.find(finding.check);
+                                      const auto setting = configuration.checks.find(std::string_view(checkName(finding.check)));
                                       if (setting == configuration.checks.end()) return false;
                                       if (!setting->second) return true;
                                       finding.severity = *setting->second;
