@@ -13,6 +13,7 @@
 
 #include "varnix/kestrin/dictionary.h"
 #include "varnix/kestrin/logger.h"
+#include "varnix_inspection/check_registry.h"
 #include "varnix_inspection/line_index.h"
 
 namespace Varnix::Inspection {
@@ -22,11 +23,6 @@ struct TextRange {
     std::size_t begin = 0;
     std::size_t end = 0;
 };
-
-enum class Severity { error, warning, note };
-const char* severityName(Severity severity) noexcept;
-// "error", "warning", "note"; none for another word.
-std::optional<Severity> severityNamed(std::string_view name) noexcept;
 
 // A suggestion as a replacement of a range of the text.
 struct Fix {
@@ -42,7 +38,7 @@ struct RelatedPlace {
 };
 
 struct Finding {
-    std::string check;  // the check's name, e.g. "partial-number"
+    CheckId check = CheckId::loadFailed;
     Severity severity = Severity::warning;
     std::string message;
     TextRange range;
@@ -65,7 +61,7 @@ struct PresetOutline {
     TextRange range;      // the preset's node
     TextRange nameRange;  // its name attribute's value; the node's start when it has none
     std::string id;       // its id attribute's text; empty when it has none
-    TextRange idRange;    // that text's place
+    TextRange idRange;    // that text's place; the node's start when it has none
 };
 
 // What the host reads back, through the host services, after the load.
@@ -122,6 +118,8 @@ struct Inspection {
     LineIndex lines;  // of `text`, built once
 };
 
+class HostReadback;
+
 struct InspectOptions {
     std::string name = "-";  // the name the library's records give the document
     bool hostView = true;    // read back header and hostPresets after the load
@@ -130,20 +128,13 @@ struct InspectOptions {
     // The bytes are UTF-8 text whatever their declaration says (an editor's
     // buffer), not a file's bytes read as the host reads them.
     bool unicodeText = false;
+    // How the records and the host's values are read back (host_readback.h);
+    // null: from the stand-in Kestrin the tools run with.
+    const HostReadback* host = nullptr;
 };
 
-// Any bytes are accepted; only memory running out throws (std::bad_alloc). Not
-// for two threads at once: the library's records are captured
-// through the host's one process-wide log sink.
+// Any bytes are accepted; only memory running out throws (std::bad_alloc). Two
+// threads may inspect at once: each gets the records written on its own thread.
 Inspection inspectDocument(std::string_view bytes, const InspectOptions& options = {});
-
-// Every check, in the order --help lists them.
-struct CheckInfo {
-    const char* name;
-    Severity severity;
-    const char* summary;  // one sentence: what it finds
-};
-const std::vector<CheckInfo>& checkCatalog();
-const CheckInfo* findCheck(std::string_view name) noexcept;
 
 }  // namespace Varnix::Inspection
