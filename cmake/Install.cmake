@@ -117,6 +117,7 @@ install(FILES
   "${PROJECT_SOURCE_DIR}/docs/inspect.md"
   "${PROJECT_SOURCE_DIR}/docs/editors.md"
   DESTINATION "${VARNIX_DOC_DIR}")
+install(FILES "${PROJECT_SOURCE_DIR}/docs/images/vscode-extension.png" DESTINATION "${VARNIX_DOC_DIR}/images")
 if(TARGET varnix_schema_rnc)
   install(FILES "${VARNIX_SCHEMA_RNC}" DESTINATION "${VARNIX_DOC_DIR}")
 endif()

@@ -61,6 +61,8 @@ if(NOT VARNIX_VSCODE_EXTENSION STREQUAL OFF AND TARGET varnix-language-server AN
       COMMENT "Packing the VS Code extension varnix-presets-${PROJECT_VERSION}.vsix"
       VERBATIM)
     add_custom_target(varnix_vscode_extension ALL DEPENDS "${VARNIX_VSCODE_EXTENSION_FILE}")
+    # The release archive carries it at the top, beside its README.
+    install(FILES "${VARNIX_VSCODE_EXTENSION_FILE}" DESTINATION .)
     message(STATUS "VS Code extension: ${VARNIX_VSCODE_EXTENSION_FILE}")
   endif()
 endif()

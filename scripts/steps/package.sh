@@ -119,6 +119,8 @@ archive_name=$(sed -nE 's/^set\(CPACK_PACKAGE_FILE_NAME "(.*)"\)$/\1/p' "$window
 archive=$(realpath "$windows_build/$archive_name.zip")
 inspect_flag=()
 [ -f "$windows_build/bin/varnix-inspect.exe" ] && inspect_flag=(--inspect)
+# The native build above is there, so the Windows build made the VS Code extension.
+inspect_flag+=(--vscode)
 PUGIXML_HEADER="$root/.deps/pugixml/src/pugixml.hpp" VARNIX_SOURCE_DIR="$root" \
   bash "$checks/check_archive.sh" "${inspect_flag[@]}" "$archive"
 mkdir "$work/archive"

@@ -43,14 +43,16 @@ copy_tree() {
 }
 
 # build_place SOURCES WINDOWS_DIR NATIVE_DIR: the shipped files of both presets,
-# then varnix-inspect of each on the example collection, run from another folder.
+# the native ones first (the Windows archive's VS Code extension bundles the
+# native language server), then varnix-inspect of each on the example
+# collection, run from another folder.
 build_place() {
   local sources=$1 windows=$2 native=$3 options=(-DVARNIX_BUILD_TESTS=OFF -DVARNIX_BUILD_BENCH=OFF)
   (cd "$sources" &&
-    cmake --preset windows -B "$windows" "${options[@]}" >/dev/null &&
-    cmake --build "$windows" --target package -j "$jobs" >/dev/null &&
     cmake --preset native -B "$native" "${options[@]}" >/dev/null &&
-    cmake --build "$native" --target varnix kestrin varnix-inspect -j "$jobs" >/dev/null)
+    cmake --build "$native" --target varnix kestrin varnix-inspect varnix-language-server -j "$jobs" >/dev/null &&
+    cmake --preset windows -B "$windows" "${options[@]}" -DVARNIX_LINUX_BUILD_DIR="$native" >/dev/null &&
+    cmake --build "$windows" --target package -j "$jobs" >/dev/null)
   (cd "$work" &&
     "$native/bin/varnix-inspect" --check "$sources/examples/presets.xml" &&
     wine "$windows/bin/varnix-inspect.exe" --check "$sources/examples/presets.xml") ||

@@ -9,15 +9,19 @@
 # binary, one per name, and varnix.dll's resolves an address inside
 # loadPresetCollection to its function, file and line.
 #
-#   check_archive.sh [--inspect] ARCHIVE.zip
+#   check_archive.sh [--inspect] [--vscode] ARCHIVE.zip
 #     --inspect   varnix-inspect.exe was built, so the archive must carry it
+#     --vscode    the VS Code extension was made, so the archive must carry it,
+#                 with the archive's own Windows tools inside
 set -euo pipefail
 
-usage() { echo "usage: check_archive.sh [--inspect] ARCHIVE.zip" >&2; exit 2; }
+usage() { echo "usage: check_archive.sh [--inspect] [--vscode] ARCHIVE.zip" >&2; exit 2; }
 expect_inspect=0
+expect_vscode=0
 while [ $# -gt 1 ]; do
   case $1 in
     --inspect) expect_inspect=1; shift ;;
+    --vscode) expect_vscode=1; shift ;;
     *) usage ;;
   esac
 done
@@ -176,6 +180,37 @@ for lib in libvarnix.dll.a varnix.lib; do
     echo "$symbols" | grep -qx "__imp__$name" || fail "$lib does not define __imp__$name"
   done
 done
+
+# The VS Code extension at the top, bundling the very tools of tools/ and a
+# Linux build of the server.
+if [ "$expect_vscode" = 1 ]; then
+  vsix=$(find "$top" -maxdepth 1 -name 'varnix-presets-*.vsix' | head -n 1)
+  if [ -z "$vsix" ]; then
+    fail "missing from the archive: the VS Code extension varnix-presets-<version>.vsix"
+  else
+    python3 - "$vsix" "$top/tools" <<'PY' || fail "$(basename "$vsix") does not bundle the archive's tools (above)"
+import os, sys, zipfile
+vsix, tools = sys.argv[1:]
+package = zipfile.ZipFile(vsix)
+names = set(package.namelist())
+problems = []
+for name in ['varnix-language-server.exe', 'varnix-inspect.exe', 'kestrin.dll']:
+    entry = 'extension/server/win32/' + name
+    if entry not in names:
+        problems.append(f'it lacks {entry}')
+    elif package.read(entry) != open(os.path.join(tools, name), 'rb').read():
+        problems.append(f'{entry} is not tools/{name}')
+for entry in ['extension/package.json', 'extension/dist/extension.js', 'extension/LICENSE.txt',
+              'extension/server/linux-x64/bin/varnix-language-server', 'extension/server/linux-x64/lib/libkestrin.so',
+              'extension/schema/preset-collection.xsd']:
+    if entry not in names:
+        problems.append(f'it lacks {entry}')
+for problem in problems:
+    print(f'{os.path.basename(vsix)}: {problem}', file=sys.stderr)
+sys.exit(1 if problems else 0)
+PY
+  fi
+fi
 
 # varnix.dll's PDB in the store belongs to it (the GUID and age of the DLL's
 # CodeView record) and resolves an address inside loadPresetCollection.

@@ -84,6 +84,7 @@ class PresetServer implements vscode.Disposable {
       vscode.window.showErrorMessage(problem);
       return;
     }
+    ensureExecutable(choice.program);
     this.output.appendLine(`Starting ${choice.program} for ${this.known.count} preset collection(s)`);
     const server: ServerOptions = { command: choice.program, args: [] };
     const options: LanguageClientOptions = {
@@ -136,6 +137,23 @@ class PresetServer implements vscode.Disposable {
 
   stopForDeactivate(): Promise<void> {
     return this.stop();
+  }
+}
+
+// A package unpacked without file modes leaves the bundled Linux programs
+// without their execute bit.
+function ensureExecutable(program: string): void {
+  if (process.platform === 'win32') return;
+  try {
+    fs.accessSync(program, fs.constants.X_OK);
+  } catch {
+    try {
+      fs.chmodSync(program, 0o755);
+      const inspector = inspectorBeside(program);
+      if (fs.existsSync(inspector)) fs.chmodSync(inspector, 0o755);
+    } catch {
+      // not ours to change: starting it says why
+    }
   }
 }
 
