@@ -40,6 +40,7 @@ FileFix fixFile(const std::string& path, const Options& options) {
     fix.report.configuration = Varnix::Inspection::configurationFor(path);
     Varnix::Inspection::FixOptions fixOptions;
     fixOptions.configuration = &fix.report.configuration;
+    fixOptions.suggestions = options.fixSuggestions;
     fixOptions.inspect.name = path;
     fixOptions.inspect.hostView = options.mode == OutputMode::Text || options.mode == OutputMode::Json;
     Varnix::Inspection::FixOutcome outcome = Varnix::Inspection::fixDocument(input.bytes, fixOptions);

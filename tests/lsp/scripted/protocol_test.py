@@ -681,6 +681,25 @@ class FixAll(ServerTest):
         self.assertEqual(server.stop(), 0)
 
 
+    def test_only_a_certain_fix_is_preferred_and_fix_all_leaves_suggestions(self):
+        server = self.started()
+        uri = "file:///certainty.xml"
+        text = PRESET_START + ('    <Stream type="video"><Codec>h246</Codec><Width>1,920</Width></Stream>\n'
+                               '  </Preset>\n</PresetCollection>\n')
+        server.open(uri, text)
+        whole = {"start": {"line": 0, "character": 0}, "end": {"line": 99, "character": 0}}
+        answer = server.request("textDocument/codeAction", {"textDocument": {"uri": uri}, "range": whole,
+                                                            "context": {"diagnostics": []}})
+        preferred = {a["diagnostics"][0]["code"]: a["isPreferred"] for a in answer["result"] if a["kind"] == "quickfix"}
+        self.assertEqual(preferred, {"unknown-name": False, "partial-number": True})
+        answer = server.request("textDocument/codeAction", {"textDocument": {"uri": uri}, "range": whole,
+                                                            "context": {"diagnostics": [], "only": ["source.fixAll"]}})
+        (fix_all,) = answer["result"]
+        fixed = fix_all["edit"]["changes"][uri][0]["newText"]
+        self.assertIn("<Width>1920</Width>", fixed)
+        self.assertIn("<Codec>h246</Codec>", fixed)  # a guess is for a person to pick
+        self.assertEqual(server.stop(), 0)
+
     def test_fix_all_is_one_edit_of_every_fix_and_only_when_asked_for(self):
         server = self.started()
         uri = "file:///fix-all.xml"

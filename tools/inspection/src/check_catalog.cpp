@@ -22,6 +22,32 @@ std::optional<Severity> severityNamed(std::string_view name) noexcept {
     return std::nullopt;
 }
 
+const char* certaintyName(Certainty certainty) noexcept {
+    return certainty == Certainty::certain ? "certain" : "suggestion";
+}
+
+const char* checkFixesName(CheckFixes fixes) noexcept {
+    switch (fixes) {
+        case CheckFixes::none: return "none";
+        case CheckFixes::certain: return "certain";
+        case CheckFixes::suggestion: return "suggestion";
+        case CheckFixes::either: return "certain or suggestion";
+    }
+    return "none";
+}
+
+bool allows(CheckFixes fixes, Certainty certainty) noexcept {
+    switch (fixes) {
+        case CheckFixes::none: return false;
+        case CheckFixes::certain: return certainty == Certainty::certain;
+        case CheckFixes::suggestion: return certainty == Certainty::suggestion;
+        case CheckFixes::either: return true;
+    }
+    return false;
+}
+
+// A check's fixes are declared beside its severity: certain ones where the meaning
+// is never in doubt, suggestions where the value meant is a guess.
 const std::vector<CheckInfo>& checkCatalog() {
     static const std::vector<CheckInfo> catalog = {
         {"unreadable-file", Severity::error, "The file cannot be read: missing, a folder, or no permission."},
@@ -33,41 +59,41 @@ const std::vector<CheckInfo>& checkCatalog() {
          "A processing instruction that the loader finds first, by name, in place of the element written after "
          "it: the element's value is lost."},
         {"pair-without-colon", Severity::error,
-         "A FrameRate or DAR without ':': both numbers come from the whole text (\"29.97\" is stored as 29:29)."},
-        {"partial-number", Severity::error, "A number read only partly (\"128k\" as 128, \"1.5\" as 1)."},
+         "A FrameRate or DAR without ':': both numbers come from the whole text (\"29.97\" is stored as 29:29).", CheckFixes::either},
+        {"partial-number", Severity::error, "A number read only partly (\"128k\" as 128, \"1.5\" as 1).", CheckFixes::either},
         {"hex-number", Severity::error,
-         "A hexadecimal number where only decimal is read (rank, stream parameters): \"0x10\" is read as 0."},
+         "A hexadecimal number where only decimal is read (rank, stream parameters): \"0x10\" is read as 0.", CheckFixes::certain},
         {"number-out-of-range", Severity::error, "A header or rank number outside 32 bits: it is clamped."},
-        {"unknown-name", Severity::error, "A codec or format name that matches no table entry: the host gets 0."},
+        {"unknown-name", Severity::error, "A codec or format name that matches no table entry: the host gets 0.", CheckFixes::either},
         {"ignored-parameter", Severity::error,
          "A parameter of the other stream kind, outside the vocabulary, or empty: no item is written."},
         {"stream-type", Severity::error,
-         "A Stream whose type selects no kind: no stream flag, none of its parameters is stored."},
+         "A Stream whose type selects no kind: no stream flag, none of its parameters is stored.", CheckFixes::either},
         {"long-text", Severity::error, "A text longer than its record field: the record keeps only its start."},
         {"cut-utf8", Severity::error, "A cut text whose cut falls inside a multi-byte UTF-8 character."},
         {"empty-preset", Severity::error,
-         "Text, CDATA or a processing instruction in the collection: it becomes a preset with empty fields."},
+         "Text, CDATA or a processing instruction in the collection: it becomes a preset with empty fields.", CheckFixes::certain},
         {"no-collection", Severity::error, "No top-level PresetCollection element: the collection is empty."},
         {"instruction-collection", Severity::error,
          "A top-level <?PresetCollection?> before the element: the presets are read from the instruction, which "
          "has none."},
         {"name-inside-word", Severity::error,
-         "A codec or format name found inside a longer word: the host gets another entry (\"dvd\" is read as dv)."},
+         "A codec or format name found inside a longer word: the host gets another entry (\"dvd\" is read as dv).", CheckFixes::either},
         {"misnamed-element", Severity::error,
          "An element the loader does not read whose name is near one it reads (<stream>, <Mediaformat>): its "
-         "value is lost."},
+         "value is lost.", CheckFixes::either},
         {"misnamed-attribute", Severity::error,
-         "An attribute the loader does not read whose name is near one it reads (Name=): its value is lost."},
+         "An attribute the loader does not read whose name is near one it reads (Name=): its value is lost.", CheckFixes::either},
         {"split-value", Severity::error,
-         "A comment or processing instruction inside a value: only the text before it is read."},
+         "A comment or processing instruction inside a value: only the text before it is read.", CheckFixes::certain},
         {"unexpanded-entity", Severity::error,
          "An entity reference other than XML's five (&eacute;, or one a DTD declares): the loader expands none, "
-         "the host gets the reference as written."},
+         "the host gets the reference as written.", CheckFixes::certain},
         {"utf8-declared-latin1", Severity::error,
-         "UTF-8 bytes in a file declared ISO-8859-1: each is read as two or more other characters."},
+         "UTF-8 bytes in a file declared ISO-8859-1: each is read as two or more other characters.", CheckFixes::certain},
         {"not-utf8", Severity::error,
          "Bytes that are not UTF-8 (Latin-1, Windows-1252) in a file read as UTF-8: the host's texts hold "
-         "invalid bytes."},
+         "invalid bytes.", CheckFixes::certain},
         {"substring-name", Severity::warning,
          "A codec or format name found as a part of a longer text (\"mov,mp4\" is read as mov)."},
         {"repeated-parameter", Severity::warning,
@@ -84,20 +110,20 @@ const std::vector<CheckInfo>& checkCatalog() {
         {"unlisted-category", Severity::warning,
          "A category or defaultCategory that the collection's categories do not list."},
         {"category-case", Severity::warning,
-         "A category or defaultCategory that differs from a listed category only in letter case."},
+         "A category or defaultCategory that differs from a listed category only in letter case.", CheckFixes::certain},
         {"categories-separator", Severity::warning,
-         "A categories list separated by ',' or ';' where the categories are separated by '|'."},
+         "A categories list separated by ',' or ';' where the categories are separated by '|'.", CheckFixes::either},
         {"extension-dot", Severity::warning,
-         "An extension written with a leading dot: the host adds its own, and file names get two."},
+         "An extension written with a leading dot: the host adds its own, and file names get two.", CheckFixes::certain},
         {"bare-ampersand", Severity::warning,
          "An '&' that starts no entity reference: the host gets it as written, but other XML tools reject the "
-         "file."},
+         "file.", CheckFixes::certain},
         {"loose-stream-type", Severity::note,
          "A Stream type that selects its kind only because the word occurs inside a longer text."},
         {"ignored-instruction", Severity::note,
          "A processing instruction the loader passes over, such as an editor's mark: harmless."},
         {"invisible-space", Severity::note,
-         "A no-break or other invisible space after a number: the host gets the number, but it cannot be seen."},
+         "A no-break or other invisible space after a number: the host gets the number, but it cannot be seen.", CheckFixes::certain},
         {"preset-element-name", Severity::note,
          "A child element of PresetCollection not named Preset: it is read as a preset anyway."},
     };

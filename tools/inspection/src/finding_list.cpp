@@ -23,8 +23,8 @@ void FindingList::addLoadFailure(const char* check, TextRange range, std::string
     findings.back().failsLoad = true;
 }
 
-Fix replacementFix(TextRange range, const std::string& replacement) {
-    return Fix{range, replacement, "write " + replacement};
+Fix replacementFix(TextRange range, const std::string& replacement, Certainty certainty) {
+    return Fix{range, replacement, "write " + replacement, certainty};
 }
 
 }  // namespace Varnix::Inspection

@@ -204,7 +204,7 @@ void LoadChecks::presetStarted(int32_t index, const pugi::xml_node& node) {
         // Removing it moves the later presets up by one: not when the default one is among them.
         std::optional<Fix> fix;
         if (node.type() == pugi::node_pcdata && (!facts.hasDefaultPreset || facts.defaultPreset < index)) {
-            fix = Fix{withItsLine(inspection.text, range), "", "remove the stray text"};
+            fix = Fix{withItsLine(inspection.text, range), "", "remove the stray text", Certainty::certain};
         }
         findings.add("empty-preset", range,
                      describe(node) + " becomes preset " + indexMarker(index) +
@@ -255,16 +255,19 @@ void LoadChecks::streamFound(const pugi::xml_node& found, const pugi::xml_attrib
                                                std::string(kAudioTypeWord) + "\" nor \"" + std::string(kVideoTypeWord) + "\"";
         const std::string lower = loweredAscii(text);
         std::optional<std::string> meant;
+        // "Audio" is audio for sure; "auido" is most likely audio.
+        Certainty certainty = Certainty::certain;
         if (lower.find(kAudioTypeWord) != std::string::npos || lower.find(kVideoTypeWord) != std::string::npos) {
             why += " (the test is case-sensitive: write them in lower case)";
             if (lower == kAudioTypeWord || lower == kVideoTypeWord) meant = lower;
         } else if (type) {
             meant = closestName(text, {kAudioTypeWord, kVideoTypeWord});
+            certainty = Certainty::suggestion;
             why += didYouMean(meant);
         }
         std::optional<Fix> fix;
         const TextRange valueRange = type ? map.attributeValueRange(found, type) : range;
-        if (meant && map.holdsExactly(valueRange, text)) fix = replacementFix(valueRange, *meant);
+        if (meant && map.holdsExactly(valueRange, text)) fix = replacementFix(valueRange, *meant, certainty);
         findings.add("stream-type", range,
                      why + ": it selects no stream kind, sets no stream flag, and none of its parameters is stored "
                            "(they are checked as " + kindWord(checkedAs) + " parameters)",
@@ -308,16 +311,23 @@ void LoadChecks::valueRead(const ValueRead& value) {
 
 void LoadChecks::addValueSpan(const ValueRead& value, TextRange range) {
     const bool inHeader = value.field >= RecordField::Version && value.field <= RecordField::DefaultCategory;
-    const std::uint64_t digest = digestOf(value, streamSelected);
-    if (!keepValueTexts) {
-        inspection.values.push_back({range, {}, inHeader ? -1 : presetIndex, digest});
-        return;
+    ValueSpan span;
+    span.range = range;
+    span.presetIndex = inHeader ? -1 : presetIndex;
+    span.digest = digestOf(value, streamSelected);
+    span.key = value.key;
+    span.place = value.stream == StreamKind::Audio   ? HostPlace::audio
+                 : value.stream == StreamKind::Video ? HostPlace::video
+                 : value.field == RecordField::None  ? HostPlace::container
+                                                     : HostPlace::record;
+    span.written = value.stored && (value.stream == StreamKind::None || streamSelected);
+    if (keepValueTexts) {
+        span.hostValue = value.stored ? hostValueOf(value)
+                         : !streamSelected && value.stream != StreamKind::None
+                             ? std::string(value.key) + ": not stored, its Stream selects no kind"
+                             : std::string(value.key) + ": not stored, the load fails";
     }
-    std::string shown = value.stored ? hostValueOf(value)
-                        : !streamSelected && value.stream != StreamKind::None
-                            ? std::string(value.key) + ": not stored, its Stream selects no kind"
-                            : std::string(value.key) + ": not stored, the load fails";
-    inspection.values.push_back({range, std::move(shown), inHeader ? -1 : presetIndex, digest});
+    inspection.values.push_back(std::move(span));
 }
 
 void LoadChecks::checkRepeatedAcrossStreams(const ValueRead& value, TextRange range) {
@@ -402,7 +412,7 @@ void LoadChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
         return;
     }
     if (const std::optional<std::string> meant = closestName(node.name(), namesOf(read))) {
-        reportMisnamed(node, *meant);
+        reportMisnamed(node, *meant, renameCertainty(node.name(), *meant, namesOf(read)));
         return;
     }
     std::string reads;
@@ -414,7 +424,7 @@ void LoadChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
                  describe(node) + " is not read: " + what + reads + didYouMean(closestName(node.name(), namesOf(read))));
 }
 
-void LoadChecks::reportMisnamed(const pugi::xml_node& node, const std::string& meant) {
+void LoadChecks::reportMisnamed(const pugi::xml_node& node, const std::string& meant, Certainty certainty) {
     if (node.parent() == containerWithoutFormat) containerWithoutFormat = pugi::xml_node();
     const std::string_view name = node.name();
     const std::size_t begin = map.nodeBegin(node);
@@ -427,9 +437,9 @@ void LoadChecks::reportMisnamed(const pugi::xml_node& node, const std::string& m
     if (end) {
         const std::size_t nameEnd = begin + 1 + name.size(), closeName = *end + 2;
         fix = Fix{{begin + 1, closeName + name.size()},
-                  meant + inspection.text.substr(nameEnd, closeName - nameEnd) + meant, title};
+                  meant + inspection.text.substr(nameEnd, closeName - nameEnd) + meant, title, certainty};
     } else if (named && !node.first_child()) {
-        fix = Fix{{begin + 1, begin + 1 + name.size()}, meant, title};
+        fix = Fix{{begin + 1, begin + 1 + name.size()}, meant, title, certainty};
     }
     findings.add("misnamed-element", map.nodeRange(node),
                  describe(node) + " is not read, and what it holds is lost" +
@@ -482,7 +492,7 @@ void LoadChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml_a
         if (inspection.text.compare(range.begin, name.size(), name) == 0) {
             fix = Fix{range,
                       *meant + inspection.text.substr(range.begin + name.size(), range.end - range.begin - name.size()),
-                      "rename to " + *meant};
+                      "rename to " + *meant, renameCertainty(name, *meant, namesOf(read))};
         }
         findings.add("misnamed-attribute", range,
                      "attribute " + Text::shortenedLine(name) + " of " + describe(owner) +

@@ -28,11 +28,19 @@ const char* severityName(Severity severity) noexcept;
 // "error", "warning", "note"; none for another word.
 std::optional<Severity> severityNamed(std::string_view name) noexcept;
 
-// A suggestion as a replacement of a range of the text.
+// How sure a fix is of what the author meant. A certain fix is applied without
+// a second look (`--fix`, the editor's fix-all, its preferred quick fix); a
+// suggestion is a guess that a person picks or reviews.
+enum class Certainty { certain, suggestion };
+const char* certaintyName(Certainty certainty) noexcept;  // "certain", "suggestion"
+
+// A replacement of a range of the text.
 struct Fix {
     TextRange range;
     std::string replacement;
     std::string title;  // e.g. "write 30000:1001"
+    Certainty certainty = Certainty::suggestion;
+    bool certain() const noexcept { return certainty == Certainty::certain; }
 };
 
 // Another place a finding's message names ("the first, at line 4, column 7").
@@ -51,12 +59,19 @@ struct Finding {
     bool failsLoad = false;  // what it finds makes the load fail (or would, were it the first)
 };
 
+// Where the host keeps a value: the header's or a preset's record, or one of a
+// preset's dictionaries.
+enum class HostPlace : std::uint8_t { record, container, audio, video };
+
 // What the host gets for the value written at `range` (hover).
 struct ValueSpan {
     TextRange range;
     std::string hostValue;  // "Codec 65540 (ac3)", "FrameRate 29:29", "rank 16"; empty without valueTexts
     int presetIndex = -1;   // -1: the collection's header
     std::uint64_t digest = 0;  // of what the host gets: equal values, equal digests
+    const char* key = "";      // the field or dictionary key: "name", "Bitrate"
+    HostPlace place = HostPlace::record;
+    bool written = false;      // stored for the host (a later value of the same key and place replaces it)
 };
 
 struct PresetOutline {
@@ -137,11 +152,18 @@ struct InspectOptions {
 // through the host's one process-wide log sink.
 Inspection inspectDocument(std::string_view bytes, const InspectOptions& options = {});
 
+// The fixes a check offers: none, only certain ones, only suggestions, or
+// either, depending on the value (the guide says when).
+enum class CheckFixes { none, certain, suggestion, either };
+const char* checkFixesName(CheckFixes fixes) noexcept;  // "none", "certain", "suggestion", "certain or suggestion"
+bool allows(CheckFixes fixes, Certainty certainty) noexcept;
+
 // Every check, in the order --help lists them.
 struct CheckInfo {
     const char* name;
     Severity severity;
     const char* summary;  // one sentence: what it finds
+    CheckFixes fixes = CheckFixes::none;
 };
 const std::vector<CheckInfo>& checkCatalog();
 const CheckInfo* findCheck(std::string_view name) noexcept;
