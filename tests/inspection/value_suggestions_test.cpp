@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "value_suggestions.h"
+#include "checks/value/value_suggestions.h"
 #include "varnix_observed/load_model.h"
 
 using Varnix::NameTable;
