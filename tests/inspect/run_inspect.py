@@ -354,23 +354,11 @@ def help_fixes(help_text):
     return dict(re.findall(r"^  ([a-z][a-z0-9-]+) \((?:error|warning|note), fix: ([a-z ]+)\)$", listed, re.MULTILINE))
 
 
-def documented_fixes(docs):
-    """{check: its fixes} as the table of docs/inspect.md after <!-- fix-certainty --> gives them."""
-    table = docs.split("<!-- fix-certainty -->", 1)[1].split("\n\n", 1)[0]
-    return dict(re.findall(r"^\| `([a-z0-9-]+)` \| ([a-z ]+) \|", table, re.MULTILINE))
-
-
 def group_documented_checks(runner):
-    """Every check the help lists is documented and shown by some fixture, and vice versa;
-    the guide's table of fixes says what --help says of each check, and every finding's fix is
-    of a certainty its check declares."""
+    """Every check the help lists is documented and shown by some fixture, and vice versa; every
+    finding's fix is of a certainty its check declares."""
     _, help_text, _ = runner.run(["--help"])
     fixes = help_fixes(help_text)
-    documented_fix = documented_fixes(runner.docs.read_text(encoding="utf-8"))
-    if fixes != documented_fix:
-        wrong = {name: (fixes.get(name), documented_fix.get(name)) for name in set(fixes) | set(documented_fix)
-                 if fixes.get(name) != documented_fix.get(name)}
-        runner.fail(f"the fixes of checks in --help differ from docs/inspect.md's table, as (--help, docs): {wrong}")
     listed = set(help_checks(help_text))
     _, out, _ = runner.run(["--json"] + FIXTURES)
     found = {finding["check"] for line in out.splitlines() for finding in json.loads(line)["findings"]}

@@ -148,15 +148,15 @@ TEST(FixProperties, ACertainFixChangesOnlyItsOwnValueIntoTheOneItsMessageNames) 
             const Fix& fix = *finding.fix;
             const std::string fixedText = applyEdits(before.text, {{fix.range, fix.replacement}});
             const Inspection after = inspectDocument(fixedText);
-            const std::string what = finding.check + " \"" + fix.title + "\" in " + document;
+            const std::string what = std::string(checkName(finding.check)) + " \"" + fix.title + "\" in " + document;
             ASSERT_TRUE(after.loaded()) << what;
             const TextRange fixedRange{fix.range.begin, fix.range.begin + fix.replacement.size()};
             std::vector<Place> own = placesAt(before, fix.range);
             for (const Place& place : placesAt(after, fixedRange)) own.push_back(place);
-            const int removed = finding.check == "empty-preset" ? presetAt(before, finding.range) : -1;
+            const int removed = finding.check == CheckId::emptyPreset ? presetAt(before, finding.range) : -1;
             // A Stream's type, and a Stream renamed, are about the preset's stream flags
             // and the parameters they make the host get, where it had none.
-            if (finding.check == "stream-type" || fix.title == "rename to <Stream>") {
+            if (finding.check == CheckId::streamType || fix.title == "rename to <Stream>") {
                 own.push_back({presetAt(before, finding.range), HostPlace::record, "streams"});
                 for (const ValueSpan& span : after.values) {
                     const Place place{span.presetIndex, span.place, span.key};

@@ -129,8 +129,8 @@ std::string checkList() {
     std::string out;
     for (const Varnix::Inspection::CheckInfo& check : Varnix::Inspection::checkCatalog()) {
         out += "  " + std::string(check.name) + " (" + Varnix::Inspection::severityName(check.severity);
-        if (check.fixes != Varnix::Inspection::CheckFixes::none) {
-            out += std::string(", fix: ") + Varnix::Inspection::checkFixesName(check.fixes);
+        if (check.fix != Varnix::Inspection::FixCertainty::none) {
+            out += std::string(", fix: ") + Varnix::Inspection::fixCertaintyName(check.fix);
         }
         out += ")\n";
         out += wrapped(check.summary, 68, "      ");

@@ -49,7 +49,7 @@ json ruleOf(const CheckInfo& check, const std::string& documentation) {
             {"help", {{"text", help}}},
             {"helpUri", documentation + "#" + check.name},
             {"defaultConfiguration", {{"level", Varnix::Inspection::severityName(check.severity)}}},
-            {"properties", {{"fixes", Varnix::Inspection::checkFixesName(check.fixes)}}}};
+            {"properties", {{"fixes", Varnix::Inspection::fixCertaintyName(check.fix)}}}};
 }
 
 json rules(const std::string& documentation) {
@@ -67,10 +67,10 @@ std::string checksDocumentationUri() {
                              .generic_u8string());
 }
 
-std::size_t ruleIndex(const std::string& check) {
+std::size_t ruleIndex(Varnix::Inspection::CheckId check) {
     const auto& catalog = Varnix::Inspection::checkCatalog();
     for (std::size_t index = 0; index < catalog.size(); ++index) {
-        if (check == catalog[index].name) return index;
+        if (check == catalog[index].id) return index;
     }
     return 0;
 }
@@ -92,7 +92,7 @@ json locationOf(const std::string& uri, json region) {
 
 json resultOf(const std::string& uri, const Inspection& inspection, const Finding& finding,
              const std::string& fingerprint) {
-    json result = {{"ruleId", finding.check},
+    json result = {{"ruleId", Varnix::Inspection::checkName(finding.check)},
                    {"partialFingerprints", {{kFingerprintKey, fingerprint}}},
                    {"ruleIndex", ruleIndex(finding.check)},
                    {"level", Varnix::Inspection::severityName(finding.severity)},

@@ -65,7 +65,7 @@ CheckCounts countOutside(const Inspection& inspection, const std::vector<TextRan
         const bool inside = std::any_of(edited.begin(), edited.end(), [&finding](TextRange range) {
             return range.begin < finding.range.begin && finding.range.begin < range.end;
         });
-        if (!inside) ++counts[finding.check];
+        if (!inside) ++counts[checkName(finding.check)];
     }
     return counts;
 }
@@ -75,7 +75,8 @@ CheckCounts countByCheck(const Inspection& inspection) {
 }
 
 // Why the fixed document is worse than the one before; empty when it is not.
-// `allowed`: how many findings of each check the fixed document may have. The
+// `allowed`: how many findings of each check the fixed document may have, by the
+// checks' names, so the first check named is the same on every build. The
 // host values are compared whatever checks are on: a check turned off or
 // suppressed hides no change of what the host gets.
 std::string regression(const Inspection& before, const Inspection& after, CheckCounts allowed,
@@ -93,7 +94,7 @@ std::string regression(const Inspection& before, const Inspection& after, CheckC
     if (valuesOutside(before, oldRanges) != valuesOutside(after, newRanges)) {
         return "it would change a value the host gets elsewhere";
     }
-    for (const Finding* finding : fixed) --allowed[finding->check];
+    for (const Finding* finding : fixed) --allowed[checkName(finding->check)];
     for (const auto& [check, count] : countOutside(after, newRanges)) {
         if (count > allowed[check]) return "it would add a finding [" + check + "]";
     }
@@ -180,7 +181,7 @@ bool fixPass(Document& document, const FixOptions& options, FixOutcome& outcome)
         Document trial = inspected(*writtenBytes(current, one, &unwritable), options);
         const std::string why = regression(current.inspection, trial.inspection, allowed, one, editsOf(one));
         if (why.empty()) {
-            --allowed[finding.check];
+            --allowed[checkName(finding.check)];
             outcome.applied.push_back(notice(finding));
             current = std::move(trial);
             any = true;
