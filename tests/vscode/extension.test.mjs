@@ -217,6 +217,20 @@ describe('the extension in VS Code', { timeout: 15 * 60 * 1000 }, () => {
     assert.match(shown, /preset 0, line 3/);
     assert.match(shown, /Bitrate\s+128000/);
   });
+
+  step('"Restart server" starts another server, which checks the collection again', async () => {
+    await bench.openFile('phone.xml');
+    await bench.command('Varnix: Restart server');
+    await waitFor(() => {
+      const now = bench.languageServers();
+      return now.length === 1 && now[0] !== server[0];
+    }, () => `language servers: ${bench.languageServers().join(', ')} (before: ${server.join(', ')})`);
+    // Checked again, with the team's configuration of the settings test: no
+    // problem left in the collection, which the status bar item shows with a check mark.
+    await bench.focusEditor();
+    await bench.page.waitForFunction(() => [...document.querySelectorAll('.statusbar-item')]
+      .some((item) => item.textContent.includes('Varnix') && item.querySelector('.codicon-check')));
+  });
 });
 
 async function waitFor(condition, describe, timeout = 30000) {
