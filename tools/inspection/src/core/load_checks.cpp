@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ascii_text.h"
+#include "varnix_shared/ascii_text.h"
 #include "checks/document/encoding_checks.h"
 #include "scanners/entity_references.h"
 #include "checks/preset/intended_kind.h"
