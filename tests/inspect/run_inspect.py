@@ -41,7 +41,7 @@ SEVERITIES = {
     "ignored-attribute": "warning", "ignored-container": "warning", "duplicate-id": "warning",
     "default-preset": "warning", "duplicate-name": "warning", "unlisted-category": "warning",
     "category-case": "warning", "categories-separator": "warning", "extension-dot": "warning",
-    "bare-ampersand": "warning",
+    "bare-ampersand": "warning", "less-than-in-attribute": "warning", "hyphens-in-comment": "warning",
     "loose-stream-type": "note", "preset-element-name": "note", "ignored-instruction": "note",
     "invisible-space": "note",
 }
@@ -158,6 +158,10 @@ CASES = [
      [("unknown-name", 2, 55), ("unexpanded-entity", 2, 55)], [(0, "audio", "Codec", [0])]),
     ("bare-ampersand", '<PresetCollection><Preset name="A & B" id="a"/></PresetCollection>',
      [("bare-ampersand", 1, 35)], []),
+    ("less-than-in-attribute", '<PresetCollection><Preset name="A < B" id="a"/></PresetCollection>',
+     [("less-than-in-attribute", 1, 35)], []),
+    ("hyphens-in-comment", '<PresetCollection><!-- old -- new --><Preset id="a"/></PresetCollection>',
+     [("hyphens-in-comment", 1, 28)], []),
     ("trailing-no-break-space", '<PresetCollection><Preset><Stream type="audio">\n<Bitrate>64000&#160;</Bitrate>'
                                 '</Stream></Preset></PresetCollection>',
      [("invisible-space", 2, 10)], [(0, "audio", "Bitrate", [64000])]),
