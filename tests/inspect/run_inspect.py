@@ -716,6 +716,9 @@ def group_team(runner):
         new = run(["--check", "--fail-on", "warning", "--baseline", "baseline.sarif", "presets/web/p.xml"])
         if checks(new) != ["ignored-attribute:warning"] or b"size" not in new.stdout or new.returncode != 1:
             runner.fail(f"--baseline: {new.stdout!r}, exit status {new.returncode}: expected only the new attribute")
+        dotted = run(["--check", "--fail-on", "warning", "--baseline", "baseline.sarif", "./presets/web/../web/p.xml"])
+        if checks(dotted) != checks(new):
+            runner.fail(f"--baseline with ./presets/web/../web/p.xml: {checks(dotted)}, not the file's {checks(new)}")
         states = json.loads(run(["--format", "sarif", "--baseline", "baseline.sarif", "presets/web/p.xml"]).stdout)
         states = sorted(result["baselineState"] for result in states["runs"][0]["results"])
         if states != ["new", "unchanged", "unchanged", "unchanged"]:
