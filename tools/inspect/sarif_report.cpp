@@ -52,7 +52,8 @@ json ruleOf(const CheckInfo& check) {
                  {"shortDescription", {{"text", check.summary}}},
                  {"fullDescription", {{"text", check.summary}}},
                  {"help", {{"text", help}, {"markdown", "**" + std::string(check.name) + "**: " + help}}},
-                 {"defaultConfiguration", {{"level", Varnix::Inspection::severityName(check.severity)}}}};
+                 {"defaultConfiguration", {{"level", Varnix::Inspection::severityName(check.severity)}}},
+                 {"properties", {{"fixes", Varnix::Inspection::fixCertaintyName(check.fix)}}}};
     if (*kGuideUrl != '\0') rule["helpUri"] = std::string(kGuideUrl) + "#" + check.name;
     return rule;
 }
@@ -94,7 +95,9 @@ json resultOf(const std::string& uri, const Inspection& inspection, const Findin
                    {"level", Varnix::Inspection::severityName(finding.severity)},
                    {"message", {{"text", finding.message}}},
                    {"locations", json::array({locationOf(uri, regionOf(inspection, finding.range))})}};
-    if (finding.fix) {
+    // Services apply a result's fixes without a second look: only the certain ones
+    // are given (a suggestion is in the message).
+    if (finding.fix && finding.fix->certain()) {
         const json replacement = {{"deletedRegion", regionOf(inspection, finding.fix->range)},
                                   {"insertedContent", {{"text", finding.fix->replacement}}}};
         result["fixes"] = json::array(

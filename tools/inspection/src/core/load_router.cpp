@@ -1,7 +1,7 @@
 #include "core/load_router.h"
 
 #include "checks/document/comment_checks.h"
-#include "checks/document/encoding_checks.h"
+#include "checks/document/document_checks.h"
 #include "checks/document/parse_checks.h"
 #include "checks/header/header_checks.h"
 #include "checks/preset/intended_kind.h"
@@ -27,7 +27,7 @@ void LoadRouter::documentParsed(const pugi::xml_document& document, const pugi::
     map = SourceMap(inspection.text);
     inspection.parsed = result.status == pugi::status_ok;
     documentElement = document.document_element();
-    checkEncoding(bytes, result.encoding, inspection.text, findings);
+    checkDocumentBytes(bytes, result.encoding, inspection.text, findings);
     if (!inspection.parsed) {
         checkParseFailure(result, inspection, findings);
         return;
@@ -53,7 +53,7 @@ void LoadRouter::presetStarted(int32_t index, const pugi::xml_node& node) {
     presetIndex = index;
     facts.presetLogStarts.push_back(inspection.log.size());
     const TextRange range = map.nodeRange(node);
-    inspection.presets.push_back({"", index, range, range, "", {}});
+    inspection.presets.push_back({"", index, range, range, "", {range.begin, range.begin}});
     presetChecks.presetStarted(index, node, facts);
 }
 

@@ -31,7 +31,7 @@ void checkComment(const pugi::xml_node& comment, const SourceMap& map, std::stri
     findings.add(CheckId::hyphensInComment, {at, twice != std::string_view::npos ? at + 2 : at + 1},
                  std::string("a comment holds ") + (twice != std::string_view::npos ? "two hyphens '--'" : "a '-' right before its end") +
                      ": the host passes over it, but other XML tools reject the file (write a space between the hyphens)",
-                 Fix{body, spacedHyphens(written), "space the hyphens"});
+                 Fix{body, spacedHyphens(written), "space the hyphens", Certainty::certain});
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Comments written as the library's parser takes them but XML forbids: two
-// hyphens inside one, or one hyphen right before its end.
+// hyphens inside one, or one hyphen right before its end. Each finding lies in
+// its comment, so it belongs to the part of the text the comment is in (a
+// check of the preset scope, for the incremental inspection).
 #pragma once
 
 #include <pugixml.hpp>
