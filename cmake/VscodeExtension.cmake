@@ -54,7 +54,7 @@ if(NOT VARNIX_VSCODE_EXTENSION STREQUAL OFF AND TARGET varnix-language-server AN
       DEPENDS "${script}" ${extension_sources}
               "${source}/package.json" "${source}/package-lock.json" "${source}/tsconfig.json"
               "${source}/.vscodeignore" "${source}/README.md" "${source}/CHANGELOG.md"
-              varnix-language-server varnix-inspect kestrin
+              varnix-language-server varnix-inspect kestrin_standin
               "${linux}/bin/varnix-language-server" "${linux}/bin/varnix-inspect" "${linux}/lib/libkestrin.so"
               "${PROJECT_SOURCE_DIR}/docs/inspect.md" "${PROJECT_SOURCE_DIR}/docs/preset-collection.xsd"
               "${PROJECT_SOURCE_DIR}/LICENSE" "${VARNIX_NOTICES}"
