@@ -105,12 +105,15 @@ def run(stage, *command):
 
 
 def normalised(raw, output):
-    """The package rewritten with its entries in vsce's order, a fixed time stamp
-    and each file's permissions as vsce recorded them."""
+    """The package rewritten so that the same files give the same bytes: the
+    entries sorted by path (vsce's order depends on the file system's;
+    [Content_Types].xml comes first, as packages have it), a fixed time stamp,
+    and permissions 0644, or 0755 for programs (vsce takes them from the umask)."""
     with zipfile.ZipFile(raw) as source, zipfile.ZipFile(output + '.tmp', 'w') as target:
-        for entry in source.infolist():
+        for entry in sorted(source.infolist(), key=lambda e: e.filename):
             info = zipfile.ZipInfo(entry.filename, date_time=(1980, 1, 1, 0, 0, 0))
-            info.external_attr = entry.external_attr
+            executable = (entry.external_attr >> 16) & 0o111
+            info.external_attr = (0o100755 if executable else 0o100644) << 16
             info.create_system = 3
             info.compress_type = zipfile.ZIP_DEFLATED
             target.writestr(info, source.read(entry), compresslevel=9)
