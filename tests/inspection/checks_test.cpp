@@ -132,7 +132,12 @@ const std::vector<Case>& cases() {
          {{"bare-ampersand", Severity::warning, 34, 35, Fixed{34, 35, "&amp;"}}}},
         {"utf8-declared-latin1",
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><PresetCollection><Preset name=\"Caf\xC3\xA9\" id=\"a\"/></PresetCollection>",
-         {{"utf8-declared-latin1", Severity::error, 78, 82, Fixed{78, 82, "\xC3\xA9"}}}},
+         {{"utf8-declared-latin1", Severity::error, 30, 40,
+           Fixed{30, 82, "UTF-8\"?><PresetCollection><Preset name=\"Caf\xC3\xA9"}}}},
+        {"utf8-declared-latin1, beside a Latin-1 byte",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><PresetCollection><Preset name=\"\xE9 \xE2\x80\x93\" id=\"a\"/>"
+         "</PresetCollection>",
+         {{"utf8-declared-latin1", Severity::error, 78, 84, Fixed{78, 84, "&#8211;"}}}},
         {"not-utf8",
          "<PresetCollection><Preset name=\"Caf\xE9\" id=\"a\"/></PresetCollection>",
          {{"not-utf8", Severity::error, 35, 36, Fixed{35, 36, "\xC3\xA9"}}}},
