@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ascii_text.h"
+#include "varnix_shared/ascii_text.h"
 #include "checks/document/single_byte_encodings.h"
 #include "scanners/utf8_copy.h"
 #include "varnix_text/hex_digits.h"

@@ -1,6 +1,6 @@
 #include "checks/document/single_byte_encodings.h"
 
-#include "ascii_text.h"
+#include "varnix_shared/ascii_text.h"
 
 namespace Varnix::Inspection {
 namespace {
