@@ -67,6 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
                       utf16le("\" name=\"a\"/></PresetCollection>").substr(2)},
         BytesCase{"windows_1252_bytes", "<PresetCollection><Preset name=\"\x93" "Caf\xE9\x94\"/></PresetCollection>",
                   "<PresetCollection><Preset name=\"\xE2\x80\x9C" "Caf\xC3\xA9\xE2\x80\x9D\"/></PresetCollection>"},
+        BytesCase{"stream_type_letter_case",
+                  "<PresetCollection><Preset><Stream type=\"Audio\"><Bitrate>128000</Bitrate></Stream></Preset>"
+                  "</PresetCollection>",
+                  "<PresetCollection><Preset><Stream type=\"audio\"><Bitrate>128000</Bitrate></Stream></Preset>"
+                  "</PresetCollection>"},
+        BytesCase{"common_typos",
+                  "<PresetCollection><Preset name=\"a\" description=\"x\"><Stream type=\"video\"><Hieght>480</Hieght>"
+                  "<BitRate>64k</BitRate></Stream></Preset></PresetCollection>",
+                  "<PresetCollection><Preset name=\"a\" desc=\"x\"><Stream type=\"video\"><Height>480</Height>"
+                  "<Bitrate>64000</Bitrate></Stream></Preset></PresetCollection>"},
         BytesCase{"split_value", "<PresetCollection><Preset><Stream type=\"audio\"><Bitrate>128<!--k-->000</Bitrate>"
                                  "</Stream></Preset></PresetCollection>",
                   "<PresetCollection><Preset><Stream type=\"audio\"><Bitrate>128000</Bitrate></Stream></Preset>"

@@ -34,7 +34,7 @@ constexpr CheckInfo kChecks[] = {
      "A header or rank number outside 32 bits: it is clamped."},
     {CheckId::unknownName, "unknown-name", Severity::error, CheckScope::value, FixCertainty::certainOrSuggestion, CheckOrigin::core,
      "A codec or format name that matches no table entry: the host gets 0."},
-    {CheckId::ignoredParameter, "ignored-parameter", Severity::error, CheckScope::preset, FixCertainty::none, CheckOrigin::core,
+    {CheckId::ignoredParameter, "ignored-parameter", Severity::error, CheckScope::preset, FixCertainty::certainOrSuggestion, CheckOrigin::core,
      "A parameter of the other stream kind, outside the vocabulary, or empty: no item is written."},
     {CheckId::streamType, "stream-type", Severity::error, CheckScope::preset, FixCertainty::certainOrSuggestion, CheckOrigin::core,
      "A Stream whose type selects no kind: no stream flag, none of its parameters is stored."},

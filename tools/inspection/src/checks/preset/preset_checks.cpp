@@ -128,7 +128,10 @@ void PresetChecks::streamFound(const pugi::xml_node& found, const pugi::xml_attr
         }
         std::optional<Fix> fix;
         const TextRange valueRange = type ? map.attributeValueRange(found, type) : range;
-        if (meant && map.holdsExactly(valueRange, text)) fix = replacementFix(valueRange, *meant, certainty);
+        if (meant && map.holdsExactly(valueRange, text)) {
+            fix = replacementFix(valueRange, *meant, certainty);
+            fix->about = {map.nodeBegin(found), found.first_child() ? map.endTagBegin(found) : map.nodeRange(found).end};
+        }
         context.findings.add(CheckId::streamType, range,
                              why + ": it selects no stream kind, sets no stream flag, and none of its parameters is "
                                    "stored (they are checked as " + kindWord(checkedAs) + " parameters)",
@@ -226,9 +229,16 @@ void PresetChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
             return;
         }
         const std::vector<std::string_view> own = parameterNames(streamKind);
+        // A misspelt parameter ("BitRate", "Hieght") renamed, unless the Stream has the one meant already.
+        const std::optional<std::string> meant = closestName(node.name(), own);
+        std::optional<Fix> fix;
+        if (meant && !stream.child(meant->c_str())) {
+            fix = renameFix(node, *meant, renameCertainty(node.name(), *meant, own));
+        }
         findings.add(CheckId::ignoredParameter, range,
                      Text::shortenedLine(node.name()) + " is not a stream parameter: it is ignored" +
-                         nameChoices(node.name(), own, (std::string(kindWord(streamKind)) + " parameters").c_str()));
+                         nameChoices(node.name(), own, (std::string(kindWord(streamKind)) + " parameters").c_str()),
+                     std::move(fix));
         return;
     }
     if (const std::optional<std::string> meant = closestName(node.name(), namesOf(read))) {
@@ -245,24 +255,29 @@ void PresetChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
                      didYouMean(closestName(node.name(), namesOf(read))));
 }
 
-void PresetChecks::reportMisnamed(const pugi::xml_node& node, const std::string& meant, Certainty certainty) {
-    if (node.parent() == containerWithoutFormat) containerWithoutFormat = pugi::xml_node();
+// Both tags renamed: from the start tag's name to the end tag's. None when the
+// tag is not where the parser's offset says.
+std::optional<Fix> PresetChecks::renameFix(const pugi::xml_node& node, const std::string& meant,
+                                           Certainty certainty) const {
     const std::string& text = context.text;
     const std::string_view name = node.name();
     const std::size_t begin = context.map.nodeBegin(node);
-    std::optional<Fix> fix;
     const std::string title = "rename to <" + meant + ">";
-    // Both tags renamed: from the start tag's name to the end tag's. None when the
-    // tag is not where the parser's offset says.
     const bool named = begin < text.size() && text.compare(begin + 1, name.size(), name) == 0;
     const std::optional<std::size_t> end = named ? endTagOf(text, begin, name) : std::nullopt;
     if (end) {
         const std::size_t nameEnd = begin + 1 + name.size(), closeName = *end + 2;
-        fix = Fix{{begin + 1, closeName + name.size()}, meant + text.substr(nameEnd, closeName - nameEnd) + meant, title,
-                  certainty};
-    } else if (named && !node.first_child()) {
-        fix = Fix{{begin + 1, begin + 1 + name.size()}, meant, title, certainty};
+        return Fix{{begin + 1, closeName + name.size()}, meant + text.substr(nameEnd, closeName - nameEnd) + meant, title,
+                   certainty};
     }
+    if (named && !node.first_child()) return Fix{{begin + 1, begin + 1 + name.size()}, meant, title, certainty};
+    return std::nullopt;
+}
+
+void PresetChecks::reportMisnamed(const pugi::xml_node& node, const std::string& meant, Certainty certainty) {
+    if (node.parent() == containerWithoutFormat) containerWithoutFormat = pugi::xml_node();
+    const std::string_view name = node.name();
+    std::optional<Fix> fix = renameFix(node, meant, certainty);
     context.findings.add(CheckId::misnamedElement, context.map.nodeRange(node),
                          context.describe(node) + " is not read, and what it holds is lost" +
                              (equalsIgnoringAsciiCase(name, meant) ? ": element names are case-sensitive" : "") +
@@ -296,6 +311,15 @@ void PresetChecks::nodeSkipped(const pugi::xml_node& node, Skip why, const pugi:
     }
 }
 
+// The attribute read here that `name` was meant as: a near name ("Name", "catgory"),
+// or the field's long name ("description" for desc).
+std::optional<std::string> PresetChecks::meantAttribute(std::string_view name, const std::vector<std::string_view>& read) {
+    if (equalsIgnoringAsciiCase(name, "description") && std::find(read.begin(), read.end(), "desc") != read.end()) {
+        return std::string("desc");
+    }
+    return closestName(name, read);
+}
+
 void PresetChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml_attribute& attribute, Skip why,
                                     const pugi::xml_attribute& first, NameList read) {
     const std::string& text = context.text;
@@ -310,13 +334,15 @@ void PresetChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml
         return;
     }
     if (owner == header && isSchemaLink(name)) return;
-    const std::optional<std::string> meant = closestName(name, namesOf(read));
+    const std::optional<std::string> meant = meantAttribute(name, namesOf(read));
     if (meant && !owner.attribute(meant->c_str())) {
         // The fix renames the attribute and keeps its value as written, when the range is the attribute's.
         std::optional<Fix> fix;
         if (text.compare(range.begin, name.size(), name) == 0) {
             fix = Fix{range, *meant + text.substr(range.begin + name.size(), range.end - range.begin - name.size()),
-                      "rename to " + *meant, renameCertainty(name, *meant, namesOf(read))};
+                      "rename to " + *meant,
+                      equalsIgnoringAsciiCase(name, "description") ? Certainty::certain
+                                                                   : renameCertainty(name, *meant, namesOf(read))};
         }
         context.findings.add(CheckId::misnamedAttribute, range,
                              "attribute " + Text::shortenedLine(name) + " of " + context.describe(owner) +
