@@ -77,6 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "<BitRate>64k</BitRate></Stream></Preset></PresetCollection>",
                   "<PresetCollection><Preset name=\"a\" desc=\"x\"><Stream type=\"video\"><Height>480</Height>"
                   "<Bitrate>64000</Bitrate></Stream></Preset></PresetCollection>"},
+        BytesCase{"values_written_where_the_loader_does_not_read_them",
+                  "<PresetCollection><Preset name=\"a\" format=\"mp4\"><Stream type=\"video\" codec=\"h264\">"
+                  "<Width>640</Width></Stream></Preset><Preset name=\"b\"><MediaFormat>mov</MediaFormat></Preset>"
+                  "</PresetCollection>",
+                  "<PresetCollection><Preset name=\"a\"><Container><MediaFormat>mp4</MediaFormat></Container>"
+                  "<Stream type=\"video\"><Codec>h264</Codec><Width>640</Width></Stream></Preset><Preset name=\"b\">"
+                  "<Container><MediaFormat>mov</MediaFormat></Container></Preset></PresetCollection>"},
         BytesCase{"split_value", "<PresetCollection><Preset><Stream type=\"audio\"><Bitrate>128<!--k-->000</Bitrate>"
                                  "</Stream></Preset></PresetCollection>",
                   "<PresetCollection><Preset><Stream type=\"audio\"><Bitrate>128000</Bitrate></Stream></Preset>"

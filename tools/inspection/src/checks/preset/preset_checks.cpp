@@ -1,5 +1,7 @@
 #include "checks/preset/preset_checks.h"
 
+#include "varnix_shared/document_names.h"
+
 #include "varnix_shared/ascii_text.h"
 #include "checks/header/header_checks.h"
 #include "checks/name_suggestion.h"
@@ -13,6 +15,22 @@ namespace {
 
 std::vector<std::string_view> namesOf(NameList list) {
     return std::vector<std::string_view>(list.names, list.names + list.count);
+}
+
+// The '>' that ends the start tag whose attributes go on at `from`; the text's
+// size when there is none. Quoted values may hold '>'.
+std::size_t startTagEnd(std::string_view text, std::size_t from) {
+    char quote = 0;
+    for (std::size_t at = from; at < text.size(); ++at) {
+        if (quote) {
+            if (text[at] == quote) quote = 0;
+        } else if (text[at] == '"' || text[at] == '\'') {
+            quote = text[at];
+        } else if (text[at] == '>') {
+            return at;
+        }
+    }
+    return text.size();
 }
 
 std::vector<std::string_view> parameterNames(StreamKind kind) {
@@ -245,6 +263,7 @@ void PresetChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
         reportMisnamed(node, *meant, renameCertainty(node.name(), *meant, namesOf(read)));
         return;
     }
+    if (parent == preset && reportMisplaced(node)) return;
     std::string reads;
     for (std::size_t index = 0; index < read.count; ++index) {
         reads += (index == 0 ? " <" : index + 1 == read.count ? " and <" : ", <") + std::string(read.names[index]) + ">";
@@ -272,6 +291,37 @@ std::optional<Fix> PresetChecks::renameFix(const pugi::xml_node& node, const std
     }
     if (named && !node.first_child()) return Fix{{begin + 1, begin + 1 + name.size()}, meant, title, certainty};
     return std::nullopt;
+}
+
+// An element the loader reads in another place: <MediaFormat> or a Stream's
+// parameter directly in the preset. Its value is lost, as a misnamed one's is.
+bool PresetChecks::reportMisplaced(const pugi::xml_node& node) {
+    const std::string_view name = node.name();
+    const bool format = name == kMediaFormatElement;
+    if (!format && !isParameterOf(StreamKind::Audio, name) && !isParameterOf(StreamKind::Video, name)) return false;
+    std::optional<Fix> fix;
+    if (format && !preset.child(kContainerElement)) fix = wrapFix(node, kContainerElement);
+    context.findings.add(CheckId::misnamedElement, context.map.nodeRange(node),
+                         context.describe(node) + " is not read here, and what it holds is lost: " +
+                             (format ? "the loader reads it only inside <Container>"
+                                     : "the loader reads it only inside a <Stream>, whose type says its kind"),
+                         std::move(fix));
+    return true;
+}
+
+// `node` (an element with text, closed by its end tag) inside a new element
+// `wrapper`; none when its end tag is not where it is looked for.
+std::optional<Fix> PresetChecks::wrapFix(const pugi::xml_node& node, const char* wrapper) const {
+    if (!node.first_child()) return std::nullopt;
+    const std::string& text = context.text;
+    const std::string_view name = node.name();
+    const std::size_t begin = context.map.nodeBegin(node);
+    const std::size_t close = context.map.endTagBegin(node);
+    const std::size_t end = close + 2 + name.size();
+    if (end >= text.size() || text.compare(close + 2, name.size(), name) != 0 || text[end] != '>') return std::nullopt;
+    const std::string open = std::string("<") + wrapper + ">", shut = std::string("</") + wrapper + ">";
+    return Fix{{begin, end + 1}, open + text.substr(begin, end + 1 - begin) + shut, "put it inside " + open,
+               Certainty::certain};
 }
 
 void PresetChecks::reportMisnamed(const pugi::xml_node& node, const std::string& meant, Certainty certainty) {
@@ -320,6 +370,55 @@ std::optional<std::string> PresetChecks::meantAttribute(std::string_view name, c
     return closestName(name, read);
 }
 
+// A value written as an attribute where the loader reads an element: a Stream's
+// parameter (codec="h264"), or a preset's or Container's format (format="mp4").
+// The value is lost; the fix writes the element first inside the owner, unless
+// the owner has it already.
+bool PresetChecks::reportElementAsAttribute(const pugi::xml_node& owner, const pugi::xml_attribute& attribute,
+                                            TextRange range) {
+    const std::string_view name = attribute.name();
+    const std::string_view ownerName = owner.name();
+    std::string element, open, close;  // the element meant, and what it is written inside
+    if (ownerName == kStreamElement && owner.parent() == preset) {
+        for (const StreamKind kind : {StreamKind::Audio, StreamKind::Video}) {
+            for (const std::string_view key : parameterNames(kind)) {
+                if (element.empty() && equalsIgnoringAsciiCase(key, name)) element = std::string(key);
+            }
+        }
+    } else if ((owner == preset || (ownerName == kContainerElement && owner.parent() == preset)) &&
+               (equalsIgnoringAsciiCase(name, "format") || equalsIgnoringAsciiCase(name, kMediaFormatElement))) {
+        element = kMediaFormatElement;
+        if (owner == preset) {
+            if (preset.child(kContainerElement)) return false;  // told as an attribute not read
+            open = std::string("<") + kContainerElement + ">";
+            close = std::string("</") + kContainerElement + ">";
+        }
+    }
+    if (element.empty()) return false;
+    std::optional<Fix> fix;
+    const std::string& text = context.text;
+    const std::size_t tagEnd = startTagEnd(text, range.end);
+    const TextRange value = context.map.attributeValueRange(owner, attribute);
+    if (!owner.child(element.c_str()) && tagEnd < text.size() && text[tagEnd - 1] != '/' &&
+        text.compare(range.begin, name.size(), name) == 0) {
+        std::size_t begin = range.begin;
+        while (begin > 0 && (text[begin - 1] == ' ' || text[begin - 1] == '\t')) --begin;
+        const std::string written = open + "<" + element + ">" + text.substr(value.begin, value.end - value.begin) +
+                                    "</" + element + ">" + close;
+        fix = Fix{{begin, tagEnd + 1}, text.substr(range.end, tagEnd + 1 - range.end) + written,
+                  "write it as <" + element + ">", Certainty::certain};
+    }
+    const std::string where = ownerName == kStreamElement ? "a Stream's " + element + " is read from its <" + element +
+                                                                "> element"
+                                                          : std::string("the container format is read from ") +
+                                                                "<Container><MediaFormat>";
+    context.findings.add(CheckId::misnamedAttribute, range,
+                         "attribute " + Text::shortenedLine(std::string(name)) + " of " + context.describe(owner) +
+                             " is not read, and its value is lost: " + where,
+                         std::move(fix));
+    return true;
+}
+
 void PresetChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml_attribute& attribute, Skip why,
                                     const pugi::xml_attribute& first, NameList read) {
     const std::string& text = context.text;
@@ -334,6 +433,7 @@ void PresetChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml
         return;
     }
     if (owner == header && isSchemaLink(name)) return;
+    if (reportElementAsAttribute(owner, attribute, range)) return;
     const std::optional<std::string> meant = meantAttribute(name, namesOf(read));
     if (meant && !owner.attribute(meant->c_str())) {
         // The fix renames the attribute and keeps its value as written, when the range is the attribute's.
