@@ -8,6 +8,7 @@ const char* adversaryName(Adversary adversary) noexcept {
         case Adversary::UnknownAttributes: return "unknown_attribute";
         case Adversary::RepeatedCodec: return "repeated_codec";
         case Adversary::FixableNumbers: return "fixable_number";
+        case Adversary::OneRefusedFix: return "one_refused_fix";
     }
     return "unknown";
 }
@@ -33,9 +34,14 @@ std::string adversarialDocument(Adversary adversary, std::size_t findings) {
             document += "  </Stream></Preset>\n";
             break;
         case Adversary::FixableNumbers:
+        case Adversary::OneRefusedFix:
             for (std::size_t index = 0; index < findings; ++index) {
                 document += "  <Preset name=\"P" + std::to_string(index) + "\" id=\"p" + std::to_string(index) +
                             "\" rank=\"0x10\"/>\n";
+                // Renamed, the Stream would be read, and its "128k" read as 128: a new finding.
+                if (adversary == Adversary::OneRefusedFix && index == findings / 2) {
+                    document += "  <Preset name=\"S\"><stream type=\"audio\"><Bitrate>128k</Bitrate></stream></Preset>\n";
+                }
             }
             break;
     }
