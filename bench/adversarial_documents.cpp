@@ -38,9 +38,10 @@ std::string adversarialDocument(Adversary adversary, std::size_t findings) {
             for (std::size_t index = 0; index < findings; ++index) {
                 document += "  <Preset name=\"P" + std::to_string(index) + "\" id=\"p" + std::to_string(index) +
                             "\" rank=\"0x10\"/>\n";
-                // Renamed, the Stream would be read, and its "128k" read as 128: a new finding.
+                // Renamed, the second Stream's Bitrate would replace the first one's for the host.
                 if (adversary == Adversary::OneRefusedFix && index == findings / 2) {
-                    document += "  <Preset name=\"S\"><stream type=\"audio\"><Bitrate>128k</Bitrate></stream></Preset>\n";
+                    document += "  <Preset name=\"S\"><Stream type=\"audio\"><Bitrate>128000</Bitrate></Stream>"
+                                "<stream type=\"audio\"><Bitrate>64000</Bitrate></stream></Preset>\n";
                 }
             }
             break;

@@ -10,8 +10,11 @@
 #include "engines/edit_composition.h"
 #include "varnix_inspection/fix_engine.h"
 
+using Varnix::Inspection::Configuration;
 using Varnix::Inspection::fixDocument;
+using Varnix::Inspection::FixOptions;
 using Varnix::Inspection::FixOutcome;
+using Varnix::Inspection::parseConfiguration;
 
 namespace {
 
@@ -104,14 +107,46 @@ TEST(FixSelfCheck, AFixThatAddsAFindingIsNotApplied) {
     EXPECT_NE(fixed.refused[0].reason.find("ignored-container"), std::string::npos) << fixed.refused[0].reason;
 }
 
-TEST(FixSelfCheck, AFixThatUncoversAMistakeIsNotApplied) {
-    // Renamed, the Stream would be read, and its "128k" read as 128.
+TEST(FixSelfCheck, WhatARenameRevealsIsFixedInTheSameRun) {
+    // Renamed, the Stream is read, and its "128k" is fixed in the next pass.
     const std::string document = "<PresetCollection><Preset><stream type=\"audio\"><Bitrate>128k</Bitrate></stream>"
                                  "</Preset></PresetCollection>";
     const FixOutcome fixed = fixDocument(document);
-    EXPECT_EQ(fixed.bytes, document);
-    ASSERT_EQ(fixed.refused.size(), 1u);
-    EXPECT_EQ(fixed.refused[0].reason, "it would add a finding [partial-number]");
+    EXPECT_EQ(fixed.bytes, "<PresetCollection><Preset><Stream type=\"audio\"><Bitrate>128000</Bitrate></Stream>"
+                           "</Preset></PresetCollection>");
+    EXPECT_TRUE(fixed.refused.empty());
+}
+
+TEST(FixSelfCheck, AValueTheHostGetsElsewhereIsKeptWhateverTheChecksOn) {
+    // Renamed, the second Stream's Bitrate would replace the first one's in the
+    // host's dictionary (128000 -> 64000): refused, even with the check that
+    // tells repeated parameters off.
+    const std::string document =
+        "<PresetCollection><Preset><Stream type=\"audio\"><Bitrate>128000</Bitrate></Stream>"
+        "<stream type=\"audio\"><Bitrate>64000</Bitrate></stream></Preset></PresetCollection>";
+    const Configuration off = parseConfiguration(R"({"checks": {"repeated-parameter": "off"}})", "team.json");
+    for (const Configuration* configuration : {static_cast<const Configuration*>(nullptr), &off}) {
+        FixOptions options;
+        options.configuration = configuration;
+        const FixOutcome fixed = fixDocument(document, options);
+        EXPECT_EQ(fixed.bytes, document);
+        ASSERT_EQ(fixed.refused.size(), 1u);
+        EXPECT_EQ(fixed.refused[0].reason, "it would change a value the host gets elsewhere");
+    }
+}
+
+TEST(FixCertainty, SuggestionsAreAppliedOnlyWhenAsked) {
+    // "h246" is most likely h264, a guess; "0x10" is 16 for sure.
+    const std::string document = "<PresetCollection><Preset rank=\"0x10\"><Stream type=\"video\"><Codec>h246</Codec>"
+                                 "</Stream></Preset></PresetCollection>";
+    const std::string certain = "<PresetCollection><Preset rank=\"16\"><Stream type=\"video\"><Codec>h246</Codec>"
+                                "</Stream></Preset></PresetCollection>";
+    EXPECT_EQ(fixDocument(document).bytes, certain);
+    FixOptions options;
+    options.suggestions = true;
+    EXPECT_EQ(fixDocument(document, options).bytes,
+              "<PresetCollection><Preset rank=\"16\"><Stream type=\"video\"><Codec>h264</Codec>"
+              "</Stream></Preset></PresetCollection>");
 }
 
 // 8,000 fixes among which the self-check refuses a few: each fix checked on its
@@ -124,8 +159,10 @@ TEST(FixSelfCheck, RefusedFixesAmongManyAreFoundByHalving) {
         std::vector<std::size_t> lines;
         for (int index = 0, line = 2; index < 8000; ++index, ++line) {
             if (std::find(refused.begin(), refused.end(), index) != refused.end()) {
+                // Renamed, the second Stream's Bitrate would replace the first one's for the host.
                 document += "<Preset name=\"s" + std::to_string(index) +
-                            "\"><stream type=\"audio\"><Bitrate>128k</Bitrate></stream></Preset>\n";
+                            "\"><Stream type=\"audio\"><Bitrate>128000</Bitrate></Stream>"
+                            "<stream type=\"audio\"><Bitrate>64000</Bitrate></stream></Preset>\n";
                 lines.push_back(static_cast<std::size_t>(line++));
             }
             document += "<Preset name=\"p" + std::to_string(index) + "\" rank=\"0x10\"/>\n";
@@ -135,7 +172,7 @@ TEST(FixSelfCheck, RefusedFixesAmongManyAreFoundByHalving) {
         EXPECT_EQ(fixed.applied.size(), 8000u);
         ASSERT_EQ(fixed.refused.size(), refused.size());
         for (std::size_t index = 0; index < refused.size(); ++index) {
-            EXPECT_EQ(fixed.refused[index].reason, "it would add a finding [partial-number]");
+            EXPECT_EQ(fixed.refused[index].reason, "it would change a value the host gets elsewhere");
             EXPECT_EQ(fixed.refused[index].at.line, lines[index]);
         }
         EXPECT_EQ(fixed.bytes.find("0x10"), std::string::npos);
