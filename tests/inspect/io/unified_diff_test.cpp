@@ -112,7 +112,7 @@ TEST(UnifiedDiff, PatchingTheFirstTextGivesTheSecond) {
 TEST(UnifiedDiff, OneChangedLineIsOneHunkWithItsContext) {
     const std::string diff = Varnix::Inspect::unifiedDiff(numbered(10), numbered(10, " x", 100), "p.xml");
     EXPECT_EQ(diff,
-              "--- p.xml\n+++ p.xml\n@@ -1,4 +1,4 @@\n-<Preset id=\"0\"/>\n+<Preset id=\"0\"/> x\n"
+              "--- a/p.xml\n+++ b/p.xml\n@@ -1,4 +1,4 @@\n-<Preset id=\"0\"/>\n+<Preset id=\"0\"/> x\n"
               " <Preset id=\"1\"/>\n <Preset id=\"2\"/>\n <Preset id=\"3\"/>\n");
 }
 
