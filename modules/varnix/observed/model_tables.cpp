@@ -1,7 +1,7 @@
 // The tables of the loader, as load_model.h hands them to tools.
 #include <iterator>
 
-#include "document_names.h"
+#include "varnix_shared/document_names.h"
 #include "name_parsing.h"
 #include "varnix_observed/load_model.h"
 
@@ -59,6 +59,10 @@ const DocumentNames& documentNames() noexcept {
         kMediaFormatElement,
         kStreamElement,
         kStreamTypeAttribute,
+        kPresetAttributeNames[CATEGORY],
+        kHeaderAttributeNames[CATEGORIES],
+        kHeaderAttributeNames[DEFAULT_PRESET],
+        kHeaderAttributeNames[DEFAULT_CATEGORY],
     };
     return names;
 }
