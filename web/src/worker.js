@@ -1,0 +1,67 @@
+// The checker's own thread: the WebAssembly module answers the page's requests
+// one at a time, so the page never waits on a check. Each request is
+// {id, op, ...}; each answer {id, result} or {id, error: {kind, message}}, where
+// kind "memory" tells the page to start a new worker.
+import createVarnixModule from 'varnix-module';
+import { BadConfiguration, OutOfMemory, VarnixModule } from './module_api.js';
+
+let checker = null;
+const sessions = new Map();  // the page's document id -> the module's session
+let configuration = '';
+
+const operations = {
+  configure({ text }) {
+    configuration = text;
+    // A broken configuration is told now, with a document that has no findings.
+    checker.inspect(new Uint8Array(0), { configuration });
+    return { applied: text !== '' };
+  },
+  inspect({ bytes, name, editorText, sarif }) {
+    const answer = checker.inspect(bytes, { name, configuration, editorText, sarif, view: !sarif });
+    return answer.text ? { ...answer, transfer: [answer.text.buffer] } : answer;
+  },
+  fix({ bytes, name, editorText }) {
+    const answer = checker.fix(bytes, { name, configuration, editorText });
+    return { ...answer, transfer: [answer.bytes.buffer] };
+  },
+  check({ document, text, name }) {
+    if (!sessions.has(document)) sessions.set(document, checker.openSession());
+    return checker.checkInSession(sessions.get(document), text, { name, configuration });
+  },
+  close({ document }) {
+    if (sessions.has(document)) checker.closeSession(sessions.get(document));
+    sessions.delete(document);
+    return {};
+  },
+  complete({ text, offset }) { return checker.complete(text, offset); },
+  checks() { return checker.checks(); },
+};
+
+function errorOf(failure) {
+  if (failure instanceof OutOfMemory) return { kind: 'memory', message: failure.message };
+  if (failure instanceof BadConfiguration) return { kind: 'configuration', message: failure.message, problems: failure.problems };
+  // The module aborts when memory cannot grow further (an allocation it cannot refuse).
+  if (failure instanceof WebAssembly.RuntimeError || /abort|memory/i.test(String(failure))) {
+    return { kind: 'memory', message: String(failure.message || failure) };
+  }
+  return { kind: 'internal', message: String((failure && failure.message) || failure) };
+}
+
+const ready = createVarnixModule({ print: () => {}, printErr: () => {} }).then((module) => {
+  checker = new VarnixModule(module);
+  postMessage({ ready: true });
+});
+
+self.onmessage = async ({ data }) => {
+  await ready;
+  const { id, op } = data;
+  postMessage({ id, progress: op });
+  try {
+    const result = operations[op](data);
+    const transfer = result.transfer || [];
+    delete result.transfer;
+    postMessage({ id, result }, transfer);
+  } catch (failure) {
+    postMessage({ id, error: errorOf(failure) });
+  }
+};
