@@ -46,7 +46,7 @@ TEST(Configuration, ChecksOffAndSeverities) {
         parseConfiguration(R"({"checks": {"extension-dot": "off", "duplicate-name": "error"}})", "team.json");
     Varnix::Inspection::applyConfiguration(configuration, inspection);
     ASSERT_EQ(inspection.findings.size(), 1u);
-    EXPECT_EQ(inspection.findings[0].check, "duplicate-name");
+    EXPECT_STREQ(checkName(inspection.findings[0].check), "duplicate-name");
     EXPECT_EQ(inspection.findings[0].severity, Severity::error);
 }
 
@@ -56,12 +56,12 @@ TEST(Suppression, OnlyTheNamedChecksOfTheNextElement) {
         "<Preset colour=\"red\" rank=\"0x1\"><Container size=\"1\"/></Preset>\n"
         "<Preset colour=\"blue\"/></PresetCollection>");
     std::string found;
-    for (const auto& finding : inspection.findings) found += finding.check + "@" + std::to_string(finding.range.begin) + " ";
+    for (const auto& finding : inspection.findings) found += std::string(checkName(finding.check)) + "@" + std::to_string(finding.range.begin) + " ";
     // colour="red" and the Container's size="1" are silenced; colour="blue" is on the element after.
     ASSERT_EQ(inspection.findings.size(), 3u) << found;
-    EXPECT_EQ(inspection.findings[0].check, "hex-number");
-    EXPECT_EQ(inspection.findings[1].check, "ignored-container");
-    EXPECT_EQ(inspection.findings[2].check, "ignored-attribute");
+    EXPECT_STREQ(checkName(inspection.findings[0].check), "hex-number");
+    EXPECT_STREQ(checkName(inspection.findings[1].check), "ignored-container");
+    EXPECT_STREQ(checkName(inspection.findings[2].check), "ignored-attribute");
 }
 
 }  // namespace

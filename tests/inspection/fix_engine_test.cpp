@@ -70,7 +70,7 @@ TEST(FixSelfCheck, AFixThatAddsAFindingIsNotApplied) {
     const FixOutcome fixed = fixDocument(document);
     EXPECT_EQ(fixed.bytes, document);
     ASSERT_EQ(fixed.refused.size(), 1u);
-    EXPECT_EQ(fixed.refused[0].check, "misnamed-element");
+    EXPECT_STREQ(checkName(fixed.refused[0].check), "misnamed-element");
     EXPECT_NE(fixed.refused[0].reason.find("ignored-container"), std::string::npos) << fixed.refused[0].reason;
 }
 

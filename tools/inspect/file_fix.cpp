@@ -23,8 +23,8 @@ std::string writeWhole(const std::string& path, const std::string& bytes) {
 std::string noticeLine(const std::string& path, const Varnix::Inspection::FixNotice& notice) {
     const std::string where = Text::oneLineText(path) + ":" + std::to_string(notice.at.line) + ":" +
                               std::to_string(notice.at.character) + ": ";
-    if (notice.reason.empty()) return where + "fixed: " + Text::oneLineText(notice.title) + " [" + notice.check + "]\n";
-    return where + "not fixed: " + Text::oneLineText(notice.title) + " [" + notice.check + "]: " + notice.reason + "\n";
+    if (notice.reason.empty()) return where + "fixed: " + Text::oneLineText(notice.title) + " [" + Varnix::Inspection::checkName(notice.check) + "]\n";
+    return where + "not fixed: " + Text::oneLineText(notice.title) + " [" + Varnix::Inspection::checkName(notice.check) + "]: " + notice.reason + "\n";
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ struct TextEdit {
 };
 
 struct FixNotice {
-    std::string check;
+    CheckId check = CheckId::loadFailed;
     std::string title;       // the fix's own title, "write 128000"
     LineColumn at;           // in the document before the fixes
     std::string reason;      // why a fix was not applied; empty for one that was

@@ -5,7 +5,7 @@
 #include "core/host_readback.h"
 #include "varnix/kestrin/object_ptr.h"
 #include "registry/finding_list.h"
-#include "core/load_checks.h"
+#include "core/load_router.h"
 #include "placement/place_markers.h"
 #include "core/raw_inspection.h"
 #include "settings/suppressions.h"
@@ -41,7 +41,7 @@ void explainFailure(Inspection& inspection) {
         if (record.severity <= Kestrin::LOG_ERROR) reason += (reason.empty() ? "" : "; ") + record.text;
     }
     FindingList(inspection.findings)
-        .add("load-failed", {0, 0},
+        .add(CheckId::loadFailed, {0, 0},
              "the library could not load the document and stopped part way, so there is no outline" +
                  (reason.empty() ? "" : ": " + reason));
 }
@@ -54,7 +54,7 @@ RawInspection inspectRaw(std::string_view bytes, const InspectOptions& options) 
     Kestrin::CObjectPtr<IPresetCollection> collection;
     {
         LogCapture capture(inspection.log);
-        LoadChecks checks(bytes, inspection, raw.facts, options.valueSpans, options.valueTexts);
+        LoadRouter checks(bytes, inspection, raw.facts, options.valueSpans, options.valueTexts);
         const SourceEncoding encoding = options.unicodeText ? SourceEncoding::utf8 : SourceEncoding::asFile;
         inspection.result = loadObserved(bytes, options.name.c_str(), collection.put(), checks, encoding);
     }

@@ -30,18 +30,19 @@ std::vector<std::uint64_t> valuesOutside(const Inspection& inspection, const std
 
 std::map<std::string, long long> countByCheck(const Inspection& inspection) {
     std::map<std::string, long long> counts;
-    for (const Finding& finding : inspection.findings) ++counts[finding.check];
+    for (const Finding& finding : inspection.findings) ++counts[checkName(finding.check)];
     return counts;
 }
 
 using CheckCounts = std::map<std::string, long long>;
 
 // Why the fixed document is worse than the one before; empty when it is not.
+// The counts go by the checks' names, so the first check named is the same on every build.
 // `allowed`: how many findings of each check the fixed document may have.
 std::string regression(const Inspection& before, const Inspection& after, CheckCounts allowed,
                        const std::vector<const Finding*>& fixed, const std::vector<TextEdit>& edits) {
     if (before.parsed && !after.parsed) return "it would make the document malformed";
-    for (const Finding* finding : fixed) --allowed[finding->check];
+    for (const Finding* finding : fixed) --allowed[checkName(finding->check)];
     for (const auto& [check, count] : countByCheck(after)) {
         if (count > allowed[check]) return "it would add a finding [" + check + "]";
     }
@@ -140,7 +141,7 @@ bool fixPass(Document& document, const FixOptions& options, FixOutcome& outcome)
         Document trial = inspected(*writtenBytes(current, one, &unwritable), options);
         const std::string why = regression(current.inspection, trial.inspection, allowed, one, editsOf(one));
         if (why.empty()) {
-            --allowed[finding.check];
+            --allowed[checkName(finding.check)];
             outcome.applied.push_back(notice(finding));
             current = std::move(trial);
             any = true;

@@ -54,7 +54,7 @@ bool cuttable(const RawInspection& raw, std::size_t bytes) {
         if (begin >= raw.facts.listEnd) return false;
     }
     return std::none_of(inspection.findings.begin(), inspection.findings.end(), [](const Finding& finding) {
-        return finding.failsLoad || finding.check == "empty-preset";
+        return finding.failsLoad || finding.check == CheckId::emptyPreset;
     });
 }
 

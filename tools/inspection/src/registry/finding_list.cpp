@@ -2,23 +2,22 @@
 
 namespace Varnix::Inspection {
 
-void FindingList::add(const char* check, TextRange range, std::string message, std::optional<Fix> fix) {
-    const CheckInfo* info = findCheck(check);
+void FindingList::add(CheckId check, TextRange range, std::string message, std::optional<Fix> fix) {
     Finding finding;
     finding.check = check;
-    finding.severity = info ? info->severity : Severity::warning;
+    finding.severity = checkInfo(check).severity;
     finding.message = std::move(message);
     finding.range = range;
     finding.fix = std::move(fix);
     findings.push_back(std::move(finding));
 }
 
-void FindingList::add(const char* check, TextRange range, std::string message, RelatedPlace related) {
+void FindingList::add(CheckId check, TextRange range, std::string message, RelatedPlace related) {
     add(check, range, std::move(message));
     findings.back().related.push_back(std::move(related));
 }
 
-void FindingList::addLoadFailure(const char* check, TextRange range, std::string message) {
+void FindingList::addLoadFailure(CheckId check, TextRange range, std::string message) {
     add(check, range, std::move(message));
     findings.back().failsLoad = true;
 }

@@ -1,4 +1,4 @@
-// Adds findings with the severity their check has in the catalog.
+// Adds findings with the severity their check is declared with (check_registry.h).
 #pragma once
 
 #include <optional>
@@ -13,13 +13,13 @@ class FindingList {
 public:
     explicit FindingList(std::vector<Finding>& into) : findings(into) {}
 
-    void add(const char* check, TextRange range, std::string message, std::optional<Fix> fix = std::nullopt);
+    void add(CheckId check, TextRange range, std::string message, std::optional<Fix> fix = std::nullopt);
     // A finding whose message names another place.
-    void add(const char* check, TextRange range, std::string message, RelatedPlace related);
+    void add(CheckId check, TextRange range, std::string message, RelatedPlace related);
     // A finding made by another list, as it is.
     void add(Finding finding) { findings.push_back(std::move(finding)); }
     // A finding of something that makes the load fail.
-    void addLoadFailure(const char* check, TextRange range, std::string message);
+    void addLoadFailure(CheckId check, TextRange range, std::string message);
 
 private:
     std::vector<Finding>& findings;

@@ -87,7 +87,7 @@ void applyConfiguration(const Configuration& configuration, Inspection& inspecti
     std::vector<Finding>& findings = inspection.findings;
     findings.erase(std::remove_if(findings.begin(), findings.end(),
                                   [&configuration](Finding& finding) {
-                                      const auto setting = configuration.checks.find(finding.check);
+                                      const auto setting = configuration.checks.find(std::string_view(checkName(finding.check)));
                                       if (setting == configuration.checks.end()) return false;
                                       if (!setting->second) return true;
                                       finding.severity = *setting->second;

@@ -32,10 +32,10 @@ std::vector<std::string> findingFingerprints(const Inspection& inspection) {
     const std::string_view text = inspection.text;
     for (const Finding& finding : inspection.findings) {
         const std::uint32_t lineNumber = inspection.position(finding.range.begin).line;
-        const auto [kept, added] = checkOnLine.try_emplace(finding.check + '\n' + std::to_string(lineNumber));
+        const auto [kept, added] = checkOnLine.try_emplace(checkName(finding.check) + std::string("\n") + std::to_string(lineNumber));
         if (added) {
             std::uint64_t start = 0xCBF29CE484222325ull;
-            mix(start, finding.check);
+            mix(start, checkName(finding.check));
             std::string_view line = inspection.lineText(lineNumber);
             while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
             mix(start, line);

@@ -74,7 +74,7 @@ void applySuppressions(Inspection& inspection) {
     const auto suppressed = [&suppressions](const Finding& finding) {
         for (const Suppression& each : suppressions) {
             if (finding.range.begin < each.element.begin || finding.range.begin >= each.element.end) continue;
-            if (std::find(each.checks.begin(), each.checks.end(), finding.check) != each.checks.end()) return true;
+            if (std::find(each.checks.begin(), each.checks.end(), checkName(finding.check)) != each.checks.end()) return true;
         }
         return false;
     };

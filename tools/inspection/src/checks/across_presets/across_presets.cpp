@@ -36,7 +36,7 @@ void checkDuplicateIds(const std::vector<PresetOutline>& outline, FindingList& f
     forEachRepeat(
         outline, [](const PresetOutline& preset) -> std::string_view { return preset.id; },
         [&findings](const PresetOutline& preset, const PresetOutline& other) {
-            findings.add("duplicate-id", preset.idRange,
+            findings.add(CheckId::duplicateId, preset.idRange,
                          "id " + Text::quotedValue(preset.id) + " is used again: preset " + std::to_string(other.index) +
                              " (" + placeMarker(other.idRange.begin) + ") has it too",
                          RelatedPlace{other.idRange, "the id of preset " + std::to_string(other.index)});
@@ -47,7 +47,7 @@ void checkDuplicateNames(const std::vector<PresetOutline>& outline, FindingList&
     forEachRepeat(
         outline, [](const PresetOutline& preset) -> std::string_view { return preset.name; },
         [&findings](const PresetOutline& preset, const PresetOutline& other) {
-            findings.add("duplicate-name", preset.nameRange,
+            findings.add(CheckId::duplicateName, preset.nameRange,
                          "name " + Text::quotedValue(preset.name) + " is used again: preset " +
                              std::to_string(other.index) + " (" + placeMarker(other.nameRange.begin) +
                              ") has it too, and the host's menu cannot tell the two apart");
@@ -60,7 +60,7 @@ void checkDefaultPreset(std::size_t presets, const CollectionFacts& facts, Findi
     const std::string range = count == 0   ? "the collection has no presets"
                               : count == 1 ? "the only preset has index 0"
                                            : "the presets have the indexes 0 to " + std::to_string(count - 1);
-    findings.add("default-preset", facts.hasDefaultPreset ? facts.defaultPresetRange : facts.headerRange,
+    findings.add(CheckId::defaultPreset, facts.hasDefaultPreset ? facts.defaultPresetRange : facts.headerRange,
                  "defaultPreset " + std::to_string(facts.defaultPreset) + " is no index of a preset: " + range);
 }
 

@@ -61,7 +61,7 @@ void checkUtf8InLatin1(std::string_view bytes, std::string_view text, FindingLis
         // The character itself, which the file's encoding has when it is below U+0100.
         std::optional<Fix> fix;
         if (character.code <= 0xFF) fix = Fix{range, std::string(meant), "write " + Text::quotedValue(meant) + " in ISO-8859-1"};
-        findings.add("utf8-declared-latin1", range,
+        findings.add(CheckId::utf8DeclaredLatin1, range,
                      "the bytes " + hexBytes(meant) + " are the UTF-8 form of " + Text::quotedValue(meant) +
                          ", but the file declares ISO-8859-1: each byte is read as a character of its own, and the "
                          "host gets " + Text::quotedValue(text.substr(range.begin, range.end - range.begin)) +
@@ -108,7 +108,7 @@ void checkLatin1InUtf8(std::string_view bytes, std::string_view text, FindingLis
                   : "";
         std::optional<Fix> fix;
         if (known && singleByteFile) fix = Fix{range, meant, "write " + Text::quotedValue(meant) + " in UTF-8"};
-        findings.add("not-utf8", range,
+        findings.add(CheckId::notUtf8, range,
                      (end - at == 1 ? "the byte " : "the bytes ") + hexBytes(bytes.substr(at, end - at)) +
                          (end - at == 1 ? " is" : " are") + " not UTF-8" + likely + ": " + read +
                          ", and the host's text holds the byte as it is, which is no character (save the file as "

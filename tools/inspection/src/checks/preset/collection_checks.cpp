@@ -52,7 +52,7 @@ void CollectionChecks::valueRead(const ValueRead& value, TextRange range, bool e
             if (!value.text.empty() && value.text.front() == '.') {
                 std::optional<Fix> fix;
                 if (exact) fix = Fix{{range.begin, range.begin + 1}, "", "remove the dot"};
-                findings.add("extension-dot", range,
+                findings.add(CheckId::extensionDot, range,
                              "extension " + Text::quotedValue(value.text) +
                                  " starts with a dot: the host writes a dot before the extension itself, so "
                                  "file names end in \"." + std::string(value.text) + "\" (write " +
@@ -73,7 +73,7 @@ void CollectionChecks::finish(FindingList& findings) const {
         for (const std::string_view name : names) joined += (joined.empty() ? "" : "|") + std::string(name);
         std::optional<Fix> fix;
         if (categories.exact) fix = replacementFix(categories.range, joined);
-        findings.add("categories-separator", categories.range,
+        findings.add(CheckId::categoriesSeparator, categories.range,
                      "categories " + Text::quotedValue(categories.text) +
                          " separates names with ',' or ';': the categories of a collection are separated by '|', so "
                          "the host's menu shows the text as one category (write " + Text::quotedValue(joined) + ")",
@@ -91,7 +91,7 @@ void CollectionChecks::finish(FindingList& findings) const {
         if (!caseVariant.empty()) {
             std::optional<Fix> fix;
             if (value.exact) fix = replacementFix(value.range, std::string(caseVariant));
-            findings.add("category-case", value.range,
+            findings.add(CheckId::categoryCase, value.range,
                          std::string(value.key) + " " + Text::quotedValue(value.text) + " differs from the listed category " +
                              Text::quotedValue(caseVariant) +
                              " only in letter case: the host compares them byte for byte, and finds no such category",
@@ -99,7 +99,7 @@ void CollectionChecks::finish(FindingList& findings) const {
             continue;
         }
         const std::optional<std::string> near = closestName(text, names);
-        findings.add("unlisted-category", value.range,
+        findings.add(CheckId::unlistedCategory, value.range,
                      std::string(value.key) + " " + Text::quotedValue(value.text) +
                          " is not one of the collection's categories, so the host's category menu has no place for "
                          "it" + (near ? didYouMean(near) : " (the categories are " + listed(names) + ")"));

@@ -66,7 +66,7 @@ void noteInvisibleRest(const ValueRead& value, const NumberPiece& piece, const s
     const TextRange range = pieceRange(site, piece);
     std::optional<Fix> fix;
     if (site.exact) fix = Fix{{range.begin + piece.scan.end, range.end}, "", "remove the invisible space"};
-    findings.add("invisible-space", range,
+    findings.add(CheckId::invisibleSpace, range,
                  subject + " is read as " + std::to_string(piece.scan.value) + invisibleStart(restOf(value, piece)) +
                      ": the host gets the number, but the space cannot be seen",
                  std::move(fix));
@@ -83,13 +83,13 @@ void notePartialReading(const ValueRead& value, const NumberPiece& piece, const 
                                                   : value.kind == ValueKind::IntegerList ? listSuggestion(text)
                                                                                          : integerSuggestion(text);
     if (looksHexadecimal(value, piece)) {
-        findings.add("hex-number", range,
+        findings.add(CheckId::hexNumber, range,
                      subject + " is hexadecimal, but only decimal is read: the host sees " + read +
                          suggestionText(suggestion),
                      fixFor(site, range, suggestion));
         return;
     }
-    findings.add("partial-number", range,
+    findings.add(CheckId::partialNumber, range,
                  subject + " is read as " + read + ": reading stops at " + Text::quotedValue(restOf(value, piece)) +
                      suggestionText(suggestion),
                  fixFor(site, range, suggestion));
@@ -106,9 +106,9 @@ void checkStreamPiece(const ValueRead& value, const NumberPiece& piece, const Su
         std::string message = subject() + problem + failureConsequence(site);
         // In a Stream that selects no kind, nothing is read for the host, so nothing fails.
         if (site.streamSelected) {
-            findings.addLoadFailure("unreadable-number", pieceRange(site, piece), std::move(message));
+            findings.addLoadFailure(CheckId::unreadableNumber, pieceRange(site, piece), std::move(message));
         } else {
-            findings.add("unreadable-number", pieceRange(site, piece), std::move(message));
+            findings.add(CheckId::unreadableNumber, pieceRange(site, piece), std::move(message));
         }
         return;
     }
@@ -125,10 +125,10 @@ void checkRecordNumber(const ValueRead& value, const ValueSite& site, FindingLis
     if (value.text.empty() || value.pieceCount != 1) return;
     const NumberPiece& piece = value.pieces[0];
     if (!piece.scan.anyDigit) {
-        findings.add("partial-number", site.range,
+        findings.add(CheckId::partialNumber, site.range,
                      subjectOf(value) + " does not start with a number" + invisibleStart(value.text) + ": the host sees 0");
     } else if (piece.scan.outOfRange) {
-        findings.add("number-out-of-range", site.range,
+        findings.add(CheckId::numberOutOfRange, site.range,
                      subjectOf(value) + " lies outside the 32-bit range: the host sees " +
                          std::to_string(piece.scan.value));
     } else if (isInvisibleSpaceRun(restOf(value, piece))) {
@@ -154,7 +154,7 @@ void checkPair(const ValueRead& value, const ValueSite& site, FindingList& findi
         const std::string read = std::to_string(piece.scan.value);
         const std::optional<std::string> suggestion = pairSuggestion(value.key, value.text);
         const std::string how = isOnlyWhiteSpace(restOf(value, piece)) ? "" : ", read as " + read;
-        findings.add("pair-without-colon", site.range,
+        findings.add(CheckId::pairWithoutColon, site.range,
                      subject() + " has no ':', so both numbers come from the whole text" + how + ": the host " +
                          (site.streamSelected ? "stores " : "would store ") + read + ":" + read +
                          suggestionText(suggestion),
@@ -271,7 +271,7 @@ void checkName(const ValueRead& value, const ValueSite& site, FindingList& findi
         const std::string choices =
             suggestion ? " (did you mean \"" + *suggestion + "\"?)"
                        : nameChoices(value.text, tableNames(table), codec ? "codec names" : "format names");
-        findings.add("unknown-name", site.range,
+        findings.add(CheckId::unknownName, site.range,
                      subject() + " matches no " + kind + " name" + entityNote(value, site) + ": the host " +
                          (site.streamSelected ? "gets" : "would get") + " 0 (none), and the library logs a warning" +
                          choices,
@@ -285,14 +285,14 @@ void checkName(const ValueRead& value, const ValueSite& site, FindingList& findi
     if (foundInsideWord(value.text, value.matchedName)) {
         const std::optional<std::string> suggestion = nameSuggestion(table, value.text);
         const bool clear = suggestion && *suggestion != value.matchedName;
-        findings.add("name-inside-word", site.range,
+        findings.add(CheckId::nameInsideWord, site.range,
                      read + ": \"" + value.matchedName +
                          "\" is found inside a longer word, so the host gets another " + kind + " than written" +
                          (clear ? " (did you mean \"" + *suggestion + "\"?)" : std::string()),
                      clear ? fixFor(site, site.range, suggestion) : std::nullopt);
         return;
     }
-    findings.add("substring-name", site.range,
+    findings.add(CheckId::substringName, site.range,
                  read + ": of the names inside the text, the library takes " + value.matchedName +
                      " (write only the name you mean)");
 }
@@ -300,12 +300,12 @@ void checkName(const ValueRead& value, const ValueSite& site, FindingList& findi
 void checkRecordText(const ValueRead& value, const ValueSite& site, FindingList& findings) {
     const std::size_t kept = value.storedText.size();
     if (kept >= value.text.size()) return;
-    findings.add("long-text", site.range,
+    findings.add(CheckId::longText, site.range,
                  std::string(value.key) + " is " + std::to_string(value.text.size()) +
                      " bytes long: the record keeps only its first " + std::to_string(kept) + " bytes");
     if ((static_cast<unsigned char>(value.text[kept]) & 0xC0) == 0x80) {
         const TextRange cut = site.exact ? TextRange{site.range.begin + kept, site.range.begin + kept + 1} : site.range;
-        findings.add("cut-utf8", cut,
+        findings.add(CheckId::cutUtf8, cut,
                      "the cut after byte " + std::to_string(kept) + " of " + value.key +
                          " falls inside a multi-byte UTF-8 character: the stored text ends with a broken character");
     }

@@ -23,20 +23,20 @@ void reportReference(const ValueRead& value, const EntityReference& reference, T
     const std::string head = subjectOf(value) + " holds " + written;
     const std::string asWritten = ": the library expands no entities, so the host gets " + Text::quotedValue(value.text);
     if (declared.count(std::string(reference.name))) {
-        findings.add("unexpanded-entity", at,
+        findings.add(CheckId::unexpandedEntity, at,
                      head + ", which the document's DTD declares" + asWritten +
                          " (write the entity's text in its place)");
         return;
     }
     const std::uint32_t code = htmlEntityCharacter(reference.name);
     if (code == 0) {
-        findings.add("unexpanded-entity", at,
+        findings.add(CheckId::unexpandedEntity, at,
                      head + ", an entity that neither XML nor the document declares" + asWritten +
                          ", and other XML tools reject the file");
         return;
     }
     const std::string replacement = replacementOf(code);
-    findings.add("unexpanded-entity", at,
+    findings.add(CheckId::unexpandedEntity, at,
                  head + ", an HTML entity that XML does not know" + asWritten +
                      ", and other XML tools reject the file (write \"" + replacement + "\")",
                  replacementFix(at, replacement));
@@ -56,7 +56,7 @@ void checkEntityReferences(const ValueRead& value, TextRange source, std::string
             reportReference(value, reference, at, declared, findings);
             continue;
         }
-        findings.add("bare-ampersand", at,
+        findings.add(CheckId::bareAmpersand, at,
                      subjectOf(value) + " holds an '&' that starts no entity reference: the host gets it as "
                                         "written, but other XML tools reject the file (write \"&amp;\")",
                      replacementFix(at, "&amp;"));
@@ -96,7 +96,7 @@ void checkSplitValue(const ValueRead& value, const SourceMap& map, std::string_v
     if (pieces == 1 && after && (after.type() == pugi::node_pcdata) && !after.next_sibling()) {
         fix = Fix{extent, "", comment ? "remove the comment" : "remove the processing instruction"};
     }
-    findings.add("split-value", extent,
+    findings.add(CheckId::splitValue, extent,
                  subjectOf(value) + " is cut by " + what + ": the library reads only the text before it, so " +
                      Text::quotedValue(rest) + " after it is lost",
                  std::move(fix));
