@@ -3,7 +3,9 @@
 # (build/web, Debian's emscripten), then holds the module's answers equal to the
 # command line's (tests/web/differential.mjs) on the examples, the inspector's
 # fixtures, the fuzz corpus and generated collections of every shape, and runs
-# the page's browser tests in headless Chromium (tests/web/page_test.mjs).
+# the page's browser tests in headless Chromium (tests/web/page_test.mjs), which
+# compare the page's downloads with the command line's too and take the
+# screenshot of docs/images/web-page.png.
 #
 #   bash scripts/steps/web.sh
 #   VARNIX_BUILD_DIR=build/x bash scripts/steps/web.sh    (the native build to compare with)
@@ -32,6 +34,5 @@ for shape in mixed full sparse unmatched long; do
 done
 node tests/web/differential.mjs "$native_build/bin/varnix-inspect" build/web/module/varnix_module.js \
   examples/*.xml tests/inspect/fixtures/*.xml fuzz/corpus/inspect/* fuzz/corpus/load/* "$scratch"/*.xml
-if [ -f tests/web/page_test.mjs ]; then
-  node tests/web/page_test.mjs build/web/page
-fi
+node tests/web/page_test.mjs build/web/page "$native_build/bin/varnix-inspect" \
+  examples/*.xml tests/inspect/fixtures/*.xml "$scratch"/*-300.xml

@@ -9,7 +9,7 @@ import { lintGutter, setDiagnostics, lintKeymap } from '@codemirror/lint';
 import { searchKeymap, highlightSelectionMatches } from '@codemirror/search';
 import { EditorState } from '@codemirror/state';
 import {
-  EditorView, drawSelection, highlightActiveLine, highlightSpecialChars, hoverTooltip, keymap, lineNumbers,
+  EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter, highlightSpecialChars, hoverTooltip, keymap, lineNumbers,
 } from '@codemirror/view';
 import { tags } from '@lezer/highlight';
 
@@ -47,7 +47,7 @@ export class SourceEditor {
     return EditorState.create({
       doc: text,
       extensions: [
-        lineNumbers(), highlightSpecialChars(), history(), drawSelection(), highlightActiveLine(),
+        lineNumbers(), highlightActiveLineGutter(), highlightSpecialChars(), history(), drawSelection(), highlightActiveLine(),
         bracketMatching(), highlightSelectionMatches(), xml(), syntaxHighlighting(highlight), theme, lintGutter(),
         autocompletion({ override: [(context) => hooks.complete(context)] }),
         hoverTooltip((view, position) => {

@@ -19,14 +19,14 @@ export function describeOpenProblem(answer, bytes, name) {
     return { binary: true, text: `${name} is a binary file, not a preset collection: it holds NUL bytes, which no XML text has. ` +
                                  'Open the collection\'s .xml file.' };
   }
+  const missing = report.findings.find((finding) => finding.check === 'no-collection');
+  if (missing) return { text: `${name} is not a preset collection: ${missing.message}` };
   if (report.loaded) return null;
   if (report.parseError) {
     const { description, line, column } = report.parseError;
     return { text: `${name} is not well-formed XML (${description} at line ${line}, column ${column}): ` +
                    'the host gets nothing from it. The findings show where.' };
   }
-  const missing = report.findings.find((finding) => finding.check === 'no-collection');
-  if (missing) return { text: `${name} is not a preset collection: ${missing.message}` };
   const error = report.findings.find((finding) => finding.severity === 'error');
   return { text: `The host gets no collection from ${name}: the load fails${error ? ` (${error.message})` : ''}.` };
 }
