@@ -26,7 +26,11 @@ const modulePath = argument('--module');
 const out = argument('--out');
 fs.mkdirSync(out, { recursive: true });
 
-const common = { bundle: true, minify: true, legalComments: 'eof', target: 'es2020', logLevel: 'warning' };
+const example = fs.readFileSync(path.join(root, 'examples/presets-with-mistakes.xml'), 'utf8');
+const common = {
+  bundle: true, minify: true, legalComments: 'eof', target: 'es2020', logLevel: 'warning',
+  define: { VARNIX_EXAMPLE: JSON.stringify(example) },
+};
 
 // The worker with the module: the module's loader also runs under Node.js (the
 // tests), whose modules a browser bundle leaves out.
@@ -50,10 +54,7 @@ await esbuild.build({
   entryPoints: [path.join(here, 'src/main.js')],
   format: 'iife',
   outfile: path.join(out, 'varnix-page.js'),
-  define: {
-    VARNIX_WORKER_SOURCE: JSON.stringify(worker.outputFiles[0].text),
-    VARNIX_EXAMPLE: JSON.stringify(fs.readFileSync(path.join(root, 'examples/presets-with-mistakes.xml'), 'utf8')),
-  },
+  define: { ...common.define, VARNIX_WORKER_SOURCE: JSON.stringify(worker.outputFiles[0].text) },
 });
 
 for (const file of ['index.html', 'style.css']) fs.copyFileSync(path.join(here, 'src', file), path.join(out, file));

@@ -66,6 +66,12 @@ try {
     const { report } = checker.inspect(bytes, { name: file, configuration, view: true });
     if (report !== expected) fail(file, 'the JSON report', expected, report);
 
+    // The SARIF log, its rules linking the guide where the command line finds it.
+    const sarif = run(['--format', 'sarif', file]).toString('utf8');
+    checker.setGuide(JSON.parse(sarif).runs[0].tool.driver.informationUri);
+    const log = checker.inspect(bytes, { name: file, configuration, sarif: true }).report;
+    if (log !== sarif) fail(file, 'the SARIF log', sarif, log);
+
     // --fix writes in place: a copy, beside a copy of its configuration.
     const folder = path.join(scratch, String(index));
     fs.mkdirSync(folder);

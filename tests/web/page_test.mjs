@@ -294,6 +294,10 @@ describe('the page itself', () => {
     await page.waitForFunction((b) => Number(document.body.dataset.checked || 0) > b, before);
     await page.screenshot({ path: path.join(root, 'docs/images/web-page.png') });
 
+    const sarif = JSON.parse(await downloaded('#download-sarif'));
+    assert.equal(sarif.runs[0].results.length, Number(await page.getAttribute('body', 'data-findings')));
+    assert.equal(sarif.runs[0].tool.driver.rules[0].helpUri, `${ownFiles}guide.html#${sarif.runs[0].tool.driver.rules[0].id}`);
+
     const link = await page.getAttribute('#findings .finding .check', 'href');
     const check = link.split('#')[1];
     assert.ok(fs.readFileSync(path.join(pageFolder, 'guide.html'), 'utf8').includes(`id="${check}"`), link);

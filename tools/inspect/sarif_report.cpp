@@ -110,11 +110,12 @@ json resultOf(const std::string& uri, const Inspection& inspection, const Findin
 
 }  // namespace
 
-SarifLog::SarifLog(ReportWriter writer) : write(std::move(writer)) {}
+SarifLog::SarifLog(ReportWriter writer, std::string documentationUri)
+    : write(std::move(writer)), documentation(std::move(documentationUri)) {}
 
 void SarifLog::start() {
     if (started) return;
-    const std::string documentation = checksDocumentationUri();
+    if (documentation.empty()) documentation = checksDocumentationUri();
     const json driver = {{"name", "varnix-inspect"},
                          {"fullName", std::string("varnix-inspect ") + kToolVersion},
                          {"version", kToolVersion},

@@ -38,6 +38,7 @@ enum Flags : int {
     kEditorText = 1,  // the bytes are the editor's text, UTF-8 whatever the declaration says
     kSarif = 2,       // the answer is a SARIF log instead of the JSON report
     kPageView = 4,    // also the page's view (notes) and the text the parser read (text)
+    kFindingsOnly = 8,  // no read-back of the host's view and no value spans, as varnix-inspect --check
 };
 
 struct Answers {
@@ -54,6 +55,7 @@ struct Answers {
 Answers answers;
 
 std::map<int, std::unique_ptr<Inspection::IncrementalInspector>> sessions;
+std::string guideUri = "guide.html";  // what the SARIF log's rules link
 int nextSession = 1;
 
 std::string_view bytesOf(const char* data, std::size_t size) { return {data ? data : "", data ? size : 0}; }
@@ -73,8 +75,8 @@ int refuseConfiguration(const Inspection::Configuration& configuration) {
 Inspection::InspectOptions inspectOptions(const char* name, int flags) {
     Inspection::InspectOptions options;
     options.name = name ? name : "-";
-    options.hostView = (flags & kSarif) == 0;
-    options.valueSpans = (flags & kPageView) != 0;
+    options.hostView = (flags & (kSarif | kFindingsOnly)) == 0;
+    options.valueSpans = (flags & kPageView) != 0 && (flags & kFindingsOnly) == 0;
     options.unicodeText = (flags & kEditorText) != 0;
     return options;
 }
@@ -86,7 +88,7 @@ std::string reportOf(const FileReport& report, int flags) {
         Varnix::Inspect::writeJsonReport(report, write);
         return text;
     }
-    Varnix::Inspect::SarifLog log(write);
+    Varnix::Inspect::SarifLog log(write, guideUri);
     log.add(report);
     log.finish();
     return text;
@@ -133,6 +135,14 @@ const char* varnix_notes() { return answers.notes.data(); }
 std::size_t varnix_notes_size() { return answers.notes.size(); }
 const char* varnix_text() { return answers.text.data(); }
 std::size_t varnix_text_size() { return answers.text.size(); }
+
+// Where the guide with one section per check lies, as the SARIF log's rules link it.
+int varnix_set_guide(const char* uri) {
+    return guarded([&] {
+        guideUri = uri && *uri ? uri : "guide.html";
+        return kAnswered;
+    });
+}
 
 // The report of a document, as varnix-inspect --format json (or sarif) writes it
 // for a file of that name beside that configuration.

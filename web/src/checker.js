@@ -30,6 +30,8 @@ export class Checker {
       event.preventDefault();
       this.restart('the checker stopped: ' + (event.message || 'an error in its worker'));
     };
+    // The guide bundled beside the page, which the SARIF log's rules link.
+    this.send('guide', { uri: new URL('guide.html', document.baseURI).href }).catch(() => {});
     if (this.configuration) this.send('configure', { text: this.configuration }).catch(() => {});
   }
 
@@ -80,8 +82,9 @@ export class Checker {
     return result;
   }
 
-  inspect(bytes, name, { editorText = false, sarif = false } = {}) {
-    return this.send('inspect', { bytes, name, editorText, sarif }, sarif ? 'writing the SARIF log' : 'checking');
+  inspect(bytes, name, { editorText = false, sarif = false, findingsOnly = false } = {}) {
+    const label = sarif ? 'writing the SARIF log' : findingsOnly ? 'checking' : 'reading what the host gets';
+    return this.send('inspect', { bytes, name, editorText, sarif, findingsOnly }, label);
   }
   fix(bytes, name, { editorText = false } = {}) {
     return this.send('fix', { bytes, name, editorText }, 'fixing');

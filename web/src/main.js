@@ -10,7 +10,11 @@ import { TextMap, fileBytesOf, utf8Of } from './text_map.js';
 
 const $ = (id) => document.getElementById(id);
 const kQuickCheckDelay = 30;   // ms after a keystroke: the changed presets checked again
-const kWholeCheckDelay = 400;  // ms after the last keystroke: the file as it would be saved, with the host's view
+// After the last keystroke, the file as it would be saved, with the host's view:
+// at least this long, and twice as long as that check took the last time, so
+// that it seldom holds up the next keystroke's check.
+const kWholeCheckDelay = 400;
+let lastWholeCheck = 0;
 
 let documentCount = 0;
 let current = null;  // the open document
@@ -125,12 +129,13 @@ async function openBytes(bytes, name, { editorText = false } = {}) {
     return;
   }
   if (current) checker.close(current.id).catch(() => {});
-  current = { id: ++documentCount, name, bytes, editorText, version: 0, checkedVersion: 0 };
+  current = { id: ++documentCount, name, bytes, editorText, version: 0, checkedVersion: 0, values: [], outline: [] };
   const opened = current;
   try {
-    const answer = await checker.inspect(bytes, name, { editorText });
+    // The findings first, as varnix-inspect --check finds them; what the host gets follows.
+    const first = await checker.inspect(bytes, name, { editorText, findingsOnly: true });
     if (opened !== current) return;
-    const problem = describeOpenProblem(answer, bytes, name);
+    const problem = describeOpenProblem(first, bytes, name);
     if (problem && problem.binary) {
       message(problem.text);
       editor.load('');
@@ -140,13 +145,25 @@ async function openBytes(bytes, name, { editorText = false } = {}) {
       findingsList.show([]);
       return;
     }
-    editor.load(new TextMap(answer.text).text);
-    const { counts } = showWhole(answer);
+    const map = new TextMap(first.text);
+    opened.encoding = first.view.encoding;
+    opened.lineEnd = map.lineEnd;
+    editor.load(map.text);
+    const counts = showFindings(JSON.parse(first.report), map);
     $('source-title').textContent = `Source: ${name}`;
     enableActions(true);
     if (problem) message(problem.text);
     status(`${name}: ${counts}.`);
+    document.body.dataset.findingsShown = String(opened.id);
+
+    const started = performance.now();
+    const whole = await checker.inspect(bytes, name, { editorText });
+    lastWholeCheck = performance.now() - started;
+    if (opened !== current || opened.version !== 0) return;
+    showWhole(whole);
     document.body.dataset.checked = String(opened.id);
+    // The editor's session keeps the presets from now on, so the first keystroke checks only its preset.
+    checker.check(opened.id, utf8Of(editor.text()), name).catch(() => {});
   } catch (failure) {
     failed(failure, name);
   }
@@ -189,7 +206,7 @@ function edited() {
   clearTimeout(quickTimer);
   clearTimeout(wholeTimer);
   quickTimer = setTimeout(quickCheck, kQuickCheckDelay);
-  wholeTimer = setTimeout(wholeCheck, kWholeCheckDelay);
+  wholeTimer = setTimeout(wholeCheck, Math.max(kWholeCheckDelay, 2 * lastWholeCheck));
 }
 
 async function quickCheck() {
@@ -210,7 +227,9 @@ async function wholeCheck() {
   const open = current, version = current.version;
   const saved = savedBytes();
   try {
+    const started = performance.now();
     const answer = await checker.inspect(saved.bytes, open.name, { editorText: saved.editorText });
+    lastWholeCheck = performance.now() - started;
     if (open !== current || version !== current.version) return;
     open.bytes = saved.bytes;
     open.editorText = saved.editorText;
@@ -255,7 +274,13 @@ function hover(position) {
 
 const kinds = ['type', 'property', 'constant', 'keyword', 'text'];
 
+// While typing, names are offered after "<" and in an attribute's name or value;
+// a value's text (a codec's name, say) on Ctrl-Space. Each offer reads the whole
+// text, which costs a large document a moment.
+const kOfferWhileTyping = /(<\/?[\w:-]*|\s[\w:-]+|=["'][^"'<>]*)$/;
+
 async function complete(context) {
+  if (!context.explicit && !context.matchBefore(kOfferWhileTyping)) return null;
   const text = context.state.doc.toString();
   const before = utf8Of(text.slice(0, context.pos));
   const bytes = utf8Of(text);

@@ -3,7 +3,7 @@
 // under Node.js, so both drive the same module the same way.
 
 export const Status = { answered: 0, outOfMemory: 1, badConfiguration: 2, noSession: 3 };
-const Flags = { editorText: 1, sarif: 2, pageView: 4 };
+const Flags = { editorText: 1, sarif: 2, pageView: 4, findingsOnly: 8 };
 
 const utf8 = new TextEncoder();
 const fromUtf8 = new TextDecoder('utf-8');
@@ -71,8 +71,10 @@ export class VarnixModule {
   // The report of `bytes`, as varnix-inspect --format json (or sarif) writes it
   // for a file named `name`. `configuration`: the team's .varnix-inspect.json text, or ''.
   // With `view`: also the page's view of the inspection and the text the parser read.
-  inspect(bytes, { name = '-', configuration = '', editorText = false, sarif = false, view = false } = {}) {
-    const flags = (editorText ? Flags.editorText : 0) | (sarif ? Flags.sarif : 0) | (view ? Flags.pageView : 0);
+  // With `findingsOnly`: neither the host's view nor the values the host gets, which a check needs not.
+  inspect(bytes, { name = '-', configuration = '', editorText = false, sarif = false, view = false, findingsOnly = false } = {}) {
+    const flags = (editorText ? Flags.editorText : 0) | (sarif ? Flags.sarif : 0) | (view ? Flags.pageView : 0) |
+                  (findingsOnly ? Flags.findingsOnly : 0);
     const config = utf8.encode(configuration);
     this.check(this.withBuffers([bytes, name, config], (b, n, c) =>
       this.module._varnix_inspect(b, bytes.length, n, c, config.length, flags)));
@@ -113,6 +115,11 @@ export class VarnixModule {
   complete(textBytes, offset) {
     this.check(this.withBuffers([textBytes], (t) => this.module._varnix_complete(t, textBytes.length, offset)));
     return JSON.parse(this.answerText());
+  }
+
+  // The URI of the guide the SARIF log's rules link (guide.html#<check>).
+  setGuide(uri) {
+    this.check(this.withBuffers([uri], (u) => this.module._varnix_set_guide(u)));
   }
 
   checks() {

@@ -23,10 +23,22 @@ function decodeAt(bytes, at) {
   return [point, length];
 }
 
+function isPlain(bytes) {
+  for (let at = 0; at < bytes.length; ++at) if (bytes[at] >= 0x80 || bytes[at] === 13) return false;
+  return true;
+}
+
 export class TextMap {
   // `bytes`: the checker's text. Line ends (CR LF, CR, LF) become "\n".
   constructor(bytes) {
     this.bytes = bytes;
+    // The usual text, ASCII with LF line ends, is its own map.
+    this.identity = isPlain(bytes);
+    if (this.identity) {
+      this.text = new TextDecoder().decode(bytes);
+      this.lineEnd = '\n';
+      return;
+    }
     // For the byte at each multiple of kStep: where its character starts, and that start's editor position.
     const steps = Math.floor(bytes.length / kStep) + 1;
     this.startOf = new Uint32Array(steps).fill(bytes.length);
@@ -78,6 +90,7 @@ export class TextMap {
   position(offset) {
     const bytes = this.bytes;
     offset = Math.max(0, Math.min(offset, bytes.length));
+    if (this.identity) return offset;
     const step = Math.floor(offset / kStep);
     let at = this.startOf[step];
     let position = this.positionOf[step];

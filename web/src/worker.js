@@ -16,8 +16,8 @@ const operations = {
     checker.inspect(new Uint8Array(0), { configuration });
     return { applied: text !== '' };
   },
-  inspect({ bytes, name, editorText, sarif }) {
-    const answer = checker.inspect(bytes, { name, configuration, editorText, sarif, view: !sarif });
+  inspect({ bytes, name, editorText, sarif, findingsOnly }) {
+    const answer = checker.inspect(bytes, { name, configuration, editorText, sarif, findingsOnly, view: !sarif });
     return answer.text ? { ...answer, transfer: [answer.text.buffer] } : answer;
   },
   fix({ bytes, name, editorText }) {
@@ -34,6 +34,10 @@ const operations = {
     return {};
   },
   complete({ text, offset }) { return checker.complete(text, offset); },
+  guide({ uri }) {
+    checker.setGuide(uri);
+    return {};
+  },
   checks() { return checker.checks(); },
 };
 
@@ -47,9 +51,27 @@ function errorOf(failure) {
   return { kind: 'internal', message: String((failure && failure.message) || failure) };
 }
 
+// The engine compiles the module quickly first and its busy functions well only
+// once they have run a while: a check of the example's presets, many times over,
+// before the first file makes that file's check about a third faster.
+/* global VARNIX_EXAMPLE */
+function warmUp() {
+  const start = VARNIX_EXAMPLE.indexOf('<Preset ');
+  const end = VARNIX_EXAMPLE.lastIndexOf('</PresetCollection>');
+  const text = VARNIX_EXAMPLE.slice(0, start) + VARNIX_EXAMPLE.slice(start, end).repeat(300) + VARNIX_EXAMPLE.slice(end);
+  const bytes = new TextEncoder().encode(text);
+  checker.inspect(bytes, { name: 'warm-up.xml', findingsOnly: true, view: true });
+  checker.inspect(bytes, { name: 'warm-up.xml', view: true });
+}
+
 const ready = createVarnixModule({ print: () => {}, printErr: () => {} }).then((module) => {
   checker = new VarnixModule(module);
   postMessage({ ready: true });
+  try {
+    warmUp();
+  } catch {
+    // Only a matter of speed.
+  }
 });
 
 self.onmessage = async ({ data }) => {
