@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "varnix_inspection/configuration.h"
 
@@ -12,17 +13,28 @@ using Varnix::Inspection::Severity;
 
 namespace {
 
+using namespace std::string_view_literals;
+
 struct ProblemCase {
-    const char* text;
+    std::string_view text;
     const char* problem;  // a part of the one problem told; empty: none
 };
 
 TEST(Configuration, EveryMistakeIsToldInTheUsersWords) {
     const ProblemCase cases[] = {
         {R"({"checks": {"substring-name": "off", "duplicate-name": "error"}, "failOn": "note"})", ""},
-        {"not json", "no JSON object"},
+        {"not json", "line 1, column 2: this is no JSON"},
+        {"{\"checks\": {\"substring-name\": \"off\"}\n \"failOn\": \"note\"}", "line 2, column "},
+        {R"({"checks": {"substring-name": "off")", "the file ends before its JSON does"},
+        {"[1]", "no JSON object"},
         {R"({"checks": ["substring-name"]})", "\"checks\" must be an object"},
-        {R"({"checks": {"substring": "off"}})", "\"substring\" is no check"},
+        {R"({"checks": {"substring": "off"}})", "\"substring\" is no check (varnix-inspect --help lists them)"},
+        {R"({"checks": {"substring-nmae": "off"}})", "(did you mean \"substring-name\"?)"},
+        {"{\"checks\": {\"substring-name\": \"off\",\n  \"substring-name\": \"error\"}}",
+         "line 2, column 3: the key \"substring-name\" is written twice"},
+        {R"({"failOn": "note", "failOn": "error"})", "the key \"failOn\" is written twice"},
+        {"{\"checks\": {}}\0{\"checks\": 1}"sv, "line 1, column 15: a NUL byte"},
+        {R"({"root": "yes"})", "\"root\" is \"yes\": write true or false"},
         {R"({"checks": {"substring-name": "fatal"}})", "write \"error\", \"warning\", \"note\" or \"off\""},
         {R"({"failOn": 1})", "\"failOn\" is 1"},
         {R"({"severity": {}})", "\"severity\" is no setting"},
@@ -35,6 +47,17 @@ TEST(Configuration, EveryMistakeIsToldInTheUsersWords) {
         }
         ASSERT_EQ(configuration.problems.size(), 1u) << each.text;
         EXPECT_NE(configuration.problems[0].find(each.problem), std::string::npos) << configuration.problems[0];
+    }
+}
+
+// Nesting deep enough to exhaust a recursive reader's stack is refused before
+// anything reads it, in any setting.
+TEST(Configuration, DeepNestingIsAProblemNotACrash) {
+    for (const std::string setting : {"\"failOn\"", "\"checks\"", "\"root\""}) {
+        const std::string text = "{" + setting + ": " + std::string(200000, '[') + std::string(200000, ']') + "}";
+        const Configuration configuration = parseConfiguration(text, "team.json");
+        ASSERT_EQ(configuration.problems.size(), 1u) << setting;
+        EXPECT_NE(configuration.problems[0].find("nested more than"), std::string::npos) << configuration.problems[0];
     }
 }
 

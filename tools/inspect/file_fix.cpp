@@ -37,11 +37,20 @@ FileFix fixFile(const std::string& path, const Options& options) {
         fix.report.openProblem = input.problem;
         return fix;
     }
+    Varnix::Inspection::InspectOptions inspectOptions;
+    inspectOptions.name = path;
+    inspectOptions.hostView = options.mode == OutputMode::Text || options.mode == OutputMode::Json;
     fix.report.configuration = Varnix::Inspection::configurationFor(path);
+    if (!fix.report.configuration.usable()) {
+        // Which fixes the team wants is not known: nothing is written.
+        fix.notices = Text::oneLineText(path) + ": not fixed: the team's settings in " +
+                      Text::oneLineText(fix.report.configuration.path) + " are broken\n";
+        fix.report.inspection = Varnix::Inspection::inspectDocument(input.bytes, inspectOptions);
+        return fix;
+    }
     Varnix::Inspection::FixOptions fixOptions;
     fixOptions.configuration = &fix.report.configuration;
-    fixOptions.inspect.name = path;
-    fixOptions.inspect.hostView = options.mode == OutputMode::Text || options.mode == OutputMode::Json;
+    fixOptions.inspect = inspectOptions;
     Varnix::Inspection::FixOutcome outcome = Varnix::Inspection::fixDocument(input.bytes, fixOptions);
     for (const auto& notice : outcome.applied) fix.notices += noticeLine(path, notice);
     for (const auto& notice : outcome.refused) fix.notices += noticeLine(path, notice);

@@ -89,7 +89,8 @@ export class Checker {
   fix(bytes, name, { editorText = false } = {}) {
     return this.send('fix', { bytes, name, editorText }, 'fixing');
   }
-  check(document, text, name) { return this.send('check', { document, text, name }, 'checking the change'); }
+  // `change`: { text } (UTF-8 bytes) or { edits } (see worker.js).
+  check(document, change, name) { return this.send('check', { document, ...change, name }, 'checking the change'); }
   close(document) { return this.send('close', { document }); }
   complete(text, offset) { return this.send('complete', { text, offset }, 'completing'); }
   checks() { return this.send('checks'); }

@@ -33,7 +33,7 @@ const theme = EditorView.theme({
 });
 
 export class SourceEditor {
-  // `hooks`: onChange(), onCursor(position), complete(context) -> completion result,
+  // `hooks`: onChange(changes), onCursor(position), complete(context) -> completion result,
   // hover(position) -> DOM node or null.
   constructor(parent, hooks) {
     this.hooks = hooks;
@@ -56,7 +56,7 @@ export class SourceEditor {
         }),
         keymap.of([indentWithTab, ...defaultKeymap, ...historyKeymap, ...searchKeymap, ...lintKeymap]),
         EditorView.updateListener.of((update) => {
-          if (update.docChanged && !this.quiet) hooks.onChange();
+          if (update.docChanged && !this.quiet) hooks.onChange(update.changes);
           if (update.selectionSet || update.docChanged) hooks.onCursor(update.state.selection.main.head);
         }),
       ],

@@ -53,6 +53,7 @@ function busy(label) {
 const checker = new Checker({
   onBusy: busy,
   onRestart: (why) => {
+    if (current) current.workerHasText = false;
     message(`The checker ran out of memory (${why}) and was started again. Your document and team settings are kept; ` +
             'a document this large can be checked with varnix-inspect on the command line.');
   },
@@ -163,7 +164,9 @@ async function openBytes(bytes, name, { editorText = false } = {}) {
     showWhole(whole);
     document.body.dataset.checked = String(opened.id);
     // The editor's session keeps the presets from now on, so the first keystroke checks only its preset.
-    checker.check(opened.id, utf8Of(editor.text()), name).catch(() => {});
+    Object.assign(opened, { workerHasText: true, plain: map.identity, edits: [] });
+    const text = map.identity ? first.text : utf8Of(editor.text());
+    checker.check(opened.id, { text }, name).catch(() => { opened.workerHasText = false; });
   } catch (failure) {
     failed(failure, name);
   }
@@ -194,7 +197,23 @@ function savedBytes() {
 let quickTimer = 0;
 let wholeTimer = 0;
 
-function edited() {
+// The worker keeps the text its session checked last; while the text is ASCII
+// with LF line ends, byte offsets are editor positions, and a keystroke sends
+// its change instead of the whole text.
+const kPlainText = /^[\x00-\x0c\x0e-\x7f]*$/;
+
+function recordChanges(changes) {
+  if (!current.plain) return;
+  const edit = [];
+  changes.iterChanges((fromA, toA, fromB, toB, inserted) => {
+    const text = inserted.sliceString(0);
+    if (!kPlainText.test(text)) current.plain = false;
+    edit.push([fromA, toA, text]);
+  });
+  current.edits.push(edit);
+}
+
+function edited(changes) {
   if (!current) {
     // Typing into the empty editor: a document of its own.
     current = { id: ++documentCount, name: 'untitled.xml', bytes: new Uint8Array(0), editorText: true,
@@ -202,6 +221,7 @@ function edited() {
     enableActions(true);
   }
   current.version++;
+  if (changes) recordChanges(changes);
   current.values = [];  // until the whole check: hover tells the findings only
   clearTimeout(quickTimer);
   clearTimeout(wholeTimer);
@@ -211,14 +231,26 @@ function edited() {
 
 async function quickCheck() {
   const open = current, version = current.version;
-  const text = utf8Of(editor.text());
+  let change, map;
+  if (open.workerHasText && open.plain) {
+    change = { edits: open.edits };
+    open.edits = [];
+  } else {
+    const text = utf8Of(editor.text());
+    change = { text };
+    map = new TextMap(text);
+    open.workerHasText = true;
+    open.plain = map.identity;
+    open.edits = [];
+  }
   try {
-    const answer = await checker.check(open.id, text, open.name);
+    const answer = await checker.check(open.id, change, open.name);
     if (open !== current || version !== current.version) return;
-    const counts = showFindings(JSON.parse(answer.report), new TextMap(text));
+    const counts = showFindings(JSON.parse(answer.report), map || TextMap.plain(''));
     status(`${open.name} (edited): ${counts}.`);
     document.body.dataset.checkedVersion = String(version);
   } catch (failure) {
+    open.workerHasText = false;
     failed(failure, open.name);
   }
 }

@@ -86,11 +86,18 @@ export class TextMap {
     this.lineEnd = crlf > 0 && crlf >= lf && crlf >= cr ? '\r\n' : cr > lf ? '\r' : '\n';
   }
 
+  // The map of a text known to be ASCII with LF line ends, without reading it.
+  static plain(text) {
+    const map = Object.create(TextMap.prototype);
+    Object.assign(map, { identity: true, text, lineEnd: '\n' });
+    return map;
+  }
+
   // The editor position of byte `offset` of the checker's text.
   position(offset) {
+    if (this.identity) return Math.max(0, offset);
     const bytes = this.bytes;
     offset = Math.max(0, Math.min(offset, bytes.length));
-    if (this.identity) return offset;
     const step = Math.floor(offset / kStep);
     let at = this.startOf[step];
     let position = this.positionOf[step];

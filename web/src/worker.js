@@ -7,6 +7,7 @@ import { BadConfiguration, OutOfMemory, VarnixModule } from './module_api.js';
 
 let checker = null;
 const sessions = new Map();  // the page's document id -> the module's session
+const texts = new Map();     // the page's document id -> the UTF-8 text its session checked last
 let configuration = '';
 
 const operations = {
@@ -24,13 +25,18 @@ const operations = {
     const answer = checker.fix(bytes, { name, configuration, editorText });
     return { ...answer, transfer: [answer.bytes.buffer] };
   },
-  check({ document, text, name }) {
+  // The editor's text whole, or its changes since the last check: for each edit
+  // in turn, the byte ranges replaced in the text as it was then and their ASCII text.
+  check({ document, text, edits, name }) {
     if (!sessions.has(document)) sessions.set(document, checker.openSession());
+    if (edits) text = applyEdits(texts.get(document), edits);
+    texts.set(document, text);
     return checker.checkInSession(sessions.get(document), text, { name, configuration });
   },
   close({ document }) {
     if (sessions.has(document)) checker.closeSession(sessions.get(document));
     sessions.delete(document);
+    texts.delete(document);
     return {};
   },
   complete({ text, offset }) { return checker.complete(text, offset); },
@@ -40,6 +46,24 @@ const operations = {
   },
   checks() { return checker.checks(); },
 };
+
+function applyEdits(text, edits) {
+  if (!text) throw new Error('the editor sent changes of a text the checker does not have');
+  for (const changes of edits) {
+    const inserted = changes.reduce((sum, [from, to, insert]) => sum + insert.length - (to - from), 0);
+    const next = new Uint8Array(text.length + inserted);
+    let read = 0, write = 0;
+    for (const [from, to, insert] of changes) {
+      next.set(text.subarray(read, from), write);
+      write += from - read;
+      for (let i = 0; i < insert.length; ++i) next[write++] = insert.charCodeAt(i);
+      read = to;
+    }
+    next.set(text.subarray(read), write);
+    text = next;
+  }
+  return text;
+}
 
 function errorOf(failure) {
   if (failure instanceof OutOfMemory) return { kind: 'memory', message: failure.message };

@@ -25,6 +25,18 @@ Inspection::Inspection oneFinding(Inspection::CheckId check, std::string message
     return inspection;
 }
 
+// A broken settings file is told on every document it would apply to, at the
+// start: none of its settings apply until it is corrected.
+Inspection::Finding configurationFinding(const Inspection::Configuration& configuration) {
+    std::string problems;
+    for (const std::string& problem : configuration.problems) problems += (problems.empty() ? "" : "; ") + problem;
+    Inspection::Finding finding;
+    finding.check = Inspection::CheckId::brokenConfiguration;
+    finding.severity = Inspection::checkInfo(finding.check).severity;
+    finding.message = "the team's settings in " + configuration.path + " are not used until they are corrected: " + problems;
+    return finding;
+}
+
 }  // namespace
 
 void DocumentStore::opened(const std::string& uri, Clock::time_point now) {
@@ -147,7 +159,12 @@ Inspection::Inspection DocumentStore::analyzeSafely(const OpenDocument& document
     }
     try {
         const Inspection::Configuration configuration = configurationOf(document.uri);
-        return analyzer.analyzeAgain(text, document.lines, document.uri, configuration.usable() ? &configuration : nullptr, kept);
+        if (!configuration.usable()) {
+            Inspection::Inspection inspection = analyzer.analyzeAgain(text, document.lines, document.uri, nullptr, kept);
+            inspection.findings.insert(inspection.findings.begin(), configurationFinding(configuration));
+            return inspection;
+        }
+        return analyzer.analyzeAgain(text, document.lines, document.uri, &configuration, kept);
     } catch (const std::bad_alloc&) {
         return oneFinding(Inspection::CheckId::serverError, "not enough memory to check this document");
     } catch (const std::exception& error) {

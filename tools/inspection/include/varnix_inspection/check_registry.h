@@ -25,7 +25,7 @@ enum class CheckId : std::uint8_t {
     duplicateId, defaultPreset, duplicateName, unlistedCategory, categoryCase, categoriesSeparator, extensionDot,
     bareAmpersand, looseStreamType, ignoredInstruction, invisibleSpace, presetElementName,
     // The language server's notices about a document it does not check.
-    outOfSync, documentTooLarge, serverError,
+    outOfSync, documentTooLarge, serverError, brokenConfiguration,
 };
 
 // What one finding of a check reads, and so what a check of part of the

@@ -61,7 +61,7 @@ struct PresetOutline {
     TextRange range;      // the preset's node
     TextRange nameRange;  // its name attribute's value; the node's start when it has none
     std::string id;       // its id attribute's text; empty when it has none
-    TextRange idRange;    // that text's place
+    TextRange idRange;    // that text's place; the node's start when it has none
 };
 
 // What the host reads back, through the host services, after the load.
@@ -118,6 +118,8 @@ struct Inspection {
     LineIndex lines;  // of `text`, built once
 };
 
+class HostReadback;
+
 struct InspectOptions {
     std::string name = "-";  // the name the library's records give the document
     bool hostView = true;    // read back header and hostPresets after the load
@@ -126,11 +128,13 @@ struct InspectOptions {
     // The bytes are UTF-8 text whatever their declaration says (an editor's
     // buffer), not a file's bytes read as the host reads them.
     bool unicodeText = false;
+    // How the records and the host's values are read back (host_readback.h);
+    // null: from the stand-in Kestrin the tools run with.
+    const HostReadback* host = nullptr;
 };
 
-// Any bytes are accepted; only memory running out throws (std::bad_alloc). Not
-// for two threads at once: the library's records are captured
-// through the host's one process-wide log sink.
+// Any bytes are accepted; only memory running out throws (std::bad_alloc). Two
+// threads may inspect at once: each gets the records written on its own thread.
 Inspection inspectDocument(std::string_view bytes, const InspectOptions& options = {});
 
 }  // namespace Varnix::Inspection

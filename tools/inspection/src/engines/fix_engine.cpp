@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "engines/edit_composition.h"
 #include "placement/source_encoding.h"
 
 namespace Varnix::Inspection {
@@ -127,11 +128,12 @@ bool fixPass(Document& document, const FixOptions& options, FixOutcome& outcome)
     const CheckCounts start = countByCheck(document.inspection);
     if (regression(document.inspection, all.inspection, start, fixes, editsOf(fixes)).empty()) {
         for (const Finding* finding : fixes) outcome.applied.push_back(notice(*finding));
+        outcome.edits = composedEdits(outcome.edits, document.inspection.text, editsOf(fixes));
         document = std::move(all);
         return true;
     }
     // Each fix on its own: no check may gain on the pass's start, less the fixes applied.
-    bool any = false;
+    std::vector<const Finding*> kept;  // from the end of the text
     CheckCounts allowed = start;
     Document current = document;
     for (auto each = fixes.rbegin(); each != fixes.rend(); ++each) {
@@ -144,13 +146,15 @@ bool fixPass(Document& document, const FixOptions& options, FixOutcome& outcome)
             --allowed[checkName(finding.check)];
             outcome.applied.push_back(notice(finding));
             current = std::move(trial);
-            any = true;
+            kept.push_back(&finding);
         } else {
             outcome.refused.push_back(notice(finding, why));
         }
     }
+    std::reverse(kept.begin(), kept.end());
+    outcome.edits = composedEdits(outcome.edits, document.inspection.text, editsOf(kept));
     document = std::move(current);
-    return any;
+    return !kept.empty();
 }
 
 }  // namespace

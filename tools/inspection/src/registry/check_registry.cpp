@@ -108,6 +108,8 @@ constexpr CheckInfo kChecks[] = {
      "A document larger than the server checks, or sent in a message larger than it reads."},
     {CheckId::serverError, "server-error", Severity::error, CheckScope::document, FixCertainty::none, CheckOrigin::languageServer,
      "The server could not check the document, such as when memory ran out."},
+    {CheckId::brokenConfiguration, "broken-configuration", Severity::error, CheckScope::document, FixCertainty::none,
+     CheckOrigin::languageServer, "A team settings file that would apply to the document is broken: none of it applies."},
 };
 
 constexpr bool everyRowInItsPlace() {
@@ -117,7 +119,7 @@ constexpr bool everyRowInItsPlace() {
     return true;
 }
 static_assert(everyRowInItsPlace(), "each check's row stands at its id, in the order of CheckId");
-static_assert(std::size(kChecks) == static_cast<std::size_t>(CheckId::serverError) + 1, "every check has a row");
+static_assert(std::size(kChecks) == static_cast<std::size_t>(CheckId::brokenConfiguration) + 1, "every check has a row");
 
 }  // namespace
 
