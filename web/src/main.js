@@ -84,8 +84,9 @@ function diagnosticsOf(findings) {
     severity: finding.severity === 'note' ? 'info' : finding.severity,
     source: finding.check,
     message: finding.message,
+    // "Fix all" applies the certain fixes; a suggestion is for the author to pick.
     actions: finding.fix ? [{
-      name: finding.fix.title,
+      name: finding.fix.certainty === 'suggestion' ? `${finding.fix.title} (a suggestion)` : finding.fix.title,
       apply(view, from) {
         const start = from + (finding.fix.from - finding.from);
         view.dispatch({ changes: { from: start, to: start + (finding.fix.to - finding.fix.from), insert: finding.fix.replacement } });
