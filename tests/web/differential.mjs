@@ -1,5 +1,5 @@
 // The page's module against the command line: for each file, the module's JSON
-// report equals `varnix-inspect --format json FILE`, and its fixed bytes equal
+// report and SARIF log equal `varnix-inspect --format json|sarif FILE`, and its fixed bytes equal
 // what `varnix-inspect --fix` writes into a copy of the file, with the team's
 // configuration that applies to the file passed to both.
 //
@@ -66,9 +66,7 @@ try {
     const { report } = checker.inspect(bytes, { name: file, configuration, view: true });
     if (report !== expected) fail(file, 'the JSON report', expected, report);
 
-    // The SARIF log, its rules linking the guide where the command line finds it.
     const sarif = run(['--format', 'sarif', file]).toString('utf8');
-    checker.setGuide(JSON.parse(sarif).runs[0].tool.driver.informationUri);
     const log = checker.inspect(bytes, { name: file, configuration, sarif: true }).report;
     if (log !== sarif) fail(file, 'the SARIF log', sarif, log);
 

@@ -296,7 +296,7 @@ describe('the page itself', () => {
 
     const sarif = JSON.parse(await downloaded('#download-sarif'));
     assert.equal(sarif.runs[0].results.length, Number(await page.getAttribute('body', 'data-findings')));
-    assert.equal(sarif.runs[0].tool.driver.rules[0].helpUri, `${ownFiles}guide.html#${sarif.runs[0].tool.driver.rules[0].id}`);
+    assert.ok(!JSON.stringify(sarif).includes(ownFiles), 'the SARIF log names a path of this machine');
 
     const link = await page.getAttribute('#findings .finding .check', 'href');
     const check = link.split('#')[1];

@@ -15,9 +15,7 @@ namespace Varnix::Inspect {
 // read) at the end. So the log costs no memory per finding beyond the finding.
 class SarifLog {
 public:
-    // `documentation`: the URI of the guide with one section per check, which the
-    // rules link; empty: inspect.md where this program finds it.
-    explicit SarifLog(ReportWriter writer, std::string documentation = {});
+    explicit SarifLog(ReportWriter writer);
 
     // The findings of one file, as results (a file that cannot be read as a
     // notification of the run's invocation). Memory running out part of the way
@@ -33,7 +31,6 @@ private:
     void start();
 
     ReportWriter write;
-    std::string documentation;
     bool started = false;
     bool firstResult = true;
     std::vector<std::string> notifications;  // each one written already as JSON

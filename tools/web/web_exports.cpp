@@ -55,7 +55,6 @@ struct Answers {
 Answers answers;
 
 std::map<int, std::unique_ptr<Inspection::IncrementalInspector>> sessions;
-std::string guideUri = "guide.html";  // what the SARIF log's rules link
 int nextSession = 1;
 
 std::string_view bytesOf(const char* data, std::size_t size) { return {data ? data : "", data ? size : 0}; }
@@ -88,7 +87,7 @@ std::string reportOf(const FileReport& report, int flags) {
         Varnix::Inspect::writeJsonReport(report, write);
         return text;
     }
-    Varnix::Inspect::SarifLog log(write, guideUri);
+    Varnix::Inspect::SarifLog log(write);
     log.add(report);
     log.finish();
     return text;
@@ -135,14 +134,6 @@ const char* varnix_notes() { return answers.notes.data(); }
 std::size_t varnix_notes_size() { return answers.notes.size(); }
 const char* varnix_text() { return answers.text.data(); }
 std::size_t varnix_text_size() { return answers.text.size(); }
-
-// Where the guide with one section per check lies, as the SARIF log's rules link it.
-int varnix_set_guide(const char* uri) {
-    return guarded([&] {
-        guideUri = uri && *uri ? uri : "guide.html";
-        return kAnswered;
-    });
-}
 
 // The report of a document, as varnix-inspect --format json (or sarif) writes it
 // for a file of that name beside that configuration.

@@ -30,8 +30,6 @@ export class Checker {
       event.preventDefault();
       this.restart('the checker stopped: ' + (event.message || 'an error in its worker'));
     };
-    // The guide bundled beside the page, which the SARIF log's rules link.
-    this.send('guide', { uri: new URL('guide.html', document.baseURI).href }).catch(() => {});
     if (this.configuration) this.send('configure', { text: this.configuration }).catch(() => {});
   }
 

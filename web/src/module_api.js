@@ -117,11 +117,6 @@ export class VarnixModule {
     return JSON.parse(this.answerText());
   }
 
-  // The URI of the guide the SARIF log's rules link (guide.html#<check>).
-  setGuide(uri) {
-    this.check(this.withBuffers([uri], (u) => this.module._varnix_set_guide(u)));
-  }
-
   checks() {
     this.check(this.module._varnix_checks());
     return JSON.parse(this.answerText());

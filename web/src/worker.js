@@ -40,10 +40,6 @@ const operations = {
     return {};
   },
   complete({ text, offset }) { return checker.complete(text, offset); },
-  guide({ uri }) {
-    checker.setGuide(uri);
-    return {};
-  },
   checks() { return checker.checks(); },
 };
 
