@@ -84,8 +84,9 @@ step_bench() { run_step_script bench; }
 step_package() { run_step_script package; }
 step_reproducible() { run_step_script reproducible; }
 step_vscode() { run_step_script vscode; }
+step_web() { run_step_script web; }
 
-steps=(deps native windows vscode asan tsan memcheck fuzz bench package reproducible)
+steps=(deps native windows vscode asan tsan memcheck fuzz bench package reproducible web)
 
 main() {
   local selected=("$@")

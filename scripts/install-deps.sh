@@ -23,9 +23,12 @@ packages=(
   valgrind libxml2-utils trang python3 python3-jsonschema nlohmann-json3-dev neovim
   gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386 zip diffoscope-minimal osslsigncode openssl
-  # The VS Code extension's tests: code-server's native modules, its file
-  # search, and the browser that shows its workbench.
-  libkrb5-dev libx11-dev libxkbfile-dev libsecret-1-dev ripgrep chromium
+  # The VS Code extension's tests: code-server's native modules and its file
+  # search (its workbench is shown by the chromium of the next line).
+  libkrb5-dev libx11-dev libxkbfile-dev libsecret-1-dev ripgrep
+  # npm is not listed: the machine's Node.js may bring its own, which conflicts
+  # with Debian's package; install_sarif_validator installs that only when no npm runs.
+  emscripten node-acorn chromium nodejs brotli
 )
 
 as_root() {
@@ -69,6 +72,7 @@ main() {
   install_sarif_validator
   install_vscode_extension_packages
   install_code_server
+  install_web_packages
   prepare_wine
 }
 
@@ -89,6 +93,18 @@ install_sarif_validator() {
     "@microsoft/sarif-multitool-linux@$sarif_validator_version" >/dev/null
   chmod u+x "$tool"
   echo "$sarif_validator_version" >"$dir.version"
+}
+
+# The web page's editor, bundler and browser-test driver, from npm at the
+# versions of web/package-lock.json, into web/node_modules (never committed);
+# again whenever the lock file changes.
+install_web_packages() {
+  local stamp="$root/web/node_modules/.lock-stamp" sum
+  sum=$(sha256sum "$root/web/package-lock.json" | cut -d' ' -f1)
+  [ "$(cat "$stamp" 2>/dev/null)" = "$sum" ] && return 0
+  echo "install-deps: installing the web page's packages (web/package-lock.json)" >&2
+  npm ci --prefix "$root/web" --no-audit --no-fund --silent
+  echo "$sum" >"$stamp"
 }
 
 # The cross build compiles pugixml and Google Benchmark (for the benchmarks) from
