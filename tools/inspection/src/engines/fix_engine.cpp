@@ -59,10 +59,12 @@ using CheckCounts = std::map<std::string, long long>;
 
 // The findings of each check, less those that start inside an edited range: what
 // a renamed element or attribute holds is read once it is renamed, and a finding
-// there was revealed by the fix, not added by it.
+// there was revealed by the fix, not added by it. A suppression that silences
+// nothing once a fix removed what it silenced is no new mistake either.
 CheckCounts countOutside(const Inspection& inspection, const std::vector<TextRange>& edited) {
     CheckCounts counts;
     for (const Finding& finding : inspection.findings) {
+        if (finding.check == CheckId::unusedSuppression) continue;
         const bool inside = std::any_of(edited.begin(), edited.end(), [&finding](TextRange range) {
             return range.begin < finding.range.begin && finding.range.begin < range.end;
         });
