@@ -108,6 +108,6 @@ std::optional<OpenTag> openAtEnd(std::string_view text) {
     return OpenTag{std::string(open.back().first), open.back().second};
 }
 
-std::size_t startTagEnd(std::string_view text, std::size_t at) { return std::min(tagAt(text, at).next, text.size()); }
+std::size_t afterStartTag(std::string_view text, std::size_t at) { return std::min(tagAt(text, at).next, text.size()); }
 
 }  // namespace Varnix::Inspection

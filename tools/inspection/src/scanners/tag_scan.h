@@ -30,6 +30,6 @@ struct OpenTag {
 std::optional<OpenTag> openAtEnd(std::string_view text);
 
 // The offset after the '>' of the start tag whose '<' is at `at`.
-std::size_t startTagEnd(std::string_view text, std::size_t at);
+std::size_t afterStartTag(std::string_view text, std::size_t at);
 
 }  // namespace Varnix::Inspection

@@ -43,7 +43,7 @@ std::vector<NamedCheck> namesIn(std::string_view text, std::size_t begin, std::s
 // tag, as one before any other element covers that one: not every preset in it.
 TextRange coveredBy(std::string_view text, std::size_t comment, TextRange element) {
     if (element.begin == element.end || openAtEnd(text.substr(0, comment))) return element;
-    return {element.begin, std::min(element.end, startTagEnd(text, element.begin))};
+    return {element.begin, std::min(element.end, afterStartTag(text, element.begin))};
 }
 
 // The element that starts at the first '<' after `from` that opens one; empty when none.
