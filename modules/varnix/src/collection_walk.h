@@ -105,8 +105,8 @@ void readPreset(const pugi::xml_node& node, CPresetCollection& collection, Walk&
     preset->getVideoParams(videoParams.put());
     readStreams(node, data, audioParams.get(), videoParams.get(), walk);
 
-    collection.addPreset(preset.get());
-    // The holders release video, audio, container, then the preset, in that order.
+    collection.takePreset(preset);
+    // The holders release video, audio, then container, in that order.
 }
 
 template <class Walk>

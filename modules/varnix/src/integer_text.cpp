@@ -1,5 +1,6 @@
 #include "integer_text.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include "integer_scan.h"
@@ -37,8 +38,17 @@ IntegerPair parseIntegerPair(std::string_view text) {
     return {first, parseDecimalInt(text.substr(colon + 1))};
 }
 
+IntegerPair parseIntegerPair(const char* text) {
+    const IntegerScan firstScan = scanTerminatedDecimal(text);
+    const char* const after = text + firstScan.end;
+    const char* const colon = *after == ':' ? after : *after == '\0' ? nullptr : std::strchr(after, ':');
+    const int32_t first = decimalValue(firstScan);
+    if (!colon) return {first, first};
+    return {first, parseDecimalInt(colon + 1)};
+}
+
 int32_t parseRank(const char* text) noexcept {
-    return clamped(scanRank(text));
+    return clamped(scanTerminatedDecimal(text));
 }
 
 IntegerScan scanRank(std::string_view text) noexcept {

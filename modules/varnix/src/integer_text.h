@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "integer_scan.h"
@@ -30,6 +31,10 @@ inline int32_t decimalValue(const IntegerScan& scan) {
 inline int32_t parseDecimalInt(std::string_view text) {
     return decimalValue(scanDecimal(text));
 }
+// The same for a text that ends at its zero byte, read without its length.
+inline int32_t parseDecimalInt(const char* text) {
+    return decimalValue(scanTerminatedDecimal(text));
+}
 
 // A "first:second" pair; without a colon both integers come from the whole text.
 struct IntegerPair {
@@ -37,6 +42,7 @@ struct IntegerPair {
     int32_t second;
 };
 IntegerPair parseIntegerPair(std::string_view text);
+IntegerPair parseIntegerPair(const char* text);  // a text that ends at its zero byte
 
 // Where parseIntegerPair reads its two integers: the texts around the first ':',
 // or, without one, the whole text for both.
@@ -83,6 +89,20 @@ void forEachListInteger(std::string_view text, Take&& take) {
             scan.end == rest.size() ? std::string_view::npos : rest[scan.end] == '|' ? scan.end : rest.find('|', scan.end);
         if (bar == std::string_view::npos) return;
         start += bar + 1;
+    }
+}
+
+// The same for a text that ends at its zero byte, read without its length.
+template <class Take>
+void forEachListInteger(const char* text, Take&& take) {
+    if (*text == '\0') return;
+    for (;;) {
+        const IntegerScan scan = scanTerminatedDecimal(text);
+        take(decimalValue(scan));
+        const char* const after = text + scan.end;
+        const char* const bar = *after == '|' ? after : *after == '\0' ? nullptr : std::strchr(after, '|');
+        if (!bar) return;
+        text = bar + 1;
     }
 }
 

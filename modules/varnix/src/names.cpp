@@ -19,6 +19,18 @@ MediaFormatId parseMediaFormat(std::string_view text) {
     return entry ? entry->id : FORMAT_NONE;
 }
 
+CodecId parseCodec(const char* text) {
+    const NameEntry<CodecId>* entry = findNameEntry<kCodecNames>(text);
+    if (!entry) reportUnknownCodec(loweredAscii(text));
+    return entry ? entry->id : CODEC_NONE;
+}
+
+MediaFormatId parseMediaFormat(const char* text) {
+    const NameEntry<MediaFormatId>* entry = findNameEntry<kMediaFormatNames>(text);
+    if (!entry) reportUnknownMediaFormat(loweredAscii(text));
+    return entry ? entry->id : FORMAT_NONE;
+}
+
 const NameEntry<CodecId>* codecEntryFor(std::string_view text) {
     return findNameEntry<kCodecNames>(text);
 }
