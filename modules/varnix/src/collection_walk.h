@@ -94,19 +94,11 @@ void readPreset(const pugi::xml_node& node, CPresetCollection& collection, Walk&
     Kestrin::CObjectPtr<CPreset> preset = Kestrin::makeObject<CPreset>(CPreset::RecordWrittenByLoader{});
     PresetData& data = *preset->getData();
     readPresetAttributes(node, data, walk);
-
-    Kestrin::CObjectPtr<Kestrin::IDictionary> containerParams;
-    preset->getContainerParams(containerParams.put());
-    readContainerFormat(node, containerParams.get(), walk);
-
-    Kestrin::CObjectPtr<Kestrin::IDictionary> audioParams;
-    Kestrin::CObjectPtr<Kestrin::IDictionary> videoParams;
-    preset->getAudioParams(audioParams.put());
-    preset->getVideoParams(videoParams.put());
-    readStreams(node, data, audioParams.get(), videoParams.get(), walk);
+    const CPreset::Dictionaries dictionaries = preset->dictionaries();
+    readContainerFormat(node, dictionaries.container, walk);
+    readStreams(node, data, dictionaries.audio, dictionaries.video, walk);
 
     collection.takePreset(preset);
-    // The holders release video, audio, then container, in that order.
 }
 
 template <class Walk>

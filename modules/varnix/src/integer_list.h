@@ -43,7 +43,7 @@ inline IntegerList readIntegerList(std::string_view text) {
     return values;
 }
 // The same for a text that ends at its zero byte, read without its length.
-inline IntegerList readIntegerList(const char* text) {
+[[gnu::always_inline]] inline IntegerList readIntegerList(const char* text) {
     IntegerList values;
     forEachListInteger(text, [&values](int32_t value) { values.add(value); });
     return values;

@@ -1,6 +1,5 @@
 #include "integer_text.h"
 
-#include <cstring>
 #include <stdexcept>
 
 #include "integer_scan.h"
@@ -36,15 +35,6 @@ IntegerPair parseIntegerPair(std::string_view text) {
     const int32_t first = decimalValue(firstScan);
     if (colon == std::string_view::npos) return {first, first};
     return {first, parseDecimalInt(text.substr(colon + 1))};
-}
-
-IntegerPair parseIntegerPair(const char* text) {
-    const IntegerScan firstScan = scanTerminatedDecimal(text);
-    const char* const after = text + firstScan.end;
-    const char* const colon = *after == ':' ? after : *after == '\0' ? nullptr : std::strchr(after, ':');
-    const int32_t first = decimalValue(firstScan);
-    if (!colon) return {first, first};
-    return {first, parseDecimalInt(colon + 1)};
 }
 
 int32_t parseRank(const char* text) noexcept {

@@ -42,7 +42,17 @@ struct IntegerPair {
     int32_t second;
 };
 IntegerPair parseIntegerPair(std::string_view text);
-IntegerPair parseIntegerPair(const char* text);  // a text that ends at its zero byte
+
+// The same for a text that ends at its zero byte, read without its length: the scan
+// of the whole text stops at or before the first ':'. Inlined as the list reader is.
+[[gnu::always_inline]] inline IntegerPair parseIntegerPair(const char* text) {
+    const IntegerScan firstScan = scanTerminatedDecimal(text);
+    const char* const after = text + firstScan.end;
+    const char* const colon = *after == ':' ? after : *after == '\0' ? nullptr : std::strchr(after, ':');
+    const int32_t first = decimalValue(firstScan);
+    if (!colon) return {first, first};
+    return {first, parseDecimalInt(colon + 1)};
+}
 
 // Where parseIntegerPair reads its two integers: the texts around the first ':',
 // or, without one, the whole text for both.
@@ -92,9 +102,11 @@ void forEachListInteger(std::string_view text, Take&& take) {
     }
 }
 
-// The same for a text that ends at its zero byte, read without its length.
+// The same for a text that ends at its zero byte, read without its length; always
+// inlined into the stream reader, where a call with its register saves would cost
+// about 30 instructions a list.
 template <class Take>
-void forEachListInteger(const char* text, Take&& take) {
+[[gnu::always_inline]] inline void forEachListInteger(const char* text, Take&& take) {
     if (*text == '\0') return;
     for (;;) {
         const IntegerScan scan = scanTerminatedDecimal(text);
