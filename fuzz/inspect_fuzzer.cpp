@@ -52,7 +52,7 @@ void checkJson(const char* mode, const std::string& output) {
 
 std::map<std::string, std::size_t> countByCheck(const Varnix::Inspection::Inspection& inspection) {
     std::map<std::string, std::size_t> counts;
-    for (const Varnix::Inspection::Finding& finding : inspection.findings) ++counts[finding.check];
+    for (const Varnix::Inspection::Finding& finding : inspection.findings) ++counts[Varnix::Inspection::checkName(finding.check)];
     return counts;
 }
 

@@ -55,7 +55,7 @@ const char* severityName(int32_t severity) noexcept {
 }  // namespace
 
 int32_t Logger::write(int32_t severity, const char* module, const char* text, const char* file,
-                      int32_t line) noexcept {
+                      int32_t line) {
     SinkSetting& setting = sinkSetting();
     // One lock for the sink and stderr, so records from several threads never interleave.
     std::lock_guard<std::mutex> lock(setting.mutex);

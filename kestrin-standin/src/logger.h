@@ -13,8 +13,9 @@ public:
     int32_t addRef() noexcept override { return CObject::addRef(); }
     int32_t release() noexcept override { return CObject::release(); }
     void reservedSlot2() noexcept override {}
+    // What the sink throws passes on to the caller, as from a host's own logger.
     int32_t write(int32_t severity, const char* module, const char* text, const char* file,
-                  int32_t line) noexcept override;
+                  int32_t line) override;
     void reservedSlot4() noexcept override {}
     void reservedSlot5() noexcept override {}
     void reservedSlot6() noexcept override {}

@@ -1,7 +1,7 @@
 // Host services that fail or misreport during whole loads: every createLogger,
 // createDictionary and addItem call failing in turn (with or without an object
 // left behind), getInfo reporting wrong types or filling nothing. The load never
-// crashes and lets nothing escape, answers as it does without the fault, leaves
+// crashes and lets nothing escape (nor what a host operation throws), answers as it does without the fault, leaves
 // no host object alive, and gives back exactly the references it took.
 #include <cstdint>
 #include <optional>
@@ -271,6 +271,72 @@ TEST_F(HostFaults, EveryServiceFailingAlways) {
         EXPECT_EQ(host().calls().size(), std::size_t(host().createLoggerCalls + host().createDictionaryCalls))
             << "nothing but the two services was called";
         EXPECT_EQ(host().liveObjects(), liveBefore) << "host objects leaked";
+    }
+}
+
+// createLogger answering 0 without a logger: logging is off, and the load is
+// what it is with a logger that takes no record.
+TEST_F(HostFaults, NoLoggerFromASuccessfulCreateLoggerIsLoggingOff) {
+    for (const FaultDocument& document : faultDocuments("faults")) {
+        SCOPED_TRACE(document.name);
+        host().reset();
+        settings().logLevel = -1;
+        const Loaded unlogged = loadAndRelease(document.path);
+        host().reset();
+        settings().noLoggerOnSuccess = true;
+        const Loaded loaded = loadAndRelease(document.path);
+
+        ASSERT_FALSE(loaded.escaped);
+        EXPECT_EQ(loaded.result, unlogged.result);
+        EXPECT_EQ(loaded.presets, unlogged.presets);
+        EXPECT_EQ(loaded.valuesSet, unlogged.valuesSet);
+        EXPECT_EQ(loaded.records, 0u);
+        EXPECT_EQ(countCalls("getLevel"), 0);
+        EXPECT_EQ(host().liveObjects(), 0);
+    }
+}
+
+// A host operation that throws (the library and the host share one unwinder
+// here): a logging operation only loses its record; a dictionary operation
+// ends the load with FAILED, as memory running out does. Nothing escapes the
+// export and every host object is given back.
+TEST_F(HostFaults, ThrowingHostOperations) {
+    using TestHost::Throwing;
+    const struct {
+        const char* name;
+        Throwing throwing;
+        bool loadFails;
+    } cases[] = {
+        {"createLogger", Throwing::CreateLogger, false},
+        {"getLevel", Throwing::GetLevel, false},
+        {"write", Throwing::Write, false},
+        {"createDictionary", Throwing::CreateDictionary, true},
+        {"addItem", Throwing::AddItem, true},
+        {"getInfo", Throwing::GetInfo, true},
+        {"setValue", Throwing::SetValue, true},
+    };
+    for (const FaultDocument& document : faultDocuments("faults")) {
+        host().reset();
+        const Loaded unfaulted = loadAndRelease(document.path);
+        if (unfaulted.result != OK || unfaulted.valuesSet == 0 || unfaulted.records == 0) continue;
+        SCOPED_TRACE(document.name);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " throwing");
+            host().reset();
+            settings().throwing = c.throwing;
+            const Loaded loaded = loadAndRelease(document.path);
+
+            ASSERT_FALSE(loaded.escaped) << "an exception left loadPresetCollection";
+            if (c.loadFails) {
+                EXPECT_EQ(loaded.result, FAILED);
+            } else {
+                EXPECT_EQ(loaded.result, OK);
+                EXPECT_EQ(loaded.presets, unfaulted.presets);
+                EXPECT_EQ(loaded.valuesSet, unfaulted.valuesSet);
+                EXPECT_EQ(loaded.records, 0u);
+            }
+            EXPECT_EQ(host().liveObjects(), 0) << "host objects leaked";
+        }
     }
 }
 

@@ -675,6 +675,11 @@ def group_team(runner):
         said = broken.stderr.decode("utf-8")
         if broken.returncode != 2 or '"no-such-check" is no check' not in said or '"failOn" is "fatal"' not in said:
             runner.fail(f"a broken configuration: exit status {broken.returncode}, stderr {said!r}")
+        not_fixed = run(["--fix", "--check", "presets/web/p.xml"])
+        if not_fixed.returncode != 2 or (root / "presets" / "web" / "p.xml").read_text(encoding="utf-8") != document:
+            runner.fail(f"--fix under a broken configuration: exit status {not_fixed.returncode}, the file "
+                        f"{'kept' if (root / 'presets' / 'web' / 'p.xml').read_text(encoding='utf-8') == document else 'rewritten'}")
+        group_team_files(runner, root, run, checks)
         (root / ".varnix-inspect.json").unlink()
         saved = run(["--format", "sarif", "presets/web/p.xml"])
         (root / "baseline.sarif").write_bytes(saved.stdout)
@@ -688,9 +693,50 @@ def group_team(runner):
         states = sorted(result["baselineState"] for result in states["runs"][0]["results"])
         if states != ["new", "unchanged", "unchanged", "unchanged"]:
             runner.fail(f"--baseline in SARIF: baselineState {states}")
+        (root / "presets" / "web" / "broken.xml").write_text('<PresetCollection>\n<Preset name="a">\n', encoding="utf-8")
+        (root / "baseline.sarif").write_bytes(run(["--format", "sarif", "presets/web/broken.xml"]).stdout)
+        still = run(["--check", "--baseline", "baseline.sarif", "presets/web/broken.xml"])
+        if still.returncode != 1 or b"[malformed-xml]" not in still.stdout:
+            runner.fail(f"--baseline of a file that still fails to load: exit status {still.returncode}, {still.stdout!r}")
         missing = run(["--check", "--baseline", "nothing.sarif", "presets/web/p.xml"])
         if missing.returncode != 3 or b"--baseline" not in missing.stderr:
             runner.fail(f"--baseline of a missing file: exit status {missing.returncode}, {missing.stderr!r}")
+
+
+def group_team_files(runner, root, run, checks):
+    """Configuration files in several folders: merged from the nearest up to the
+    repository's root or a file that says "root": true, and --print-config."""
+    top, near = root / ".varnix-inspect.json", root / "presets" / ".varnix-inspect.json"
+    top.write_text('{"checks": {"extension-dot": "off"}, "failOn": "warning"}', encoding="utf-8")
+    near.write_text('{"checks": {"duplicate-name": "off"}}', encoding="utf-8")
+    merged = run(["--check", "presets/web/p.xml"])
+    if checks(merged) != ["ignored-attribute:warning"] or merged.returncode != 1:
+        runner.fail(f"two configuration files: {checks(merged)}, exit status {merged.returncode} "
+                    "(expected both checks off, and failOn from the file further up)")
+    if b"presets/.varnix-inspect.json" not in merged.stderr.replace(b"\\", b"/"):
+        runner.fail(f"the configuration files in use are not named: {merged.stderr!r}")
+    printed = run(["--print-config", "presets/web/p.xml"])
+    settings = json.loads(printed.stdout) if printed.returncode == 0 else {}
+    if len(settings.get("files", [])) != 2 or settings.get("failOn") != "warning" \
+            or settings.get("checks", {}).get("duplicate-name") != "off" \
+            or settings.get("checks", {}).get("partial-number") != "error":
+        runner.fail(f"--print-config: exit status {printed.returncode}, {printed.stdout!r}")
+    for stop, why in (('{"root": true, "checks": {"duplicate-name": "off"}}', '"root": true'), (None, "a .git folder")):
+        if stop:
+            near.write_text(stop, encoding="utf-8")
+        else:
+            (root / "presets" / ".git").mkdir()
+        alone = run(["--check", "presets/web/p.xml"])
+        if checks(alone) != ["extension-dot:warning", "ignored-attribute:warning"] or alone.returncode != 0:
+            runner.fail(f"with {why} in presets/ the file above it still applies: {checks(alone)}, "
+                        f"exit status {alone.returncode}")
+    (root / "presets" / ".git").rmdir()
+    near.unlink()
+    near.mkdir()
+    folder = run(["--check", "presets/web/p.xml"])
+    if folder.returncode != 2 or b"is a folder" not in folder.stderr:
+        runner.fail(f"a folder named .varnix-inspect.json: exit status {folder.returncode}, {folder.stderr!r}")
+    near.rmdir()
 
 
 SKIPPED = 77  # ctest's SKIP_RETURN_CODE for this runner

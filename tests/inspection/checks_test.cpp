@@ -153,7 +153,7 @@ const std::vector<Case>& cases() {
 }
 
 std::string shown(const Finding& finding) {
-    std::string out = finding.check + " " + severityName(finding.severity) + " " + std::to_string(finding.range.begin) +
+    std::string out = std::string(checkName(finding.check)) + " " + severityName(finding.severity) + " " + std::to_string(finding.range.begin) +
                       "-" + std::to_string(finding.range.end);
     if (finding.fix) {
         out += " fix " + std::to_string(finding.fix->range.begin) + "-" + std::to_string(finding.fix->range.end) + " " +
@@ -185,7 +185,7 @@ TEST(Checks, EachSmallDocumentGivesExactlyItsFindings) {
 TEST(Checks, TheTableHoldsEveryCheckTheCoreMakes) {
     for (const CheckInfo& check : checkCatalog()) {
         const std::string name = check.name;
-        if (name == "unreadable-file" || name == "load-failed") continue;
+        if (check.id == CheckId::unreadableFile || check.id == CheckId::loadFailed) continue;
         bool covered = false;
         for (const Case& each : cases()) {
             for (const Expected& expected : each.findings) covered = covered || name == expected.check;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "varnix_inspection/configuration.h"
 
@@ -12,17 +13,28 @@ using Varnix::Inspection::Severity;
 
 namespace {
 
+using namespace std::string_view_literals;
+
 struct ProblemCase {
-    const char* text;
+    std::string_view text;
     const char* problem;  // a part of the one problem told; empty: none
 };
 
 TEST(Configuration, EveryMistakeIsToldInTheUsersWords) {
     const ProblemCase cases[] = {
         {R"({"checks": {"substring-name": "off", "duplicate-name": "error"}, "failOn": "note"})", ""},
-        {"not json", "no JSON object"},
+        {"not json", "line 1, column 2: this is no JSON"},
+        {"{\"checks\": {\"substring-name\": \"off\"}\n \"failOn\": \"note\"}", "line 2, column "},
+        {R"({"checks": {"substring-name": "off")", "the file ends before its JSON does"},
+        {"[1]", "no JSON object"},
         {R"({"checks": ["substring-name"]})", "\"checks\" must be an object"},
-        {R"({"checks": {"substring": "off"}})", "\"substring\" is no check"},
+        {R"({"checks": {"substring": "off"}})", "\"substring\" is no check (varnix-inspect --help lists them)"},
+        {R"({"checks": {"substring-nmae": "off"}})", "(did you mean \"substring-name\"?)"},
+        {"{\"checks\": {\"substring-name\": \"off\",\n  \"substring-name\": \"error\"}}",
+         "line 2, column 3: the key \"substring-name\" is written twice"},
+        {R"({"failOn": "note", "failOn": "error"})", "the key \"failOn\" is written twice"},
+        {"{\"checks\": {}}\0{\"checks\": 1}"sv, "line 1, column 15: a NUL byte"},
+        {R"({"root": "yes"})", "\"root\" is \"yes\": write true or false"},
         {R"({"checks": {"substring-name": "fatal"}})", "write \"error\", \"warning\", \"note\" or \"off\""},
         {R"({"failOn": 1})", "\"failOn\" is 1"},
         {R"({"severity": {}})", "\"severity\" is no setting"},
@@ -38,6 +50,17 @@ TEST(Configuration, EveryMistakeIsToldInTheUsersWords) {
     }
 }
 
+// Nesting deep enough to exhaust a recursive reader's stack is refused before
+// anything reads it, in any setting.
+TEST(Configuration, DeepNestingIsAProblemNotACrash) {
+    for (const std::string setting : {"\"failOn\"", "\"checks\"", "\"root\""}) {
+        const std::string text = "{" + setting + ": " + std::string(200000, '[') + std::string(200000, ']') + "}";
+        const Configuration configuration = parseConfiguration(text, "team.json");
+        ASSERT_EQ(configuration.problems.size(), 1u) << setting;
+        EXPECT_NE(configuration.problems[0].find("nested more than"), std::string::npos) << configuration.problems[0];
+    }
+}
+
 TEST(Configuration, ChecksOffAndSeverities) {
     Varnix::Inspection::Inspection inspection = Varnix::Inspection::inspectDocument(
         "<PresetCollection><Preset name=\"a\" extension=\".flv\"/><Preset name=\"a\"/></PresetCollection>");
@@ -46,7 +69,7 @@ TEST(Configuration, ChecksOffAndSeverities) {
         parseConfiguration(R"({"checks": {"extension-dot": "off", "duplicate-name": "error"}})", "team.json");
     Varnix::Inspection::applyConfiguration(configuration, inspection);
     ASSERT_EQ(inspection.findings.size(), 1u);
-    EXPECT_EQ(inspection.findings[0].check, "duplicate-name");
+    EXPECT_STREQ(checkName(inspection.findings[0].check), "duplicate-name");
     EXPECT_EQ(inspection.findings[0].severity, Severity::error);
 }
 
@@ -56,12 +79,12 @@ TEST(Suppression, OnlyTheNamedChecksOfTheNextElement) {
         "<Preset colour=\"red\" rank=\"0x1\"><Container size=\"1\"/></Preset>\n"
         "<Preset colour=\"blue\"/></PresetCollection>");
     std::string found;
-    for (const auto& finding : inspection.findings) found += finding.check + "@" + std::to_string(finding.range.begin) + " ";
+    for (const auto& finding : inspection.findings) found += std::string(checkName(finding.check)) + "@" + std::to_string(finding.range.begin) + " ";
     // colour="red" and the Container's size="1" are silenced; colour="blue" is on the element after.
     ASSERT_EQ(inspection.findings.size(), 3u) << found;
-    EXPECT_EQ(inspection.findings[0].check, "hex-number");
-    EXPECT_EQ(inspection.findings[1].check, "ignored-container");
-    EXPECT_EQ(inspection.findings[2].check, "ignored-attribute");
+    EXPECT_STREQ(checkName(inspection.findings[0].check), "hex-number");
+    EXPECT_STREQ(checkName(inspection.findings[1].check), "ignored-container");
+    EXPECT_STREQ(checkName(inspection.findings[2].check), "ignored-attribute");
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engines/edit_composition.h"
 #include "varnix_inspection/fix_engine.h"
 
 using Varnix::Inspection::fixDocument;
@@ -34,6 +36,7 @@ TEST_P(FixBytes, OnlyTheFixedRangesChange) {
     EXPECT_EQ(fixed.bytes, c.after);
     EXPECT_TRUE(fixed.refused.empty());
     EXPECT_EQ(fixDocument(fixed.bytes).bytes, fixed.bytes) << "a second --fix changes the fixed document again";
+    EXPECT_EQ(Varnix::Inspection::applyEdits(fixed.textBefore, fixed.edits), fixed.textAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,6 +65,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "</PresetCollection>"}),
     [](const ::testing::TestParamInfo<BytesCase>& param) { return std::string(param.param.name); });
 
+// What an editor applies: edits of the text it holds, one per changed place,
+// also when a later pass edits inside, beside or across what an earlier one wrote.
+TEST(FixEdits, TurnsComposeIntoEditsOfTheFirstText) {
+    using Varnix::Inspection::TextEdit;
+    struct Case {
+        const char* name;
+        std::vector<TextEdit> first, second;  // of "0123456789", then of its result
+        std::size_t edits;                    // how many edits of the first text they make
+    };
+    const Case cases[] = {
+        {"apart", {{{1, 2}, "AA"}}, {{{6, 7}, "B"}}, 2},
+        {"inside", {{{2, 4}, "abcd"}}, {{{3, 4}, "X"}}, 1},
+        {"across", {{{2, 4}, "ab"}, {{6, 7}, "c"}}, {{{3, 7}, "Y"}}, 1},
+        {"touching", {{{2, 4}, ""}}, {{{2, 2}, "ins"}}, 1},
+        {"before_a_longer_one", {{{5, 6}, "long text"}}, {{{0, 1}, "Z"}, {{15, 16}, "W"}}, 3},
+    };
+    const std::string original = "0123456789";
+    for (const Case& c : cases) {
+        const std::string middle = Varnix::Inspection::applyEdits(original, c.first);
+        const std::vector<TextEdit> composed = Varnix::Inspection::composedEdits(c.first, middle, c.second);
+        EXPECT_EQ(Varnix::Inspection::applyEdits(original, composed), Varnix::Inspection::applyEdits(middle, c.second))
+            << c.name;
+        EXPECT_EQ(composed.size(), c.edits) << c.name;
+    }
+}
+
 TEST(FixSelfCheck, AFixThatAddsAFindingIsNotApplied) {
     // Renaming the second <container> would give the preset a second Container.
     const std::string document =
@@ -70,7 +99,7 @@ TEST(FixSelfCheck, AFixThatAddsAFindingIsNotApplied) {
     const FixOutcome fixed = fixDocument(document);
     EXPECT_EQ(fixed.bytes, document);
     ASSERT_EQ(fixed.refused.size(), 1u);
-    EXPECT_EQ(fixed.refused[0].check, "misnamed-element");
+    EXPECT_STREQ(checkName(fixed.refused[0].check), "misnamed-element");
     EXPECT_NE(fixed.refused[0].reason.find("ignored-container"), std::string::npos) << fixed.refused[0].reason;
 }
 

@@ -49,7 +49,7 @@ bool sameFinding(const Finding& a, const Finding& b) {
 std::string findingsNotIn(const Inspection& inspection, const Inspection& full) {
     std::string extra;
     for (const Finding& finding : inspection.findings) {
-        if (finding.check == "load-failed") continue;
+        if (finding.check == CheckId::loadFailed) continue;
         const auto same = [&](const Finding& each) { return sameFinding(each, finding); };
         if (std::none_of(full.findings.begin(), full.findings.end(), same)) extra += finding.message + "\n";
     }
@@ -58,7 +58,7 @@ std::string findingsNotIn(const Inspection& inspection, const Inspection& full) 
 
 bool hasFinding(const Inspection& inspection, const std::string& check) {
     return std::any_of(inspection.findings.begin(), inspection.findings.end(),
-                       [&](const Finding& finding) { return finding.check == check; });
+                       [&](const Finding& finding) { return checkName(finding.check) == check; });
 }
 
 TEST(OutlineOutOfMemory, IsTheFullOneOrNone) {

@@ -39,7 +39,7 @@ TEST(RelatedPlaces, FindingsThatNameAnotherPlacePointAtIt) {
         const Inspection inspection = Varnix::Inspection::inspectDocument(c.document);
         const Finding* found = nullptr;
         for (const Finding& finding : inspection.findings) {
-            if (finding.check == c.check && !finding.related.empty()) found = &finding;
+            if (checkName(finding.check) == std::string_view(c.check) && !finding.related.empty()) found = &finding;
         }
         ASSERT_NE(found, nullptr) << c.check << " with a related place in " << c.document;
         ASSERT_EQ(found->related.size(), 1u) << c.check;
@@ -53,7 +53,7 @@ TEST(RelatedPlaces, FindingsThatNameAnotherPlacePointAtIt) {
 TEST(RelatedPlaces, FindingsOfOnePlaceHaveNone) {
     const Inspection inspection = Varnix::Inspection::inspectDocument(preset("<Stream type=\"audio\"><Bitrate>128k</Bitrate></Stream>"));
     ASSERT_FALSE(inspection.findings.empty());
-    for (const Finding& finding : inspection.findings) EXPECT_TRUE(finding.related.empty()) << finding.check;
+    for (const Finding& finding : inspection.findings) EXPECT_TRUE(finding.related.empty()) << checkName(finding.check);
 }
 
 }  // namespace

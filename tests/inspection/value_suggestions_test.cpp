@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "value_suggestions.h"
+#include "checks/value/value_suggestions.h"
 
 using Varnix::NameTable;
 using Varnix::Inspection::integerSuggestion;

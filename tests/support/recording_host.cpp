@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <map>
+#include <new>
 
 #include "varnix/kestrin/make_object.h"
 #include "varnix/kestrin/services.h"
@@ -10,6 +11,10 @@ namespace TestHost {
 namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
+
+void throwIfAsked(Throwing operation) {
+    if (host().current.throwing == operation) throw std::bad_alloc();
+}
 
 // Reference counting shared by the three recorded kinds of object.
 template <class Interface, ObjectKind kind>
@@ -58,6 +63,7 @@ public:
         record.loggerCountDuringWrite = references();
         Lock lock(host().mutex);
         host().noteCall("write");
+        throwIfAsked(Throwing::Write);
         host().logRecords.push_back(record);
         return 0;
     }
@@ -68,6 +74,7 @@ public:
     int32_t getLevel() override {
         Lock lock(host().mutex);
         host().noteCall("getLevel");
+        throwIfAsked(Throwing::GetLevel);
         return host().current.logLevel;
     }
 };
@@ -84,6 +91,7 @@ public:
     int32_t getInfo(Kestrin::ItemInfo* info) override {
         Lock lock(host().mutex);
         host().noteCall("getInfo");
+        throwIfAsked(Throwing::GetInfo);
         if (host().current.getInfoFillsNothing) return 0;
         info->reserved = 0;
         info->type = host().current.reportedType.value_or(type);
@@ -94,6 +102,7 @@ public:
     int32_t setValue(const void* buffer, uint32_t length) override {
         Lock lock(host().mutex);
         host().noteCall("setValue " + std::to_string(length));
+        throwIfAsked(Throwing::SetValue);
         StoredItem& item = storedItems()[owner][index];
         const auto* bytes = static_cast<const unsigned char*>(buffer);
         item.bytes.assign(bytes, bytes + length);
@@ -120,6 +129,7 @@ public:
         RecordingHost& h = host();
         const int number = h.nextCallNumber(h.addItemCalls);
         h.noteCall(std::string("addItem ") + key + " " + std::to_string(static_cast<int>(type)));
+        throwIfAsked(Throwing::AddItem);
         if (h.current.addItem.shouldFail(number)) {
             if (h.current.leaveItemOnFailure) *out = Kestrin::makeObject<Item>(this, std::size_t{0}, type).detach();
             return 1;
@@ -220,11 +230,12 @@ int32_t KESTRIN_CDECL createLogger(Kestrin::ILogger** out) {
     RecordingHost& h = host();
     const int number = h.nextCallNumber(h.createLoggerCalls);
     h.noteCall("createLogger");
+    throwIfAsked(Throwing::CreateLogger);
     if (h.current.createLogger.shouldFail(number)) {
         if (h.current.leaveLoggerOnFailure) *out = Kestrin::makeObject<Logger>().detach();
         return 1;
     }
-    *out = Kestrin::makeObject<Logger>().detach();
+    if (!h.current.noLoggerOnSuccess) *out = Kestrin::makeObject<Logger>().detach();
     return 0;
 }
 
@@ -234,6 +245,7 @@ int32_t KESTRIN_CDECL createDictionary(Kestrin::IDictionary** out) {
     RecordingHost& h = host();
     const int number = h.nextCallNumber(h.createDictionaryCalls);
     h.noteCall("createDictionary");
+    throwIfAsked(Throwing::CreateDictionary);
     if (h.current.createDictionary.shouldFail(number)) return 1;
     *out = Kestrin::makeObject<Dictionary>().detach();
     return 0;

@@ -48,10 +48,16 @@ struct FailPlan {
     bool shouldFail(int callNumber) const { return nth == kAlways || (nth > 0 && callNumber == nth); }
 };
 
+// A host operation that throws std::bad_alloc on every call (as one that
+// formats a std::string may when memory is short).
+enum class Throwing { Nothing, CreateLogger, GetLevel, Write, CreateDictionary, AddItem, GetInfo, SetValue };
+
 struct Settings {
     int32_t logLevel = 4;
     FailPlan createLogger;
     bool leaveLoggerOnFailure = false;  // a failing createLogger still stores an object
+    bool noLoggerOnSuccess = false;     // createLogger answers 0 and leaves the pointer null
+    Throwing throwing = Throwing::Nothing;
     FailPlan createDictionary;
     FailPlan addItem;
     bool leaveItemOnFailure = false;               // a failing addItem still stores an item

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,9 @@ public:
         if (!module) return;
         load = reinterpret_cast<LoadPresetCollectionFn>(
             reinterpret_cast<void (*)()>(GetProcAddress(module, "loadPresetCollection")));
+        create = reinterpret_cast<CreatePresetFn>(reinterpret_cast<void (*)()>(GetProcAddress(module, "createPreset")));
+        saveCollection = reinterpret_cast<SavePresetCollectionFn>(
+            reinterpret_cast<void (*)()>(GetProcAddress(module, "savePresetCollection")));
         using SetLevelFn = void(KESTRIN_CDECL*)(int32_t);
         auto setLevel = reinterpret_cast<SetLevelFn>(
             reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("kestrin.dll"), "kestrinSetLogLevel")));
@@ -84,18 +88,29 @@ public:
     Varnix::Result loadInto(const std::string& path, Varnix::IPresetCollection** out) { return load(path.c_str(), out); }
 
     // Loads `path` and releases what it got; the number of presets, or -1 on FAILED.
-    int32_t loadAndRelease(const std::string& path) {
+    int32_t loadAndRelease(const std::string& path) { return loadAndRelease(path.c_str()); }
+    int32_t loadAndRelease(const char* path) {
         Varnix::IPresetCollection* collection = nullptr;
-        if (load(path.c_str(), &collection) != Varnix::OK) return -1;
+        if (load(path, &collection) != Varnix::OK) return -1;
         const int32_t count = collection->getCount();
         collection->release();
         return count;
     }
 
+    bool createAndRelease() {
+        Varnix::IPreset* preset = nullptr;
+        if (create(&preset) != Varnix::OK || !preset) return false;
+        preset->release();
+        return true;
+    }
+    Varnix::Result save() { return saveCollection(); }
+
 private:
     HMODULE module;
     DWORD lastError;
     LoadPresetCollectionFn load = nullptr;
+    CreatePresetFn create = nullptr;
+    SavePresetCollectionFn saveCollection = nullptr;
 };
 
 void runCycle() {
@@ -149,21 +164,36 @@ TEST(Unload, HostWithoutFreeTlsIndexes) {
     for (const DWORD index : taken) TlsFree(index);
 }
 
-// The host's errno (shared with the DLL through msvcrt.dll) is as it was after
-// loading the library, each kind of load, and unloading it.
-TEST(Unload, HostErrnoUntouched) {
-    errno = 12345;
-    {
-        LoadedLibrary library;
-        ASSERT_TRUE(library.loaded());
-        EXPECT_EQ(errno, 12345) << "after LoadLibrary";
-        EXPECT_EQ(library.loadAndRelease(goodDocument()), 15);
-        EXPECT_EQ(errno, 12345) << "after a load";
-        EXPECT_EQ(library.loadAndRelease(badNumberDocument()), -1);
-        EXPECT_EQ(errno, 12345) << "after a load that failed on a number";
-        EXPECT_EQ(library.loadAndRelease(besideThisProgram("no-such-collection.xml")), -1);
-        EXPECT_EQ(errno, 12345) << "after a load of a missing file";
+// The host's errno (shared with the DLL through msvcrt.dll) and the thread's last
+// error are as the host left them after each export, whatever the call did.
+TEST(Unload, HostErrorStateUntouched) {
+    LoadedLibrary library;
+    ASSERT_TRUE(library.loaded());
+    // Named before the host's values are set: making the paths sets the last error.
+    const std::string good = goodDocument();
+    const std::string badNumber = badNumberDocument();
+    const std::string missing = besideThisProgram("no-such-collection.xml");
+    const struct {
+        const char* call;
+        std::function<void()> run;
+    } calls[] = {
+        {"a load", [&] { EXPECT_EQ(library.loadAndRelease(good), 15); }},
+        {"a load that failed on a number", [&] { EXPECT_EQ(library.loadAndRelease(badNumber), -1); }},
+        {"a load of a missing file", [&] { EXPECT_EQ(library.loadAndRelease(missing), -1); }},
+        {"a load of a null path", [&] { EXPECT_EQ(library.loadAndRelease(nullptr), -1); }},
+        {"createPreset", [&] { EXPECT_TRUE(library.createAndRelease()); }},
+        {"savePresetCollection", [&] { EXPECT_EQ(library.save(), Varnix::NOT_IMPLEMENTED); }},
+    };
+    for (const auto& call : calls) {
+        errno = 12345;
+        SetLastError(54321);
+        call.run();
+        const DWORD lastError = GetLastError();
+        EXPECT_EQ(errno, 12345) << call.call;
+        EXPECT_EQ(lastError, 54321u) << call.call;
     }
+    errno = 12345;
+    library.unload();
     EXPECT_EQ(errno, 12345) << "after FreeLibrary";
 }
 

@@ -9,7 +9,7 @@ using Varnix::Inspection::Inspection;
 std::string checkLine(const std::string& path, const Inspection& inspection, const Finding& finding) {
     const Varnix::Inspection::LineColumn at = inspection.position(finding.range.begin);
     return Text::oneLineText(path) + ":" + std::to_string(at.line) + ":" + std::to_string(at.character) + ": " +
-           Varnix::Inspection::severityName(finding.severity) + ": " + finding.message + " [" + finding.check + "]\n";
+           Varnix::Inspection::severityName(finding.severity) + ": " + finding.message + " [" + Varnix::Inspection::checkName(finding.check) + "]\n";
 }
 
 std::string checkReport(const FileReport& report) {

@@ -23,8 +23,8 @@ std::string writeWhole(const std::string& path, const std::string& bytes) {
 std::string noticeLine(const std::string& path, const Varnix::Inspection::FixNotice& notice) {
     const std::string where = Text::oneLineText(path) + ":" + std::to_string(notice.at.line) + ":" +
                               std::to_string(notice.at.character) + ": ";
-    if (notice.reason.empty()) return where + "fixed: " + Text::oneLineText(notice.title) + " [" + notice.check + "]\n";
-    return where + "not fixed: " + Text::oneLineText(notice.title) + " [" + notice.check + "]: " + notice.reason + "\n";
+    if (notice.reason.empty()) return where + "fixed: " + Text::oneLineText(notice.title) + " [" + Varnix::Inspection::checkName(notice.check) + "]\n";
+    return where + "not fixed: " + Text::oneLineText(notice.title) + " [" + Varnix::Inspection::checkName(notice.check) + "]: " + notice.reason + "\n";
 }
 
 }  // namespace
@@ -37,11 +37,20 @@ FileFix fixFile(const std::string& path, const Options& options) {
         fix.report.openProblem = input.problem;
         return fix;
     }
+    Varnix::Inspection::InspectOptions inspectOptions;
+    inspectOptions.name = path;
+    inspectOptions.hostView = options.mode == OutputMode::Text || options.mode == OutputMode::Json;
     fix.report.configuration = Varnix::Inspection::configurationFor(path);
+    if (!fix.report.configuration.usable()) {
+        // Which fixes the team wants is not known: nothing is written.
+        fix.notices = Text::oneLineText(path) + ": not fixed: the team's settings in " +
+                      Text::oneLineText(fix.report.configuration.path) + " are broken\n";
+        fix.report.inspection = Varnix::Inspection::inspectDocument(input.bytes, inspectOptions);
+        return fix;
+    }
     Varnix::Inspection::FixOptions fixOptions;
     fixOptions.configuration = &fix.report.configuration;
-    fixOptions.inspect.name = path;
-    fixOptions.inspect.hostView = options.mode == OutputMode::Text || options.mode == OutputMode::Json;
+    fixOptions.inspect = inspectOptions;
     Varnix::Inspection::FixOutcome outcome = Varnix::Inspection::fixDocument(input.bytes, fixOptions);
     for (const auto& notice : outcome.applied) fix.notices += noticeLine(path, notice);
     for (const auto& notice : outcome.refused) fix.notices += noticeLine(path, notice);

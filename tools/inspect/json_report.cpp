@@ -84,7 +84,7 @@ json positionJson(const Inspection& inspection, std::size_t offset) {
 
 json findingJson(const Inspection& inspection, const Finding& finding) {
     const LineColumn at = inspection.position(finding.range.begin);
-    json item = {{"check", finding.check},
+    json item = {{"check", Varnix::Inspection::checkName(finding.check)},
                  {"severity", Varnix::Inspection::severityName(finding.severity)},
                  {"line", at.line},
                  {"column", at.character},

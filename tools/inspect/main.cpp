@@ -15,6 +15,7 @@
 #include "file_inspection.h"
 #include "folder_inputs.h"
 #include "options.h"
+#include "print_config.h"
 #include "varnix_output/report_streams.h"
 #include "varnix_text/terminal_text.h"
 #include "report_output.h"
@@ -73,6 +74,7 @@ public:
 private:
     void count(const FileReport& report) {
         tellConfigurationProblems(report.configuration);
+        tellConfigurationInUse(report);
         const Severity failAt =
             options.failAt.value_or(report.configuration.failOn.value_or(Severity::error));
         if (!report.readable()) {
@@ -82,14 +84,17 @@ private:
         }
     }
 
-    // Findings the baseline holds: kept in SARIF, marked unchanged; left out elsewhere.
+    // Findings the baseline holds: kept in SARIF, marked unchanged; left out elsewhere,
+    // but for why a file does not load: the run fails for it, so it is told.
     void compareWithBaseline(FileReport& report) const {
         if (options.baseline.empty()) return;
         baseline.mark(report);
         if (options.mode == OutputMode::Sarif) return;
+        const bool loadFails = report.readable() && !report.inspection.loaded();
         std::vector<Varnix::Inspection::Finding> fresh;
         for (std::size_t index = 0; index < report.inspection.findings.size(); ++index) {
-            if (!report.unchanged[index]) fresh.push_back(std::move(report.inspection.findings[index]));
+            Varnix::Inspection::Finding& finding = report.inspection.findings[index];
+            if (!report.unchanged[index] || (loadFails && finding.failsLoad)) fresh.push_back(std::move(finding));
         }
         report.inspection.findings = std::move(fresh);
         report.unchanged.clear();
@@ -106,6 +111,17 @@ private:
         }
         streams.message("varnix-inspect: nothing of " + Varnix::Text::oneLineText(configuration.path) +
                         " applies until it is corrected\n");
+    }
+
+    // The files whose settings apply are named once, with the first FILE they apply to.
+    void tellConfigurationInUse(const FileReport& report) {
+        const std::vector<std::string>& files = report.configuration.files;
+        if (files.empty() || !report.configuration.usable() || files == toldInUse) return;
+        toldInUse = files;
+        std::string named;
+        for (const std::string& file : files) named += (named.empty() ? "" : ", ") + Varnix::Text::oneLineText(file);
+        streams.message("varnix-inspect: the settings for " + Varnix::Text::oneLineText(report.path) + " come from " +
+                        named + " (--print-config FILE shows them)\n");
     }
 
     void one(std::size_t index) {
@@ -182,7 +198,22 @@ private:
     bool unreadable = false;  // an input that could not be read (or a fixed file not written)
     bool misconfigured = false;
     std::string toldConfiguration;
+    std::vector<std::string> toldInUse;
 };
+
+// --print-config FILE: the settings, or what is wrong with them (exit status 2).
+int printConfiguration(const Options& options, Varnix::Output::ReportStreams& streams) {
+    const Varnix::Inspection::Configuration configuration = Varnix::Inspection::configurationFor(options.printConfig);
+    if (!configuration.usable()) {
+        for (const std::string& problem : configuration.problems) {
+            streams.message("varnix-inspect: " + Varnix::Text::oneLineText(configuration.path) + ": " +
+                            Varnix::Text::oneLineText(problem) + "\n");
+        }
+        return Varnix::Inspect::kUsageError;
+    }
+    streams.report(Varnix::Inspect::configurationReport(configuration, options.failAt));
+    return 0;
+}
 
 int runCommandLine(int argc, char** argv, Varnix::Output::ReportStreams& streams) {
     const Varnix::Inspect::ParsedOptions parsed = Varnix::Inspect::parseOptions(argc, argv);
@@ -199,6 +230,7 @@ int runCommandLine(int argc, char** argv, Varnix::Output::ReportStreams& streams
         streams.report(Varnix::Inspect::versionText());
         return 0;
     }
+    if (!parsed.options.printConfig.empty()) return printConfiguration(parsed.options, streams);
     return Run(parsed.options, streams).all();
 }
 

@@ -70,6 +70,12 @@ ParsedOptions parseOptions(int argc, char** argv) {
                 return parsed;
             }
             options.baseline = argument == "--baseline" ? argv[++index] : argument.substr(11);
+        } else if (argument == "--print-config" || argument.rfind("--print-config=", 0) == 0) {
+            if (argument == "--print-config" && index + 1 >= argc) {
+                parsed.error = "--print-config needs the FILE whose settings to show, such as --print-config presets.xml";
+                return parsed;
+            }
+            options.printConfig = argument == "--print-config" ? argv[++index] : argument.substr(15);
         } else if (argument == "--fix") {
             options.fix = true;
         } else if (argument == "--diff") {
@@ -88,7 +94,9 @@ ParsedOptions parseOptions(int argc, char** argv) {
         parsed.error = "--fix writes the fixed FILE in place, and standard input is no file: add --diff to see the change";
     } else if (json + check + !format.empty() > 1) {
         parsed.error = "--json, --check and --format exclude each other: choose one output format";
-    } else if (options.files.empty() && !options.help && !options.version) {
+    } else if (!options.printConfig.empty() && (!options.files.empty() || options.fix)) {
+        parsed.error = "--print-config shows the settings for one FILE and inspects nothing: give it alone";
+    } else if (options.files.empty() && !options.help && !options.version && options.printConfig.empty()) {
         parsed.error = "no preset collection file given (write - to read one from standard input)";
     }
     if (json || format == "json") options.mode = OutputMode::Json;
@@ -133,6 +141,7 @@ std::string helpText() {
     return R"(usage: varnix-inspect [--format text|json|check|sarif] [--strict]
                       [--fail-on SEVERITY] [--baseline FILE] [--fix [--diff]]
                       [--max-size SIZE] FILE|FOLDER...
+       varnix-inspect --print-config FILE
        (--json and --check are short for --format json and --format check)
 
 Loads each preset collection FILE with the Varnix library's own loader, exactly
@@ -175,6 +184,11 @@ Options:
                   or change another value the host gets is not applied, and a
                   line on standard error says so
   --diff          with --fix: write nothing, print the change as a unified diff
+                  whose paths git apply takes from the repository's root
+  --print-config FILE
+                  print the team's settings in effect for FILE as JSON: the
+                  .varnix-inspect.json files they come from, the failing
+                  severity and every check's severity or "off"; inspect nothing
   --max-size SIZE read no FILE larger than SIZE bytes (K, M, G: binary multiples;
                   default 128M); a larger one, or one that is no regular file
                   (a pipe, a device, a folder), is reported and not read
@@ -190,11 +204,15 @@ length; JSON and SARIF are strict UTF-8.
 
 A FILE that is a folder stands for the *.xml files below it, in sorted order.
 
-Team settings (docs/inspect.md): a .varnix-inspect.json in the FILE's folder or
-the nearest one above turns checks off, changes their severity and sets the
-failing severity, {"checks": {"substring-name": "off"}, "failOn": "warning"};
-a comment <!-- varnix-inspect-ignore CHECK... --> silences those checks on the
-next element.
+Team settings (docs/inspect.md): a .varnix-inspect.json in the FILE's folder
+and in each folder above it, up to the repository's root (the folder holding
+.git) or a file with "root": true, turns checks off, changes their severity and
+sets the failing severity, {"checks": {"substring-name": "off"}, "failOn":
+"warning"}; a nearer file's settings win. --fail-on and --strict win over
+failOn. A broken file stops the run (and --fix) with exit status 2. A comment
+<!-- varnix-inspect-ignore CHECK... --> silences those checks on the next
+element. With --baseline, --fix still fixes every finding, the baselined ones
+too; only the report leaves them out.
 
 Exit status: 0 every FILE loaded with no finding at or above the failing
 severity; 1 a FILE failed to load or had such a finding; 2 usage error; 3 a

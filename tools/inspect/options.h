@@ -18,8 +18,9 @@ struct Options {
     // None: the configuration file's failOn, else error.
     std::optional<Varnix::Inspection::Severity> failAt;
     bool fix = false;   // --fix: apply the fixes in place
-    bool diff = false;
-    std::string baseline;  // --baseline FILE: a SARIF log whose findings are not reported again  // --diff (with --fix): show them as a unified diff instead
+    bool diff = false;  // --diff (with --fix): show them as a unified diff instead
+    std::string baseline;  // --baseline FILE: a SARIF log whose findings are not reported again
+    std::string printConfig;  // --print-config FILE: the settings in effect for FILE, and nothing else
     bool help = false;
     bool version = false;
     InputLimits limits;

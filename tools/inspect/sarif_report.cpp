@@ -66,10 +66,10 @@ std::string checksDocumentationUri() {
                              .generic_u8string());
 }
 
-std::size_t ruleIndex(const std::string& check) {
+std::size_t ruleIndex(Varnix::Inspection::CheckId check) {
     const auto& catalog = Varnix::Inspection::checkCatalog();
     for (std::size_t index = 0; index < catalog.size(); ++index) {
-        if (check == catalog[index].name) return index;
+        if (check == catalog[index].id) return index;
     }
     return 0;
 }
@@ -91,7 +91,7 @@ json locationOf(const std::string& uri, json region) {
 
 json resultOf(const std::string& uri, const Inspection& inspection, const Finding& finding,
              const std::string& fingerprint) {
-    json result = {{"ruleId", finding.check},
+    json result = {{"ruleId", Varnix::Inspection::checkName(finding.check)},
                    {"partialFingerprints", {{kFingerprintKey, fingerprint}}},
                    {"ruleIndex", ruleIndex(finding.check)},
                    {"level", Varnix::Inspection::severityName(finding.severity)},

@@ -128,7 +128,7 @@ std::string findingsSection(const FileReport& report) {
     for (const Finding& finding : inspection.findings) {
         const LineColumn at = inspection.position(finding.range.begin);
         out += "  line " + std::to_string(at.line) + ", column " + std::to_string(at.character) + ": " +
-               Varnix::Inspection::severityName(finding.severity) + ": " + finding.message + " [" + finding.check + "]\n";
+               Varnix::Inspection::severityName(finding.severity) + ": " + finding.message + " [" + Varnix::Inspection::checkName(finding.check) + "]\n";
     }
     return out;
 }

@@ -45,8 +45,8 @@ bool needsTerminalEscapes(const std::string& dumped) {
 
 }  // namespace
 
-std::string jsonText(const nlohmann::json& document) {
-    std::string dumped = document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+std::string jsonText(const nlohmann::json& document, int indent) {
+    std::string dumped = document.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
     if (!needsTerminalEscapes(dumped)) return dumped;
     return withTerminalEscapes(dumped);
 }

@@ -18,6 +18,8 @@ int32_t KESTRIN_CDECL kestrinGetLogLevel();
 
 // Receives each record the loggers accept instead of stderr; null restores stderr.
 // Called on the writing thread; module may be null; texts are valid only during the call.
+// What the sink throws leaves the logger's write, as from a host's own logger (tests
+// use it to show what a throwing logger does; a program's sink should not throw).
 typedef void(KESTRIN_CDECL* KestrinLogSink)(void* context, int32_t severity, const char* module, const char* text,
                                             const char* file, int32_t line);
 void KESTRIN_CDECL kestrinSetLogSink(KestrinLogSink sink, void* context);

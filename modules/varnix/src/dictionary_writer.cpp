@@ -5,7 +5,7 @@
 namespace Varnix {
 
 void writeItem(Kestrin::IDictionary* dictionary, const char* key, Kestrin::ItemType type, const void* bytes,
-               uint32_t length) noexcept {
+               uint32_t length) {
     if (!dictionary) return;
     Kestrin::CObjectPtr<Kestrin::IDictionaryItem> item;
     if (dictionary->addItem(key, type, item.put()) != 0 || !item) return;

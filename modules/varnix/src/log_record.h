@@ -2,7 +2,9 @@
 // logger of its own from createLogger; the level is tested before any builder
 // exists, so a record the logger would drop costs no formatting, no copy and no
 // reference. The builder is a temporary of the writing statement and sends the
-// record when the statement ends. Never throws and never changes an outcome.
+// record when the statement ends. A createLogger that succeeds but hands out no
+// logger means logging is off. Never throws and never changes an outcome: a
+// logger operation that throws drops the record.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +21,7 @@ template <class... Pieces>
 void writeLogRecord(int32_t severity, const char* file, int32_t line, const Pieces&... pieces) noexcept {
     try {
         Kestrin::CObjectPtr<Kestrin::ILogger> logger;
-        if (createLogger(logger.put()) != 0) return;
+        if (createLogger(logger.put()) != 0 || !logger) return;
         if (logger->getLevel() < severity) return;
         (Kestrin::CLogMsgMultibyte(logger.get(), severity, kLogModule, file, line) << ... << pieces);
     } catch (...) {

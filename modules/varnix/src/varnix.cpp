@@ -7,7 +7,7 @@
 #include <pugixml.hpp>
 
 #include "collection_walk.h"
-#include "host_errno.h"
+#include "host_error_state.h"
 #include "windows_runtime/exception_state.h"
 #include "varnix/kestrin/log_msg.h"
 #include "varnix/kestrin/make_object.h"
@@ -83,7 +83,7 @@ extern "C" {
 
 VARNIX_EXPORT Varnix::Result KESTRIN_CDECL createPreset(Varnix::IPreset** out) {
     if (!out) return Varnix::INVALID_ARGUMENT;
-    const Varnix::HostErrnoKept hostErrno;
+    const Varnix::HostErrorStateKept hostErrorState;
     const Varnix::CallExceptionState exceptionState;
     try {
         *out = Kestrin::makeObject<Varnix::CPreset>().detach();
@@ -97,7 +97,7 @@ VARNIX_EXPORT Varnix::Result KESTRIN_CDECL createPreset(Varnix::IPreset** out) {
 // read or memory running out ends the call with FAILED and *out untouched, with
 // everything built so far released by its holders, and one record saying why.
 VARNIX_EXPORT Varnix::Result KESTRIN_CDECL loadPresetCollection(const char* path, Varnix::IPresetCollection** out) {
-    const Varnix::HostErrnoKept hostErrno;
+    const Varnix::HostErrorStateKept hostErrorState;
     const Varnix::CallExceptionState exceptionState;
     try {
         return Varnix::loadCollection(path, out);

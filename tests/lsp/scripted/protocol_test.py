@@ -653,6 +653,18 @@ class Configuration(ServerTest):
             self.assertEqual(server.diagnostics_for(uri)["diagnostics"], [])
             self.assertEqual(server.stop(), 0)
 
+    def test_a_broken_configuration_file_is_a_diagnostic(self):
+        for broken in ["[" * 200000 + "]" * 200000, '{"checks": {"partial-nmber": "off"}}']:
+            with self.subTest(broken[:20]), tempfile.TemporaryDirectory() as folder:
+                with open(os.path.join(folder, ".varnix-inspect.json"), "w", encoding="utf-8") as team:
+                    team.write(broken)
+                server = self.started()
+                uri = "file://" + urllib.parse.quote(os.path.join(folder, "a.xml"))
+                server.open(uri, MISTAKES)
+                codes = [d["code"] for d in server.diagnostics_for(uri)["diagnostics"]]
+                self.assertEqual(codes, ["broken-configuration", "partial-number"])
+                self.assertEqual(server.stop(), 0)
+
     def test_a_wrong_setting_is_refused_and_said(self):
         server = self.started()
         for settings in [{"debounceMs": -1}, {"debounceMs": "fast"}, {"maxDocumentMiB": 0}, {"maxDocumentMiB": 5000}, {"idleHint": "yes"},
@@ -681,38 +693,59 @@ class FixAll(ServerTest):
         self.assertEqual(server.stop(), 0)
 
 
-    def test_fix_all_is_one_edit_of_every_fix_and_only_when_asked_for(self):
+    FIX_ALL_TEXT = PRESET_START + ('    <Stream type="audio"><Bitrate>128k</Bitrate></Stream>\n'
+                                   '    <Stream type="video"><FrameRate>29.97</FrameRate></Stream>\n  </Preset>\n</PresetCollection>\n')
+
+    def fix_all_actions(self, server, uri, only):
+        context = {"diagnostics": []}
+        if only is not None:
+            context["only"] = only
+        whole = {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 0}}
+        return server.request("textDocument/codeAction", {"textDocument": {"uri": uri}, "range": whole,
+                                                          "context": context})["result"]
+
+    def test_fix_all_is_one_edit_per_fix_and_only_when_asked_for(self):
         server = self.started()
         uri = "file:///fix-all.xml"
-        text = PRESET_START + ('    <Stream type="audio"><Bitrate>128k</Bitrate></Stream>\n'
-                               '    <Stream type="video"><FrameRate>29.97</FrameRate></Stream>\n  </Preset>\n</PresetCollection>\n')
-        server.open(uri, text)
+        server.open(uri, self.FIX_ALL_TEXT)
         before = [d["code"] for d in server.diagnostics_for(uri)["diagnostics"]]
         self.assertIn("partial-number", before)
         self.assertIn("pair-without-colon", before)
-        whole = {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 0}}
-
-        def actions(only):
-            context = {"diagnostics": []}
-            if only is not None:
-                context["only"] = only
-            answer = server.request("textDocument/codeAction", {"textDocument": {"uri": uri}, "range": whole, "context": context})
-            return answer["result"]
-
-        self.assertEqual([a for a in actions(None) if a["kind"] == "source.fixAll"], [])
-        (fix_all,) = actions(["source.fixAll"])
+        self.assertEqual([a for a in self.fix_all_actions(server, uri, None) if a["kind"] == "source.fixAll"], [])
+        (fix_all,) = self.fix_all_actions(server, uri, ["source.fixAll"])
         self.assertEqual(fix_all["kind"], "source.fixAll")
-        (edit,) = fix_all["edit"]["changes"][uri]
-        self.assertEqual(edit["range"]["start"], {"line": 0, "character": 0})
-        fixed = edit["newText"]
+        edits = fix_all["edit"]["changes"][uri]
+        self.assertEqual(sorted(edit["newText"] for edit in edits), ["128000", "30000:1001"])
+        fixed = applied_edits(self.FIX_ALL_TEXT, edits)
         self.assertIn("<Bitrate>128000</Bitrate>", fixed)
         self.assertIn("<FrameRate>30000:1001</FrameRate>", fixed)
         server.notify("textDocument/didChange", {"textDocument": {"uri": uri, "version": 2}, "contentChanges": [{"text": fixed}]})
         after = [d["code"] for d in server.diagnostics_for(uri, 2)["diagnostics"]]
         self.assertNotIn("partial-number", after)
         self.assertNotIn("pair-without-colon", after)
-        self.assertEqual(actions(["source.fixAll"]), [])  # nothing left to fix
+        self.assertEqual(self.fix_all_actions(server, uri, ["source.fixAll"]), [])  # nothing left to fix
         self.assertEqual(server.stop(), 0)
+
+    def test_fix_all_keeps_the_team_settings_and_names_the_version(self):
+        server = self.started(capabilities={"workspace": {"workspaceEdit": {"documentChanges": True}}},
+                              options={"varnix": {"configuration": {"checks": {"partial-number": "off"}}}})
+        uri = "file:///fix-all-team.xml"
+        server.open(uri, self.FIX_ALL_TEXT)
+        self.assertNotIn("partial-number", [d["code"] for d in server.diagnostics_for(uri)["diagnostics"]])
+        (fix_all,) = self.fix_all_actions(server, uri, ["source.fixAll"])
+        (change,) = fix_all["edit"]["documentChanges"]
+        self.assertEqual(change["textDocument"], {"uri": uri, "version": 1})
+        self.assertEqual([edit["newText"] for edit in change["edits"]], ["30000:1001"])
+        self.assertEqual(server.stop(), 0)
+
+
+def applied_edits(text, edits):
+    """`text` (ASCII) with the protocol's TextEdits applied."""
+    starts = [0] + [index + 1 for index, c in enumerate(text) if c == "\n"]
+    offset = lambda position: starts[position["line"]] + position["character"]
+    for edit in sorted(edits, key=lambda each: offset(each["range"]["start"]), reverse=True):
+        text = text[:offset(edit["range"]["start"])] + edit["newText"] + text[offset(edit["range"]["end"]):]
+    return text
 
 
 def path_of_file_uri(uri):

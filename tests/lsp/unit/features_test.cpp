@@ -35,10 +35,10 @@ public:
         inspection.text = std::string(text);
         inspection.lines = Inspection::LineIndex(text);
         if (text != kText) return inspection;
-        inspection.findings.push_back(finding("partial-number", Severity::error, "Bitrate \"128k\" is read as 128",
+        inspection.findings.push_back(finding(Inspection::CheckId::partialNumber, Severity::error, "Bitrate \"128k\" is read as 128",
                                               {kValue, kValue + 4},
                                               Inspection::Fix{{kValue, kValue + 4}, "128000", "write 128000"}));
-        inspection.findings.push_back(finding("hex-number", Severity::note, "a note", {kLine1 + 2, kLine1 + 9}));
+        inspection.findings.push_back(finding(Inspection::CheckId::hexNumber, Severity::note, "a note", {kLine1 + 2, kLine1 + 9}));
         inspection.presets.push_back(
             {"é€𝄞", 0, TextRange{kLine1 + 2, kLine1 + 59}, TextRange{offsetOf("é"), offsetOf("\">")}, "", {}});
         inspection.presets.push_back({"", 1, TextRange{offsetOf("<Preset/>"), offsetOf("<Preset/>") + 9}, TextRange{}, "", {}});
@@ -48,7 +48,7 @@ public:
     }
 
 private:
-    static Inspection::Finding finding(const char* check, Inspection::Severity severity, const char* message,
+    static Inspection::Finding finding(Inspection::CheckId check, Inspection::Severity severity, const char* message,
                                        Inspection::TextRange range, std::optional<Inspection::Fix> fix = std::nullopt) {
         Inspection::Finding made;
         made.check = check;

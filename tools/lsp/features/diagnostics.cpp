@@ -25,12 +25,13 @@ void appendString(std::string& out, const std::string& text) { appendJsonString(
 void appendDiagnostic(std::string& out, const Inspection::Finding& finding, const Position* ends, const std::string* uri,
                       const std::string& checksDocumentation) {
     out += "{\"code\":";
-    appendString(out, finding.check);
+    const Varnix::Inspection::CheckInfo& check = Varnix::Inspection::checkInfo(finding.check);
+    appendString(out, check.name);
     // The section of the check in inspect.md: its heading is the check's name, so
-    // its anchor is the name. Only the inspector's checks have one.
-    if (!checksDocumentation.empty() && Varnix::Inspection::findCheck(finding.check)) {
+    // its anchor is the name. The server's own notices have none.
+    if (!checksDocumentation.empty() && check.origin != Varnix::Inspection::CheckOrigin::languageServer) {
         out += ",\"codeDescription\":{\"href\":";
-        appendString(out, checksDocumentation + "#" + finding.check);
+        appendString(out, checksDocumentation + "#" + check.name);
         out += '}';
     }
     out += ",\"message\":";

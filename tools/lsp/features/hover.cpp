@@ -32,7 +32,7 @@ std::string findingsAt(const Inspection::Inspection& inspection, std::size_t off
     std::string text;
     for (const Inspection::Finding& finding : inspection.findings) {
         if (!holds(finding.range, offset)) continue;
-        text += std::string("\n\n") + Inspection::severityName(finding.severity) + ": " + finding.message + " [" + finding.check + "]";
+        text += std::string("\n\n") + Inspection::severityName(finding.severity) + ": " + finding.message + " [" + Inspection::checkName(finding.check) + "]";
     }
     return text;
 }

@@ -15,14 +15,26 @@ std::string mebibytes(std::size_t bytes) {
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MiB";
 }
 
-Inspection::Inspection oneFinding(std::string check, Inspection::Severity severity, std::string message) {
+Inspection::Inspection oneFinding(Inspection::CheckId check, std::string message) {
     Inspection::Inspection inspection;
     Inspection::Finding finding;
-    finding.check = std::move(check);
-    finding.severity = severity;
+    finding.check = check;
+    finding.severity = Inspection::checkInfo(check).severity;
     finding.message = std::move(message);
     inspection.findings.push_back(std::move(finding));
     return inspection;
+}
+
+// A broken settings file is told on every document it would apply to, at the
+// start: none of its settings apply until it is corrected.
+Inspection::Finding configurationFinding(const Inspection::Configuration& configuration) {
+    std::string problems;
+    for (const std::string& problem : configuration.problems) problems += (problems.empty() ? "" : "; ") + problem;
+    Inspection::Finding finding;
+    finding.check = Inspection::CheckId::brokenConfiguration;
+    finding.severity = Inspection::checkInfo(finding.check).severity;
+    finding.message = "the team's settings in " + configuration.path + " are not used until they are corrected: " + problems;
+    return finding;
 }
 
 }  // namespace
@@ -129,29 +141,34 @@ HostValues DocumentStore::hostValuesAt(const std::string& uri, std::string_view 
 
 Inspection::Inspection DocumentStore::analyzeSafely(const OpenDocument& document, KeptChecks* kept) const {
     if (document.outOfSync) {
-        return oneFinding("out-of-sync", Inspection::Severity::error,
+        return oneFinding(Inspection::CheckId::outOfSync,
                           "the server ran out of memory applying a change, so its copy of this document is no longer the "
                           "editor's; it is checked again after the next full-text change, or when the document is reopened");
     }
     if (document.unreadBytes > 0) {
-        return oneFinding("document-too-large", Inspection::Severity::warning,
+        return oneFinding(Inspection::CheckId::documentTooLarge,
                           "the editor sent this document in a message of " + mebibytes(document.unreadBytes) +
                               ", too large for the language server, which checks documents of up to " +
                               mebibytes(options.maxDocumentBytes) + ": check the file with varnix-inspect --check, or raise --max-document-mib");
     }
     const std::string& text = document.text;
     if (text.size() > options.maxDocumentBytes) {
-        return oneFinding("document-too-large", Inspection::Severity::warning,
+        return oneFinding(Inspection::CheckId::documentTooLarge,
                           "this document is " + mebibytes(text.size()) + "; the language server checks documents of up to " +
                               mebibytes(options.maxDocumentBytes) + ": check the file with varnix-inspect --check");
     }
     try {
         const Inspection::Configuration configuration = configurationOf(document.uri);
-        return analyzer.analyzeAgain(text, document.lines, document.uri, configuration.usable() ? &configuration : nullptr, kept);
+        if (!configuration.usable()) {
+            Inspection::Inspection inspection = analyzer.analyzeAgain(text, document.lines, document.uri, nullptr, kept);
+            inspection.findings.insert(inspection.findings.begin(), configurationFinding(configuration));
+            return inspection;
+        }
+        return analyzer.analyzeAgain(text, document.lines, document.uri, &configuration, kept);
     } catch (const std::bad_alloc&) {
-        return oneFinding("server-error", Inspection::Severity::error, "not enough memory to check this document");
+        return oneFinding(Inspection::CheckId::serverError, "not enough memory to check this document");
     } catch (const std::exception& error) {
-        return oneFinding("server-error", Inspection::Severity::error,
+        return oneFinding(Inspection::CheckId::serverError,
                           std::string("the document could not be checked: ") + error.what());
     }
 }

@@ -54,6 +54,8 @@ public:
     // Keeps a check newer than the kept one, with the number of messages that
     // had come in when it finished; says whether it is of the current text.
     bool keep(const std::string& uri, const CheckedRevision& checked, std::uint64_t arrivedBefore);
+    // The team's settings for the document: the client's, else the files the command line reads.
+    Inspection::Configuration configurationOf(const std::string& uri) const;
 
 private:
     struct State {
@@ -63,7 +65,6 @@ private:
         std::shared_ptr<KeptChecks> kept;  // what the next check of the document may reuse
     };
 
-    Inspection::Configuration configurationOf(const std::string& uri) const;
     std::uint64_t currentRevision(const std::string& uri) const;
     Inspection::Inspection analyzeSafely(const OpenDocument& document, KeptChecks* kept) const;
 

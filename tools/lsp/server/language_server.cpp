@@ -156,6 +156,7 @@ Json LanguageServer::initialize(Json& params) {
     const Json& clientCapabilities = params.is_object() && capabilities != params.end() ? *capabilities : Json();
     encoding = sync->positionEncoding();  // negotiated as the request went by
     snippetCompletion = takesSnippetCompletions(clientCapabilities);
+    versionedEdits = takesVersionedEdits(clientCapabilities);
     if (params.is_object() && params.contains("initializationOptions")) applySettings(params["initializationOptions"]);
     initializeReceived = true;
     return initializeResult(encoding);
@@ -211,7 +212,10 @@ Json LanguageServer::codeAction(Json& params) {
     const auto found = params.find("context");
     const Json context = found != params.end() ? *found : Json();
     if (asksForFixAll(context)) {
-        Json actions = fixAllActions(*checked, encoding);
+        // Under broken team settings, which fixes the team wants is not known: none is offered.
+        const Inspection::Configuration configuration = documents.configurationOf(checked->uri);
+        Json actions = configuration.usable() ? fixAllActions(*checked, encoding, {&configuration, versionedEdits})
+                                              : Json::array();
         for (Json& action : codeActionsFor(*checked, requested, context, encoding)) actions.push_back(std::move(action));
         return actions;
     }

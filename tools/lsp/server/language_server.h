@@ -100,6 +100,7 @@ private:
     MessageSink& sink;
     PositionEncoding encoding = PositionEncoding::utf16;
     bool snippetCompletion = false;  // the client takes completions with tab stops
+    bool versionedEdits = false;     // the client takes documentChanges
     bool initializeReceived = false;
     bool shutdownReceived = false;
     bool exited = false;

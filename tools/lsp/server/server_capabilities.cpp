@@ -25,4 +25,9 @@ bool takesSnippetCompletions(const nlohmann::json& clientCapabilities) {
     return clientCapabilities.is_object() && clientCapabilities.contains(path) && clientCapabilities.at(path) == true;
 }
 
+bool takesVersionedEdits(const nlohmann::json& clientCapabilities) {
+    const nlohmann::json::json_pointer path("/workspace/workspaceEdit/documentChanges");
+    return clientCapabilities.is_object() && clientCapabilities.contains(path) && clientCapabilities.at(path) == true;
+}
+
 }  // namespace Varnix::LanguageServer

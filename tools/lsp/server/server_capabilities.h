@@ -14,4 +14,7 @@ nlohmann::json initializeResult(PositionEncoding encoding);
 // Whether the client's completion items may hold tab stops.
 bool takesSnippetCompletions(const nlohmann::json& clientCapabilities);
 
+// Whether the client takes a WorkspaceEdit's documentChanges, each for one version of a document.
+bool takesVersionedEdits(const nlohmann::json& clientCapabilities);
+
 }  // namespace Varnix::LanguageServer

@@ -8,7 +8,7 @@ namespace Varnix {
 
 enum Result : int32_t {
     OK = 0,
-    FAILED = 1,            // the preset collection document cannot be loaded
+    FAILED = 1,            // the document cannot be loaded, or memory ran out (also createPreset)
     INVALID_ARGUMENT = 2,  // a required out-pointer is null
     OUT_OF_RANGE = 3,      // an index lies past the end of a list
     NOT_IMPLEMENTED = 8,   // the operation is not available

@@ -10,7 +10,7 @@
 extern "C" {
 
 // A new empty preset with its three dictionaries; the caller owns its one reference.
-// INVALID_ARGUMENT (nothing created) when out is null.
+// INVALID_ARGUMENT (nothing created) when out is null; FAILED when memory ran out.
 Varnix::Result KESTRIN_CDECL createPreset(Varnix::IPreset** out);
 
 // Loads the preset collection document at `path`. OK: *out (if out is not null)

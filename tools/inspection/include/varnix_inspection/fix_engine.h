@@ -21,7 +21,7 @@ struct TextEdit {
 };
 
 struct FixNotice {
-    std::string check;
+    CheckId check = CheckId::loadFailed;
     std::string title;       // the fix's own title, "write 128000"
     LineColumn at;           // in the document before the fixes
     std::string reason;      // why a fix was not applied; empty for one that was
@@ -31,6 +31,7 @@ struct FixOutcome {
     std::string bytes;                 // the fixed document; the given bytes when no fix applied
     std::string textBefore, textAfter;  // the UTF-8 texts before and after, for showing the change
     std::vector<FixNotice> applied, refused;
+    std::vector<TextEdit> edits;       // textBefore to textAfter, in text order: one edit per changed place
     Inspection after;                  // of `bytes`; its values carry digests, not hostValue texts
     bool changed() const noexcept { return !applied.empty(); }
 };

@@ -13,6 +13,7 @@
 
 #include "varnix/kestrin/dictionary.h"
 #include "varnix/kestrin/logger.h"
+#include "varnix_inspection/check_registry.h"
 #include "varnix_inspection/line_index.h"
 
 namespace Varnix::Inspection {
@@ -22,11 +23,6 @@ struct TextRange {
     std::size_t begin = 0;
     std::size_t end = 0;
 };
-
-enum class Severity { error, warning, note };
-const char* severityName(Severity severity) noexcept;
-// "error", "warning", "note"; none for another word.
-std::optional<Severity> severityNamed(std::string_view name) noexcept;
 
 // A suggestion as a replacement of a range of the text.
 struct Fix {
@@ -42,7 +38,7 @@ struct RelatedPlace {
 };
 
 struct Finding {
-    std::string check;  // the check's name, e.g. "partial-number"
+    CheckId check = CheckId::loadFailed;
     Severity severity = Severity::warning;
     std::string message;
     TextRange range;
@@ -136,14 +132,5 @@ struct InspectOptions {
 // for two threads at once: the library's records are captured
 // through the host's one process-wide log sink.
 Inspection inspectDocument(std::string_view bytes, const InspectOptions& options = {});
-
-// Every check, in the order --help lists them.
-struct CheckInfo {
-    const char* name;
-    Severity severity;
-    const char* summary;  // one sentence: what it finds
-};
-const std::vector<CheckInfo>& checkCatalog();
-const CheckInfo* findCheck(std::string_view name) noexcept;
 
 }  // namespace Varnix::Inspection

@@ -11,6 +11,7 @@ namespace Varnix::Output {
 // U+FFFD. DEL, the C1 controls and the bidirectional overrides are written as
 // \u escapes, as the control characters are, so that the document is safe to
 // show in a terminal too.
-std::string jsonText(const nlohmann::json& document);
+// `indent`: spaces per level, on lines of their own; -1: compact, on one line.
+std::string jsonText(const nlohmann::json& document, int indent = -1);
 
 }  // namespace Varnix::Output

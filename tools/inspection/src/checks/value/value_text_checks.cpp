@@ -1,0 +1,105 @@
+#include "checks/value/value_text_checks.h"
+
+#include "scanners/entity_references.h"
+#include "varnix_text/terminal_text.h"
+#include "scanners/utf8_copy.h"
+#include "checks/value/value_checks.h"
+
+namespace Varnix::Inspection {
+namespace {
+
+// What to write for an HTML entity: the character itself, or a character
+// reference for one that cannot be seen.
+std::string replacementOf(std::uint32_t code) {
+    if (code == 0xA0 || code == 0xAD || (code >= 0x2000 && code <= 0x200F)) return "&#" + std::to_string(code) + ";";
+    std::string character;
+    appendUtf8(character, code);
+    return character;
+}
+
+void reportReference(const ValueRead& value, const EntityReference& reference, TextRange at,
+                     const std::unordered_set<std::string>& declared, FindingList& findings) {
+    const std::string written = "&" + std::string(reference.name) + ";";
+    const std::string head = subjectOf(value) + " holds " + written;
+    const std::string asWritten = ": the library expands no entities, so the host gets " + Text::quotedValue(value.text);
+    if (declared.count(std::string(reference.name))) {
+        findings.add(CheckId::unexpandedEntity, at,
+                     head + ", which the document's DTD declares" + asWritten +
+                         " (write the entity's text in its place)");
+        return;
+    }
+    const std::uint32_t code = htmlEntityCharacter(reference.name);
+    if (code == 0) {
+        findings.add(CheckId::unexpandedEntity, at,
+                     head + ", an entity that neither XML nor the document declares" + asWritten +
+                         ", and other XML tools reject the file");
+        return;
+    }
+    const std::string replacement = replacementOf(code);
+    findings.add(CheckId::unexpandedEntity, at,
+                 head + ", an HTML entity that XML does not know" + asWritten +
+                     ", and other XML tools reject the file (write \"" + replacement + "\")",
+                 replacementFix(at, replacement));
+}
+
+}  // namespace
+
+void checkEntityReferences(const ValueRead& value, TextRange source, std::string_view document,
+                           const std::unordered_set<std::string>& declared, FindingList& findings) {
+    if (value.node.type() == pugi::node_cdata || source.end > document.size() || source.end <= source.begin) return;
+    const std::string_view written = document.substr(source.begin, source.end - source.begin);
+    if (written.find('&') == std::string_view::npos) return;
+    for (EntityReference reference = nextUnexpanded(written, 0); reference.begin < written.size();
+         reference = nextUnexpanded(written, reference.end)) {
+        const TextRange at{source.begin + reference.begin, source.begin + reference.end};
+        if (!reference.name.empty()) {
+            reportReference(value, reference, at, declared, findings);
+            continue;
+        }
+        findings.add(CheckId::bareAmpersand, at,
+                     subjectOf(value) + " holds an '&' that starts no entity reference: the host gets it as "
+                                        "written, but other XML tools reject the file (write \"&amp;\")",
+                     replacementFix(at, "&amp;"));
+    }
+}
+
+TextRange markupExtent(std::string_view document, std::size_t begin, bool comment) {
+    const std::string_view close = comment ? "-->" : "?>";
+    const std::size_t end = document.find(close, begin);
+    return {begin, end == std::string_view::npos ? document.size() : end + close.size()};
+}
+
+void checkSplitValue(const ValueRead& value, const SourceMap& map, std::string_view document, FindingList& findings) {
+    if (value.attribute || value.node.type() != pugi::node_element) return;
+    bool read = false;
+    pugi::xml_node splitter;
+    std::string rest;
+    int pieces = 0;
+    for (pugi::xml_node child = value.node.first_child(); child; child = child.next_sibling()) {
+        const pugi::xml_node_type type = child.type();
+        const bool text = type == pugi::node_pcdata || type == pugi::node_cdata;
+        if (text && !read) {
+            read = true;
+        } else if (read && !splitter && (type == pugi::node_comment || type == pugi::node_pi)) {
+            splitter = child;
+        } else if (text && splitter) {
+            rest += child.value();
+            ++pieces;
+        }
+    }
+    if (rest.empty()) return;
+    const bool comment = splitter.type() == pugi::node_comment;
+    const TextRange extent = markupExtent(document, map.nodeBegin(splitter), comment);
+    const char* what = comment ? "a comment" : "a processing instruction";
+    std::optional<Fix> fix;
+    const pugi::xml_node after = splitter.next_sibling();
+    if (pieces == 1 && after && (after.type() == pugi::node_pcdata) && !after.next_sibling()) {
+        fix = Fix{extent, "", comment ? "remove the comment" : "remove the processing instruction"};
+    }
+    findings.add(CheckId::splitValue, extent,
+                 subjectOf(value) + " is cut by " + what + ": the library reads only the text before it, so " +
+                     Text::quotedValue(rest) + " after it is lost",
+                 std::move(fix));
+}
+
+}  // namespace Varnix::Inspection

@@ -1,0 +1,89 @@
+#include "varnix_inspection/inspection.h"
+
+#include <algorithm>
+
+#include "core/host_readback.h"
+#include "varnix/kestrin/object_ptr.h"
+#include "registry/finding_list.h"
+#include "core/load_router.h"
+#include "placement/place_markers.h"
+#include "core/raw_inspection.h"
+#include "settings/suppressions.h"
+#include "varnix_observed/load_model.h"
+
+namespace Varnix::Inspection {
+
+std::size_t Inspection::count(Severity severity) const noexcept {
+    return static_cast<std::size_t>(std::count_if(findings.begin(), findings.end(),
+                                                  [severity](const Finding& each) { return each.severity == severity; }));
+}
+
+const char* logSeverityName(Kestrin::LogSeverity severity) noexcept {
+    switch (severity) {
+        case Kestrin::LOG_ERROR: return "error";
+        case Kestrin::LOG_WARNING: return "warning";
+    }
+    return severity < Kestrin::LOG_ERROR ? "critical" : "info";
+}
+
+namespace {
+
+// A failed load that no finding explains gets one finding with the library's
+// reason. Such a load stopped part way (memory ran out), so the presets it
+// reached depend on the memory left: the document gets no outline rather than
+// a part of one.
+void explainFailure(Inspection& inspection) {
+    const auto explains = [](const Finding& finding) { return finding.failsLoad; };
+    if (std::any_of(inspection.findings.begin(), inspection.findings.end(), explains)) return;
+    inspection.presets.clear();
+    std::string reason;
+    for (const LogRecord& record : inspection.log) {
+        if (record.severity <= Kestrin::LOG_ERROR) reason += (reason.empty() ? "" : "; ") + record.text;
+    }
+    FindingList(inspection.findings)
+        .add(CheckId::loadFailed, {0, 0},
+             "the library could not load the document and stopped part way, so there is no outline" +
+                 (reason.empty() ? "" : ": " + reason));
+}
+
+}  // namespace
+
+RawInspection inspectRaw(std::string_view bytes, const InspectOptions& options) {
+    RawInspection raw;
+    Inspection& inspection = raw.inspection;
+    Kestrin::CObjectPtr<IPresetCollection> collection;
+    {
+        LogCapture capture(inspection.log);
+        LoadRouter checks(bytes, inspection, raw.facts, options.valueSpans, options.valueTexts);
+        const SourceEncoding encoding = options.unicodeText ? SourceEncoding::utf8 : SourceEncoding::asFile;
+        inspection.result = loadObserved(bytes, options.name.c_str(), collection.put(), checks, encoding);
+    }
+    if (options.hostView && inspection.loaded() && collection) readBack(*collection, inspection);
+    return raw;
+}
+
+void finishFindings(Inspection& inspection) {
+    applySuppressions(inspection);
+    std::stable_sort(inspection.findings.begin(), inspection.findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.range.begin < b.range.begin; });
+    std::stable_sort(inspection.values.begin(), inspection.values.end(),
+                     [](const ValueSpan& a, const ValueSpan& b) { return a.range.begin < b.range.begin; });
+    const MarkerRendering asMarked{inspection.text, inspection.lines, [](std::size_t offset) { return offset; }};
+    for (Finding& finding : inspection.findings) {
+        if (holdsMarkers(finding.message)) finding.message = renderedMarkers(finding.message, asMarked);
+    }
+}
+
+Inspection finishedInspection(RawInspection raw) {
+    Inspection& inspection = raw.inspection;
+    if (raw.facts.walked) checkAcrossPresets(inspection, raw.facts);
+    if (!inspection.loaded()) explainFailure(inspection);
+    finishFindings(inspection);
+    return std::move(raw.inspection);
+}
+
+Inspection inspectDocument(std::string_view bytes, const InspectOptions& options) {
+    return finishedInspection(inspectRaw(bytes, options));
+}
+
+}  // namespace Varnix::Inspection

@@ -1,0 +1,226 @@
+#include "varnix_inspection/fix_engine.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "engines/edit_composition.h"
+#include "placement/source_encoding.h"
+
+namespace Varnix::Inspection {
+namespace {
+
+bool overlaps(TextRange a, TextRange b) {
+    if (a.begin == a.end || b.begin == b.end) return a.begin == b.begin;  // two insertions at one place
+    return a.begin < b.end && b.begin < a.end;
+}
+
+// The host values outside the edited ranges, in document order. A value in or
+// right beside an edited range is the one the edit is about (the "128" before a
+// comment that cuts it). Both lists are in text order: one sweep.
+std::vector<std::uint64_t> valuesOutside(const Inspection& inspection, const std::vector<TextRange>& edited) {
+    std::vector<std::uint64_t> values;
+    std::size_t next = 0;
+    for (const ValueSpan& span : inspection.values) {
+        while (next < edited.size() && edited[next].end < span.range.begin) ++next;
+        const bool touched = next < edited.size() && edited[next].begin <= span.range.end;
+        if (!touched) values.push_back(span.digest);
+    }
+    return values;
+}
+
+std::map<std::string, long long> countByCheck(const Inspection& inspection) {
+    std::map<std::string, long long> counts;
+    for (const Finding& finding : inspection.findings) ++counts[checkName(finding.check)];
+    return counts;
+}
+
+using CheckCounts = std::map<std::string, long long>;
+
+// Why the fixed document is worse than the one before; empty when it is not.
+// The counts go by the checks' names, so the first check named is the same on every build.
+// `allowed`: how many findings of each check the fixed document may have.
+std::string regression(const Inspection& before, const Inspection& after, CheckCounts allowed,
+                       const std::vector<const Finding*>& fixed, const std::vector<TextEdit>& edits) {
+    if (before.parsed && !after.parsed) return "it would make the document malformed";
+    for (const Finding* finding : fixed) --allowed[checkName(finding->check)];
+    for (const auto& [check, count] : countByCheck(after)) {
+        if (count > allowed[check]) return "it would add a finding [" + check + "]";
+    }
+    // Each edited range, before and after: the edits before it moved it by their change of length.
+    std::vector<TextRange> oldRanges, newRanges;
+    long long shift = 0;
+    for (const TextEdit& edit : edits) {
+        oldRanges.push_back(edit.range);
+        const auto begin = static_cast<std::size_t>(static_cast<long long>(edit.range.begin) + shift);
+        newRanges.push_back({begin, begin + edit.replacement.size()});
+        shift += static_cast<long long>(edit.replacement.size()) - static_cast<long long>(edit.range.end - edit.range.begin);
+    }
+    if (valuesOutside(before, oldRanges) != valuesOutside(after, newRanges)) {
+        return "it would change a value the host gets elsewhere";
+    }
+    return {};
+}
+
+FixNotice noticeOf(const Inspection& inspection, const Finding& finding, std::string reason = {}) {
+    return {finding.check, finding.fix->title, inspection.position(finding.range.begin), std::move(reason)};
+}
+
+struct Document {
+    std::string bytes;
+    Inspection inspection;
+};
+
+Document inspected(std::string bytes, const FixOptions& options) {
+    Inspection inspection = inspectDocument(bytes, options.inspect);
+    if (options.configuration) applyConfiguration(*options.configuration, inspection);
+    return {std::move(bytes), std::move(inspection)};
+}
+
+// `fixes` written into the bytes of `document`; none when one cannot be written
+// in the document's encoding (`unwritable` names it).
+std::optional<std::string> writtenBytes(const Document& document, const std::vector<const Finding*>& fixes,
+                                        const Finding** unwritable) {
+    const SourceBytes source(document.bytes, document.inspection);
+    std::string out;
+    std::size_t copied = 0;
+    for (const Finding* finding : fixes) {
+        const std::optional<std::string> replacement = source.encoded(finding->fix->replacement);
+        if (!replacement) {
+            *unwritable = finding;
+            return std::nullopt;
+        }
+        const std::size_t begin = source.byteOffset(finding->fix->range.begin);
+        out.append(document.bytes, copied, begin - copied);
+        out += *replacement;
+        copied = source.byteOffset(finding->fix->range.end);
+    }
+    out.append(document.bytes, copied, std::string::npos);
+    return out;
+}
+
+std::vector<TextEdit> editsOf(const std::vector<const Finding*>& fixes) {
+    std::vector<TextEdit> edits;
+    for (const Finding* finding : fixes) edits.push_back({finding->fix->range, finding->fix->replacement});
+    return edits;
+}
+
+// One pass: every fix at once when together they do no harm; else one by one,
+// from the end of the document, each checked on its own.
+bool fixPass(Document& document, const FixOptions& options, FixOutcome& outcome) {
+    std::vector<const Finding*> fixes;
+    const SourceBytes source(document.bytes, document.inspection);
+    for (const Finding* finding : nonOverlappingFixes(document.inspection)) {
+        if (source.encoded(finding->fix->replacement)) {
+            fixes.push_back(finding);
+        } else {
+            outcome.refused.push_back(
+                noticeOf(document.inspection, *finding, "its text cannot be written in the file's encoding"));
+        }
+    }
+    if (fixes.empty()) return false;
+    // Positions are told in the document as the pass found it: the given one in the first pass.
+    const auto notice = [&](const Finding& finding, std::string reason = {}) {
+        return noticeOf(document.inspection, finding, std::move(reason));
+    };
+    const Finding* unwritable = nullptr;
+    Document all = inspected(*writtenBytes(document, fixes, &unwritable), options);
+    const CheckCounts start = countByCheck(document.inspection);
+    if (regression(document.inspection, all.inspection, start, fixes, editsOf(fixes)).empty()) {
+        for (const Finding* finding : fixes) outcome.applied.push_back(notice(*finding));
+        outcome.edits = composedEdits(outcome.edits, document.inspection.text, editsOf(fixes));
+        document = std::move(all);
+        return true;
+    }
+    // Each fix on its own: no check may gain on the pass's start, less the fixes applied.
+    std::vector<const Finding*> kept;  // from the end of the text
+    CheckCounts allowed = start;
+    Document current = document;
+    for (auto each = fixes.rbegin(); each != fixes.rend(); ++each) {
+        // Offsets before the fixes already applied (later in the text) are unchanged.
+        const Finding& finding = **each;
+        const std::vector<const Finding*> one{&finding};
+        Document trial = inspected(*writtenBytes(current, one, &unwritable), options);
+        const std::string why = regression(current.inspection, trial.inspection, allowed, one, editsOf(one));
+        if (why.empty()) {
+            --allowed[checkName(finding.check)];
+            outcome.applied.push_back(notice(finding));
+            current = std::move(trial);
+            kept.push_back(&finding);
+        } else {
+            outcome.refused.push_back(notice(finding, why));
+        }
+    }
+    std::reverse(kept.begin(), kept.end());
+    outcome.edits = composedEdits(outcome.edits, document.inspection.text, editsOf(kept));
+    document = std::move(current);
+    return !kept.empty();
+}
+
+}  // namespace
+
+std::vector<const Finding*> nonOverlappingFixes(const Inspection& inspection) {
+    std::vector<const Finding*> withFix;
+    for (const Finding& finding : inspection.findings) {
+        if (finding.fix && finding.fix->range.begin <= finding.fix->range.end &&
+            finding.fix->range.end <= inspection.text.size()) {
+            withFix.push_back(&finding);
+        }
+    }
+    std::stable_sort(withFix.begin(), withFix.end(), [](const Finding* a, const Finding* b) {
+        return a->fix->range.begin < b->fix->range.begin;
+    });
+    std::vector<const Finding*> chosen;
+    for (const Finding* finding : withFix) {
+        if (!chosen.empty() && (overlaps(chosen.back()->fix->range, finding->fix->range) ||
+                                finding->fix->range.begin < chosen.back()->fix->range.end)) {
+            continue;
+        }
+        chosen.push_back(finding);
+    }
+    return chosen;
+}
+
+std::string applyEdits(std::string_view text, const std::vector<TextEdit>& edits) {
+    std::string out;
+    std::size_t copied = 0;
+    for (const TextEdit& edit : edits) {
+        out.append(text.substr(copied, edit.range.begin - copied));
+        out += edit.replacement;
+        copied = edit.range.end;
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
+FixOutcome fixDocument(std::string_view bytes, const FixOptions& options) {
+    FixOutcome outcome;
+    FixOptions inspect = options;
+    inspect.inspect.valueSpans = true;
+    inspect.inspect.valueTexts = false;  // the self-check compares digests
+    Document document = inspected(std::string(bytes), inspect);
+    outcome.textBefore = document.inspection.text;
+    for (int pass = 0; pass < options.passes; ++pass) {
+        if (!fixPass(document, inspect, outcome)) break;
+    }
+    // A fix refused in one pass is tried again in the next, and refused again.
+    std::vector<FixNotice> refused;
+    for (FixNotice& notice : outcome.refused) {
+        const bool told = std::any_of(refused.begin(), refused.end(), [&notice](const FixNotice& each) {
+            return each.check == notice.check && each.title == notice.title && each.reason == notice.reason;
+        });
+        if (!told) refused.push_back(std::move(notice));
+    }
+    outcome.refused = std::move(refused);
+    const auto byPlace = [](const FixNotice& a, const FixNotice& b) {
+        return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.character < b.at.character;
+    };
+    std::stable_sort(outcome.applied.begin(), outcome.applied.end(), byPlace);
+    std::stable_sort(outcome.refused.begin(), outcome.refused.end(), byPlace);
+    outcome.bytes = std::move(document.bytes);
+    outcome.textAfter = document.inspection.text;
+    outcome.after = std::move(document.inspection);
+    return outcome;
+}
+
+}  // namespace Varnix::Inspection
