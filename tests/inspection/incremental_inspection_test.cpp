@@ -40,7 +40,17 @@ struct Edit {
 struct Case {
     const char* name;
     std::vector<Edit> edits;  // one after the other
+    std::string document = kDocument;
 };
+
+// Two presets and the text around them; `first` and `second` are their Streams.
+std::string twoPresets(const std::string& before, const std::string& first, const std::string& between,
+                       const std::string& second) {
+    return before + "<PresetCollection version=\"1\">\n  <Preset name=\"One\">" + first + "</Preset>\n" + between +
+           "  <Preset name=\"Two\">" + second + "</Preset>\n</PresetCollection>\n";
+}
+
+const std::string kAudio = "<Stream type=\"audio\"><Bitrate>128k</Bitrate></Stream>";
 
 std::string edited(std::string text, const Edit& edit) {
     const std::size_t at = text.find(edit.from);
@@ -64,10 +74,12 @@ void expectSameFindings(const Inspection& again, const Inspection& whole, const 
             EXPECT_EQ(a.fix->range.begin, w.fix->range.begin) << context;
             EXPECT_EQ(a.fix->range.end, w.fix->range.end) << context;
             EXPECT_EQ(a.fix->replacement, w.fix->replacement) << context;
+            EXPECT_EQ(a.fix->title, w.fix->title) << context;
         }
         ASSERT_EQ(a.related.size(), w.related.size()) << context << a.message;
         for (std::size_t r = 0; r < a.related.size(); ++r) {
             EXPECT_EQ(a.related[r].range.begin, w.related[r].range.begin) << context;
+            EXPECT_EQ(a.related[r].range.end, w.related[r].range.end) << context;
             EXPECT_EQ(a.related[r].message, w.related[r].message) << context;
         }
     }
@@ -75,6 +87,7 @@ void expectSameFindings(const Inspection& again, const Inspection& whole, const 
 
 void expectSameInspection(const Inspection& again, const Inspection& whole, const std::string& context) {
     EXPECT_EQ(again.text, whole.text) << context;
+    EXPECT_EQ(again.encoding, whole.encoding) << context;
     EXPECT_EQ(again.result, whole.result) << context;
     EXPECT_EQ(again.parsed, whole.parsed) << context;
     expectSameFindings(again, whole, context);
@@ -85,9 +98,16 @@ void expectSameInspection(const Inspection& again, const Inspection& whole, cons
         EXPECT_EQ(again.presets[i].range.begin, whole.presets[i].range.begin) << context;
         EXPECT_EQ(again.presets[i].range.end, whole.presets[i].range.end) << context;
         EXPECT_EQ(again.presets[i].nameRange.begin, whole.presets[i].nameRange.begin) << context;
+        EXPECT_EQ(again.presets[i].nameRange.end, whole.presets[i].nameRange.end) << context;
+        EXPECT_EQ(again.presets[i].id, whole.presets[i].id) << context;
+        EXPECT_EQ(again.presets[i].idRange.begin, whole.presets[i].idRange.begin) << context;
+        EXPECT_EQ(again.presets[i].idRange.end, whole.presets[i].idRange.end) << context;
     }
     ASSERT_EQ(again.log.size(), whole.log.size()) << context;
-    for (std::size_t i = 0; i < whole.log.size(); ++i) EXPECT_EQ(again.log[i].text, whole.log[i].text) << context;
+    for (std::size_t i = 0; i < whole.log.size(); ++i) {
+        EXPECT_EQ(again.log[i].text, whole.log[i].text) << context;
+        EXPECT_EQ(again.log[i].severity, whole.log[i].severity) << context;
+    }
 }
 
 TEST(IncrementalInspection, EqualsAWholeCheckAfterEachChange) {
@@ -113,10 +133,37 @@ TEST(IncrementalInspection, EqualsAWholeCheckAfterEachChange) {
           {"varnix-inspect-ignore repeated-parameter", "varnix-inspect-ignore duplicate-id", true}}},
         {"a number that fails the load", {{"128k", "x", false}, {"<Bitrate>x", "<Bitrate>1", true}}},
         {"text after the collection", {{"</PresetCollection>\n", "</PresetCollection>\n<!-- after -->\n", false}}},
+        {"presets without an id move", {{"<Bitrate>128k", "<Bitrate>\n\n128k", true}},
+         twoPresets("", kAudio, "", "")},
+        {"a CDATA section in a value",
+         {{"64", "6x", true}, {"CDATA[aac]", "CDATA[ac3]", true}, {"ac3]]", "ac3]] ]]>", true}},
+         twoPresets("", "<Stream type=\"audio\"><Codec><![CDATA[aac]]></Codec></Stream>", "",
+                    "<Stream type=\"audio\"><Bitrate>64</Bitrate></Stream>")},
+        {"a CDATA section between presets", {{"<![CDATA[x]]>", "", false}, {"128k", "96k", true}},
+         twoPresets("", kAudio, "  <![CDATA[x]]>\n", kAudio)},
+        {"entities a DOCTYPE declares",
+         {{"&co; A", "&co; B", true}, {"128k", "128", true}, {"\"Co\">", "\"Co\"><!ENTITY x \"X\">", false}},
+         twoPresets("<!DOCTYPE PresetCollection [<!ENTITY co \"Co\">]>\n", "", "",
+                    "<Stream type=\"audio\"><Bitrate>128k</Bitrate></Stream><Container><MediaFormat>&co; A</MediaFormat></Container>")},
+        {"an encoding declaration the text does not follow",
+         {{"128k", "96k", true}, {"\xE9", "e", true}},
+         twoPresets("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", kAudio, "",
+                    "<Container><MediaFormat>caf\xE9</MediaFormat></Container>")},
+        {"bytes that are not UTF-8 beside a character that is",
+         {{"\xC3\xA9", "e", true}, {"e<", "\xC3\xA9<", true}, {"128k", "96k", true}},
+         twoPresets("", "<Container><MediaFormat>caf\xE9</MediaFormat></Container>", "",
+                    "<Stream type=\"audio\"><Bitrate>128k</Bitrate><Codec>\xC3\xA9</Codec></Stream>")},
+        {"a comment that reaches over a preset",
+         {{"old", "older", true}, {"128k", "96k", true}, {"-->\n", "\n", false}},
+         twoPresets("", kAudio, "  <!-- <Preset name=\"old\"/>\n  -->\n", kAudio)},
+        {"a comment opened in one preset and closed in the next",
+         {{"<Preset name=\"Two\">", "<Preset name=\"Two\">-->", true}, {"<Preset name=\"One\">", "<Preset name=\"One\"><!--", false},
+          {"<!--", "", true}},
+         twoPresets("", kAudio, "", kAudio)},
     };
     for (const Case& c : cases) {
         IncrementalInspector inspector(serverOptions());
-        std::string text = kDocument;
+        std::string text = c.document;
         expectSameInspection(inspector.inspect(text), inspectDocument(text, serverOptions()), c.name);
         for (const Edit& edit : c.edits) {
             text = edited(text, edit);

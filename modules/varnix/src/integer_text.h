@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "integer_scan.h"
+#include "varnix_shared/integer_scan.h"
 
 namespace Varnix {
 

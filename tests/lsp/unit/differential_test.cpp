@@ -3,9 +3,12 @@
 // with those of a fresh server that checks every text whole: whatever the server
 // keeps from one version to the next (the text, its lines, the presets it did
 // not check again), the result must equal a full check. The collection holds
-// tens of presets; the edits cut tags, values and multi-byte characters'
-// neighbours, delete and duplicate presets, make ids and names the same, change
-// defaultPreset, break the XML and repair it. VARNIX_DIFFERENTIAL_EDITS sets how
+// tens of presets, a DOCTYPE that declares an entity, CDATA sections and a
+// comment that holds a preset; the edits cut tags, values and multi-byte
+// characters' neighbours, open and close comments and CDATA sections across
+// presets, write entity references and encoding declarations, delete and
+// duplicate presets, make ids and names the same, change defaultPreset, break
+// the XML and repair it. VARNIX_DIFFERENTIAL_EDITS sets how
 // many (default 300), VARNIX_DIFFERENTIAL_SEED the random sequence.
 #include <gtest/gtest.h>
 
@@ -33,7 +36,8 @@ const char* const kUri = "file:///differential.xml";
 // categories, comments between presets.
 std::string startText() {
     std::string text =
-        "<?xml version=\"1.0\"?>\n"
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE PresetCollection [<!ENTITY co \"Co\">]>\n"
         "<PresetCollection version=\"1\" categories=\"Audio|Video\" defaultPreset=\"5\">\n"
         "  <Preset name=\"Téléphone\" id=\"a\" rank=\"0x10\">\n"
         "    <Container><MediaFormat>mp4</MediaFormat></Container>\n"
@@ -49,7 +53,7 @@ std::string startText() {
                 break;
             case 1:
                 text += "  <Preset name=\"p" + n + "\" id=\"i" + n +
-                        "\" category=\"audio\">\n    <Stream type=\"audio\"><Codec>aac</Codec></Stream>\n  </Preset>\n";
+                        "\" category=\"audio\">\n    <Stream type=\"audio\"><Codec><![CDATA[aac]]></Codec></Stream>\n  </Preset>\n";
                 break;
             case 2:
                 text += "  <!-- preset " + n + " -->\n  <Presett name=\"p1\" id=\"i" + n +
@@ -59,7 +63,9 @@ std::string startText() {
                 text += "  <Preset name=\"p" + n + "\" id=\"i" + n +
                         "\" category=\"Video\"><Stream type=\"video\"><Width>1x</Width><Width>2</Width></Stream></Preset>\n";
                 break;
-            default: text += "  <Preset name=\"p" + n + "\" id=\"i1\"/>\n"; break;
+            default:
+                text += "  <Preset name=\"p" + n + " &co;\" id=\"i1\"/>\n  <!-- <Preset name=\"off\">\n  </Preset> -->\n";
+                break;
         }
     }
     return text + "</PresetCollection>\n";
@@ -71,7 +77,8 @@ const std::vector<std::string> kPieces = {
     "<Bitrate>", "</Bitrate>", "128000", "0x1", "29.97", ":", "é", "𝄞", "\n", "\r\n", " ", "<!--", "-->",
     "<Container>", "<Codec>aac</Codec>", "&amp;", "&", "<?Codec mp3?>", " id=\"a\"", " name=\"p1\"", "i1", "p2",
     "<Preset name=\"new\" id=\"i3\"><Stream type=\"audio\"><Bitrate>1</Bitrate><Bitrate>2</Bitrate></Stream></Preset>\n",
-    "<!-- varnix-inspect-ignore duplicate-id -->",
+    "<!-- varnix-inspect-ignore duplicate-id -->", "<![CDATA[", "]]>", "<![CDATA[ac3]]>", "&co;", "&eacute;",
+    "<!ENTITY x \"X\">", " encoding=\"ISO-8859-1\"", "<!-- <Preset name=\"c\"/>",
 };
 
 class CapturingSink : public MessageSink {

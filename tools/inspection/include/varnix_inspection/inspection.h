@@ -24,11 +24,19 @@ struct TextRange {
     std::size_t end = 0;
 };
 
-// A suggestion as a replacement of a range of the text.
+// How sure a fix is of what the author meant. A certain fix is applied without
+// a second look (`--fix`, the editor's fix-all, its preferred quick fix); a
+// suggestion is a guess that a person picks or reviews.
+enum class Certainty { certain, suggestion };
+const char* certaintyName(Certainty certainty) noexcept;  // "certain", "suggestion"
+
+// A replacement of a range of the text.
 struct Fix {
     TextRange range;
     std::string replacement;
     std::string title;  // e.g. "write 30000:1001"
+    Certainty certainty = Certainty::suggestion;
+    bool certain() const noexcept { return certainty == Certainty::certain; }
 };
 
 // Another place a finding's message names ("the first, at line 4, column 7").
@@ -47,12 +55,19 @@ struct Finding {
     bool failsLoad = false;  // what it finds makes the load fail (or would, were it the first)
 };
 
+// Where the host keeps a value: the header's or a preset's record, or one of a
+// preset's dictionaries.
+enum class HostPlace : std::uint8_t { record, container, audio, video };
+
 // What the host gets for the value written at `range` (hover).
 struct ValueSpan {
     TextRange range;
     std::string hostValue;  // "Codec 65540 (ac3)", "FrameRate 29:29", "rank 16"; empty without valueTexts
     int presetIndex = -1;   // -1: the collection's header
     std::uint64_t digest = 0;  // of what the host gets: equal values, equal digests
+    const char* key = "";      // the field or dictionary key: "name", "Bitrate"
+    HostPlace place = HostPlace::record;
+    bool written = false;      // stored for the host (a later value of the same key and place replaces it)
 };
 
 struct PresetOutline {
@@ -61,7 +76,7 @@ struct PresetOutline {
     TextRange range;      // the preset's node
     TextRange nameRange;  // its name attribute's value; the node's start when it has none
     std::string id;       // its id attribute's text; empty when it has none
-    TextRange idRange;    // that text's place
+    TextRange idRange;    // that text's place; the node's start when it has none
 };
 
 // What the host reads back, through the host services, after the load.
@@ -118,6 +133,8 @@ struct Inspection {
     LineIndex lines;  // of `text`, built once
 };
 
+class HostReadback;
+
 struct InspectOptions {
     std::string name = "-";  // the name the library's records give the document
     bool hostView = true;    // read back header and hostPresets after the load
@@ -126,11 +143,13 @@ struct InspectOptions {
     // The bytes are UTF-8 text whatever their declaration says (an editor's
     // buffer), not a file's bytes read as the host reads them.
     bool unicodeText = false;
+    // How the records and the host's values are read back (host_readback.h);
+    // null: from the stand-in Kestrin the tools run with.
+    const HostReadback* host = nullptr;
 };
 
-// Any bytes are accepted; only memory running out throws (std::bad_alloc). Not
-// for two threads at once: the library's records are captured
-// through the host's one process-wide log sink.
+// Any bytes are accepted; only memory running out throws (std::bad_alloc). Two
+// threads may inspect at once: each gets the records written on its own thread.
 Inspection inspectDocument(std::string_view bytes, const InspectOptions& options = {});
 
 }  // namespace Varnix::Inspection

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/host_readback.h"
+#include "core/collection_readback.h"
 #include "varnix/kestrin/object_ptr.h"
 #include "registry/finding_list.h"
 #include "core/load_router.h"
@@ -53,12 +53,15 @@ RawInspection inspectRaw(std::string_view bytes, const InspectOptions& options) 
     Inspection& inspection = raw.inspection;
     Kestrin::CObjectPtr<IPresetCollection> collection;
     {
-        LogCapture capture(inspection.log);
+        const HostReadback& host = options.host ? *options.host : standInReadback();
+        const auto capture = host.captureRecords(inspection.log);
         LoadRouter checks(bytes, inspection, raw.facts, options.valueSpans, options.valueTexts);
         const SourceEncoding encoding = options.unicodeText ? SourceEncoding::utf8 : SourceEncoding::asFile;
         inspection.result = loadObserved(bytes, options.name.c_str(), collection.put(), checks, encoding);
     }
-    if (options.hostView && inspection.loaded() && collection) readBack(*collection, inspection);
+    if (options.hostView && inspection.loaded() && collection) {
+        readBack(*collection, options.host ? *options.host : standInReadback(), inspection);
+    }
     return raw;
 }
 

@@ -1,6 +1,6 @@
 #include "core/load_router.h"
 
-#include "checks/document/encoding_checks.h"
+#include "checks/document/document_checks.h"
 #include "checks/document/parse_checks.h"
 #include "checks/header/header_checks.h"
 #include "checks/preset/intended_kind.h"
@@ -26,7 +26,7 @@ void LoadRouter::documentParsed(const pugi::xml_document& document, const pugi::
     map = SourceMap(inspection.text);
     inspection.parsed = result.status == pugi::status_ok;
     documentElement = document.document_element();
-    checkEncoding(bytes, result.encoding, inspection.text, findings);
+    checkDocumentBytes(bytes, result.encoding, inspection.text, findings);
     if (!inspection.parsed) {
         checkParseFailure(result, inspection, findings);
         return;
@@ -51,7 +51,7 @@ void LoadRouter::presetStarted(int32_t index, const pugi::xml_node& node) {
     presetIndex = index;
     facts.presetLogStarts.push_back(inspection.log.size());
     const TextRange range = map.nodeRange(node);
-    inspection.presets.push_back({"", index, range, range, "", {}});
+    inspection.presets.push_back({"", index, range, range, "", {range.begin, range.begin}});
     presetChecks.presetStarted(index, node, facts);
 }
 

@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "placement/place_markers.h"
+#include "checks/document/document_checks.h"
 #include "core/raw_inspection.h"
+#include "placement/place_markers.h"
+#include "registry/finding_list.h"
 
 namespace Varnix::Inspection {
 namespace {
@@ -15,8 +17,8 @@ namespace {
 using OffsetMap = std::function<std::size_t(std::size_t)>;
 
 // One preset as it was checked: its part of the text reaches to the next preset
-// (or the list's end tag), and its findings and outline entry keep the offsets
-// and the index it had then.
+// (or the list's end tag), and its findings (of checks of value and preset scope
+// alone) and outline entry keep the offsets and the index it had then.
 struct KeptPreset {
     std::size_t begin = 0;      // where it begins now
     std::size_t checkedAt = 0;  // where it began when it was checked
@@ -26,7 +28,9 @@ struct KeptPreset {
     std::vector<LogRecord> log;
 };
 
-// A load of a whole document cut at its presets.
+// A load of a whole document cut at its presets. The findings of checks of the
+// document's scope are in none of its parts: they are made again on the whole
+// text (checkDocumentBytes).
 struct Cut {
     std::vector<Finding> before, after;  // before the first preset; from the list's end tag on
     std::vector<LogRecord> beforeLog;
@@ -46,7 +50,7 @@ bool everyOffset(const Finding& finding, const std::function<bool(std::size_t)>&
 // with every preset an element and nothing that fails the load.
 bool cuttable(const RawInspection& raw, std::size_t bytes) {
     const Inspection& inspection = raw.inspection;
-    if (inspection.text.size() != bytes || !inspection.parsed || !inspection.loaded() || !raw.facts.walked) return false;
+    if (inspection.encoding != TextEncoding::utf8 || inspection.text.size() != bytes || !inspection.parsed || !inspection.loaded() || !raw.facts.walked) return false;
     if (inspection.presets.empty() || raw.facts.presetLogStarts.size() != inspection.presets.size()) return false;
     for (std::size_t index = 0; index < inspection.presets.size(); ++index) {
         const std::size_t begin = inspection.presets[index].range.begin;
@@ -58,7 +62,8 @@ bool cuttable(const RawInspection& raw, std::size_t bytes) {
     });
 }
 
-// Every finding goes to the part its start is in, and must lie there whole.
+// Every finding goes to the part its start is in, and must lie there whole; one of
+// the header's scope must be outside the presets.
 std::optional<Cut> cutAtPresets(RawInspection& raw, std::size_t bytes) {
     if (!cuttable(raw, bytes)) return std::nullopt;
     Inspection& inspection = raw.inspection;
@@ -78,6 +83,9 @@ std::optional<Cut> cutAtPresets(RawInspection& raw, std::size_t bytes) {
     }
     const std::size_t first = cut.presets.front().begin;
     for (Finding& finding : inspection.findings) {
+        const CheckScope scope = checkInfo(finding.check).scope;
+        if (scope == CheckScope::document) continue;
+        if (scope == CheckScope::acrossPresets) return std::nullopt;  // made after the load, never in a raw one
         const std::size_t at = finding.range.begin;
         if (at < first) {
             if (!everyOffset(finding, [&](std::size_t offset) { return offset <= first; })) return std::nullopt;
@@ -90,6 +98,7 @@ std::optional<Cut> cutAtPresets(RawInspection& raw, std::size_t bytes) {
             cut.after.push_back(std::move(finding));
             continue;
         }
+        if (scope == CheckScope::header) return std::nullopt;
         const auto owner = std::upper_bound(cut.presets.begin(), cut.presets.end(), at,
                                             [](std::size_t offset, const KeptPreset& preset) { return offset < preset.begin; }) - 1;
         const std::size_t end = owner + 1 != cut.presets.end() ? (owner + 1)->begin : cut.listEnd;
@@ -113,6 +122,37 @@ Finding findingNow(const Finding& kept, const MarkerRendering& rendering) {
     for (RelatedPlace& place : finding.related) shiftRange(place.range, rendering.offsetNow);
     if (holdsMarkers(finding.message)) finding.message = renderedMarkers(finding.message, rendering);
     return finding;
+}
+
+// `finding` with every offset it holds moved by `now`, its places still marked.
+Finding moved(const Finding& finding, const OffsetMap& now) {
+    Finding out = finding;
+    shiftRange(out.range, now);
+    if (out.fix) shiftRange(out.fix->range, now);
+    for (RelatedPlace& place : out.related) shiftRange(place.range, now);
+    if (holdsMarkers(out.message)) out.message = movedMarkers(out.message, now);
+    return out;
+}
+
+bool operator==(TextRange a, TextRange b) { return a.begin == b.begin && a.end == b.end; }
+
+bool sameFinding(const Finding& a, const Finding& b) {
+    const auto sameFix = [](const Fix& x, const Fix& y) {
+        return x.range == y.range && x.replacement == y.replacement && x.title == y.title;
+    };
+    const auto samePlace = [](const RelatedPlace& x, const RelatedPlace& y) {
+        return x.range == y.range && x.message == y.message;
+    };
+    return a.check == b.check && a.severity == b.severity && a.message == b.message && a.range == b.range &&
+           a.fix.has_value() == b.fix.has_value() && (!a.fix || sameFix(*a.fix, *b.fix)) && a.failsLoad == b.failsLoad &&
+           std::equal(a.related.begin(), a.related.end(), b.related.begin(), b.related.end(), samePlace);
+}
+
+// Whether two lists of findings are the same once each is moved where it is now.
+bool sameFindings(const std::vector<Finding>& a, const OffsetMap& aNow, const std::vector<Finding>& b,
+                  const OffsetMap& bNow) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](const Finding& x, const Finding& y) { return sameFinding(moved(x, aNow), moved(y, bNow)); });
 }
 
 // Both compare a block at a time first, then byte by byte.
@@ -181,7 +221,10 @@ Inspection IncrementalInspector::Kept::combined(const LineIndex* lines) const {
     out.parsed = true;
     out.lines = lines ? *lines : LineIndex(out.text);
     out.log = prefixLog;
-    out.findings = prefixFindings;  // their places are written with the others' below
+    // First, as a whole check makes them first.
+    FindingList document(out.findings);
+    checkDocumentBytes(out.text, pugi::encoding_utf8, out.text, document);
+    out.findings.insert(out.findings.end(), prefixFindings.begin(), prefixFindings.end());  // their places are written below
     for (std::size_t index = 0; index < presets.size(); ++index) {
         const KeptPreset& preset = presets[index];
         const std::size_t begin = preset.begin, checkedAt = preset.checkedAt;
@@ -272,8 +315,21 @@ bool IncrementalInspector::tryAgain(std::string_view text) {
     const std::string slice = old.sliceText(text, begin, newEnd, newTail);
     RawInspection raw = inspectRaw(slice, options);
     std::optional<Cut> cut = cutAtPresets(raw, slice.size());
-    if (!cut || cut->presets.front().begin != old.prefixEnd || cut->listEnd != old.prefixEnd + (newEnd - begin) ||
-        cut->before.size() != old.prefixFindings.size() || cut->after.size() != old.tailFindings.size()) {
+    if (!cut || cut->presets.front().begin != old.prefixEnd || cut->listEnd != old.prefixEnd + (newEnd - begin)) {
+        return false;
+    }
+    // The header's findings and the tail's, made again with the changed presets,
+    // must be the kept ones: else they depend on the presets, and the text is checked whole.
+    const std::size_t sliceTail = cut->listEnd, keptTail = old.tailCheckedAt;
+    const OffsetMap asIs = [](std::size_t offset) { return offset; };
+    const OffsetMap sliceNow = [sliceTail, newTail](std::size_t offset) {
+        return offset >= sliceTail ? offset - sliceTail + newTail : offset;
+    };
+    const OffsetMap keptNow = [keptTail, newTail](std::size_t offset) {
+        return offset >= keptTail ? offset - keptTail + newTail : offset;
+    };
+    if (!sameFindings(cut->before, asIs, old.prefixFindings, asIs) ||
+        !sameFindings(cut->after, sliceNow, old.tailFindings, keptNow)) {
         return false;
     }
     for (KeptPreset& preset : cut->presets) preset.begin = preset.checkedAt - old.prefixEnd + begin;

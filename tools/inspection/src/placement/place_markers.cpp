@@ -57,6 +57,23 @@ bool forEachMarkedOffset(std::string_view message, const std::function<void(std:
     return true;
 }
 
+std::string movedMarkers(std::string_view message, const std::function<std::size_t(std::size_t)>& offsetNow) {
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t at = nextMarker(message, 0); at != std::string_view::npos;) {
+        const Marker marker = markerAt(message, at);
+        if (marker.kind != kPlace) {
+            at = nextMarker(message, marker.kind ? marker.end : at + 1);
+            continue;
+        }
+        out.append(message.substr(copied, at - copied)).append(placeMarker(offsetNow(marker.value)));
+        copied = marker.end;
+        at = nextMarker(message, copied);
+    }
+    out.append(message.substr(copied));
+    return out;
+}
+
 std::string renderedMarkers(std::string_view message, const MarkerRendering& how) {
     std::string out;
     std::size_t copied = 0;

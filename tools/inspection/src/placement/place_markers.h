@@ -30,5 +30,7 @@ bool holdsMarkers(std::string_view message) noexcept;
 // that is not whole.
 bool forEachMarkedOffset(std::string_view message, const std::function<void(std::size_t)>& each);
 std::string renderedMarkers(std::string_view message, const MarkerRendering& how);
+// `message` with every marked place moved by `offsetNow`, still marked.
+std::string movedMarkers(std::string_view message, const std::function<std::size_t(std::size_t)>& offsetNow);
 
 }  // namespace Varnix::Inspection
