@@ -3,6 +3,7 @@
 // fix that would make the document worse left out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,32 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"utf8_declared_latin1",
                   "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><PresetCollection><Preset name=\"Caf\xC3\xA9\"/>"
                   "</PresetCollection>",
-                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><PresetCollection><Preset name=\"Caf\xE9\"/>"
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><PresetCollection><Preset name=\"Caf\xC3\xA9\"/>"
                   "</PresetCollection>"},
+        BytesCase{"utf16_lone_surrogate_beside_a_fix",
+                  utf16le("<PresetCollection><Preset rank=\"0x10") + std::string("\x00\xD8", 2) +
+                      utf16le("\" name=\"a\"/></PresetCollection>").substr(2),
+                  utf16le("<PresetCollection><Preset rank=\"16") + std::string("\x00\xD8", 2) +
+                      utf16le("\" name=\"a\"/></PresetCollection>").substr(2)},
         BytesCase{"windows_1252_bytes", "<PresetCollection><Preset name=\"\x93" "Caf\xE9\x94\"/></PresetCollection>",
                   "<PresetCollection><Preset name=\"\xE2\x80\x9C" "Caf\xC3\xA9\xE2\x80\x9D\"/></PresetCollection>"},
+        BytesCase{"stream_type_letter_case",
+                  "<PresetCollection><Preset><Stream type=\"Audio\"><Bitrate>128000</Bitrate></Stream></Preset>"
+                  "</PresetCollection>",
+                  "<PresetCollection><Preset><Stream type=\"audio\"><Bitrate>128000</Bitrate></Stream></Preset>"
+                  "</PresetCollection>"},
+        BytesCase{"common_typos",
+                  "<PresetCollection><Preset name=\"a\" description=\"x\"><Stream type=\"video\"><Hieght>480</Hieght>"
+                  "<BitRate>64k</BitRate></Stream></Preset></PresetCollection>",
+                  "<PresetCollection><Preset name=\"a\" desc=\"x\"><Stream type=\"video\"><Height>480</Height>"
+                  "<Bitrate>64000</Bitrate></Stream></Preset></PresetCollection>"},
+        BytesCase{"values_written_where_the_loader_does_not_read_them",
+                  "<PresetCollection><Preset name=\"a\" format=\"mp4\"><Stream type=\"video\" codec=\"h264\">"
+                  "<Width>640</Width></Stream></Preset><Preset name=\"b\"><MediaFormat>mov</MediaFormat></Preset>"
+                  "</PresetCollection>",
+                  "<PresetCollection><Preset name=\"a\"><Container><MediaFormat>mp4</MediaFormat></Container>"
+                  "<Stream type=\"video\"><Codec>h264</Codec><Width>640</Width></Stream></Preset><Preset name=\"b\">"
+                  "<Container><MediaFormat>mov</MediaFormat></Container></Preset></PresetCollection>"},
         BytesCase{"split_value", "<PresetCollection><Preset><Stream type=\"audio\"><Bitrate>128<!--k-->000</Bitrate>"
                                  "</Stream></Preset></PresetCollection>",
                   "<PresetCollection><Preset><Stream type=\"audio\"><Bitrate>128000</Bitrate></Stream></Preset>"
@@ -146,6 +169,36 @@ TEST(FixCertainty, SuggestionsAreAppliedOnlyWhenAsked) {
     EXPECT_EQ(fixDocument(document, options).bytes,
               "<PresetCollection><Preset rank=\"16\"><Stream type=\"video\"><Codec>h264</Codec>"
               "</Stream></Preset></PresetCollection>");
+}
+
+// 8,000 fixes among which the self-check refuses a few: each fix checked on its
+// own would inspect the whole document 8,000 times (minutes); the group halved
+// around each refused one, a few dozen times.
+TEST(FixSelfCheck, RefusedFixesAmongManyAreFoundByHalving) {
+    const std::vector<std::vector<int>> refusedAt = {{5000}, {0, 4000, 7999}};
+    for (const std::vector<int>& refused : refusedAt) {
+        std::string document = "<PresetCollection>\n";
+        std::vector<std::size_t> lines;
+        for (int index = 0, line = 2; index < 8000; ++index, ++line) {
+            if (std::find(refused.begin(), refused.end(), index) != refused.end()) {
+                // Renamed, the second Stream's Bitrate would replace the first one's for the host.
+                document += "<Preset name=\"s" + std::to_string(index) +
+                            "\"><Stream type=\"audio\"><Bitrate>128000</Bitrate></Stream>"
+                            "<stream type=\"audio\"><Bitrate>64000</Bitrate></stream></Preset>\n";
+                lines.push_back(static_cast<std::size_t>(line++));
+            }
+            document += "<Preset name=\"p" + std::to_string(index) + "\" rank=\"0x10\"/>\n";
+        }
+        document += "</PresetCollection>\n";
+        const FixOutcome fixed = fixDocument(document);
+        EXPECT_EQ(fixed.applied.size(), 8000u);
+        ASSERT_EQ(fixed.refused.size(), refused.size());
+        for (std::size_t index = 0; index < refused.size(); ++index) {
+            EXPECT_EQ(fixed.refused[index].reason, "it would change a value the host gets elsewhere");
+            EXPECT_EQ(fixed.refused[index].at.line, lines[index]);
+        }
+        EXPECT_EQ(fixed.bytes.find("0x10"), std::string::npos);
+    }
 }
 
 TEST(FixSelfCheck, NothingToFixKeepsTheBytes) {
