@@ -59,9 +59,13 @@ using CheckCounts = std::map<std::string, long long>;
 
 // The findings of each check. What a renamed element or attribute holds is
 // reported before the fix too (revealed_findings.h), so a rename adds none there.
+// A suppression that silences nothing once a fix removed what it silenced is no
+// new mistake.
 CheckCounts countByCheck(const Inspection& inspection) {
     CheckCounts counts;
-    for (const Finding& finding : inspection.findings) ++counts[checkName(finding.check)];
+    for (const Finding& finding : inspection.findings) {
+        if (finding.check != CheckId::unusedSuppression) ++counts[checkName(finding.check)];
+    }
     return counts;
 }
 

@@ -1,5 +1,6 @@
 #include "scanners/tag_scan.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Varnix::Inspection {
@@ -106,5 +107,7 @@ std::optional<OpenTag> openAtEnd(std::string_view text) {
     if (open.empty()) return std::nullopt;
     return OpenTag{std::string(open.back().first), open.back().second};
 }
+
+std::size_t afterStartTag(std::string_view text, std::size_t at) { return std::min(tagAt(text, at).next, text.size()); }
 
 }  // namespace Varnix::Inspection
