@@ -17,6 +17,7 @@ code_server_version_for_node() {
 
 install_code_server() {
   local version dir="$deps/code-server"
+  ensure_npm
   version=$(code_server_version_for_node)
   if [ -z "$version" ]; then
     echo "install-deps: WARNING: no code-server version is known for Node.js $(node --version 2>/dev/null);" \
@@ -55,6 +56,7 @@ install_vscode_extension_packages() {
   local stamp
   stamp=$(cat "$source/package.json" "$source/package-lock.json" | sha256sum | cut -d' ' -f1)
   if [ "$(cat "$dir.version" 2>/dev/null)" = "$stamp" ] && [ -x "$dir/node_modules/.bin/vsce" ]; then return 0; fi
+  ensure_npm
   echo "install-deps: installing the VS Code extension's npm packages" >&2
   rm -rf "$dir" "$dir.version"
   mkdir -p "$dir"
