@@ -100,7 +100,6 @@ install_web_packages() {
   sum=$(sha256sum "$root/web/package-lock.json" | cut -d' ' -f1)
   [ "$(cat "$stamp" 2>/dev/null)" = "$sum" ] && return 0
   ensure_npm
-  ensure_npm
   echo "install-deps: installing the web page's packages (web/package-lock.json)" >&2
   npm ci --prefix "$root/web" --no-audit --no-fund --silent
   echo "$sum" >"$stamp"
