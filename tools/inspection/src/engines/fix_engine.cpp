@@ -21,13 +21,25 @@ bool overlaps(TextRange a, TextRange b) {
 // place (the one the host keeps); npos for a value another one replaces, or one
 // that is not stored.
 std::vector<bool> keptByHost(const Inspection& inspection) {
-    std::map<std::tuple<int, HostPlace, std::string_view>, std::size_t> last;
-    for (std::size_t index = 0; index < inspection.values.size(); ++index) {
+    // The written values' indexes sorted by key, a key's in their order: the last of each run is kept.
+    const auto keyOf = [&inspection](std::size_t index) {
         const ValueSpan& span = inspection.values[index];
-        if (span.written) last[{span.presetIndex, span.place, span.key}] = index;
+        return std::make_tuple(span.presetIndex, span.place, std::string_view(span.key), index);
+    };
+    std::vector<std::size_t> written;
+    for (std::size_t index = 0; index < inspection.values.size(); ++index) {
+        if (inspection.values[index].written) written.push_back(index);
     }
+    std::sort(written.begin(), written.end(), [&keyOf](std::size_t a, std::size_t b) { return keyOf(a) < keyOf(b); });
+    const auto sameKey = [&keyOf](std::size_t a, std::size_t b) {
+        const auto x = keyOf(a), y = keyOf(b);
+        return std::get<0>(x) == std::get<0>(y) && std::get<1>(x) == std::get<1>(y) && std::get<2>(x) == std::get<2>(y);
+    };
     std::vector<bool> kept(inspection.values.size(), false);
-    for (const auto& entry : last) kept[entry.second] = true;
+    for (std::size_t at = 0; at < written.size(); ++at) {
+        const bool last = at + 1 == written.size() || !sameKey(written[at], written[at + 1]);
+        if (last) kept[written[at]] = true;
+    }
     return kept;
 }
 
@@ -57,27 +69,16 @@ std::vector<OutsideValue> valuesOutside(const Inspection& inspection, const std:
 
 using CheckCounts = std::map<std::string, long long>;
 
-// The findings of each check, less those that start inside an edited range: what
-// a renamed element or attribute holds is read once it is renamed, and a finding
-// there was revealed by the fix, not added by it. A suppression that silences
-// nothing once a fix removed what it silenced is no new mistake either.
-// `edited` is in text order and its ranges do not overlap: a binary search each.
-CheckCounts countOutside(const Inspection& inspection, const std::vector<TextRange>& edited) {
+// The findings of each check. What a renamed element or attribute holds is
+// reported before the fix too (revealed_findings.h), so a rename adds none there.
+// A suppression that silences nothing once a fix removed what it silenced is no
+// new mistake.
+CheckCounts countByCheck(const Inspection& inspection) {
     CheckCounts counts;
     for (const Finding& finding : inspection.findings) {
-        if (finding.check == CheckId::unusedSuppression) continue;
-        const std::size_t at = finding.range.begin;
-        // The last range that begins before the finding is the only one that can hold it.
-        const auto after = std::lower_bound(edited.begin(), edited.end(), at,
-                                            [](TextRange range, std::size_t offset) { return range.begin < offset; });
-        const bool inside = after != edited.begin() && at < (after - 1)->end;
-        if (!inside) ++counts[checkName(finding.check)];
+        if (finding.check != CheckId::unusedSuppression) ++counts[checkName(finding.check)];
     }
     return counts;
-}
-
-CheckCounts countByCheck(const Inspection& inspection) {
-    return countOutside(inspection, {});
 }
 
 // Where `offset` of the text before `edits` (in text order) is after them: an
@@ -126,7 +127,7 @@ std::string regression(const Inspection& before, const Inspection& after, CheckC
         return "it would change a value the host gets elsewhere";
     }
     for (const Finding* finding : fixed) --allowed[checkName(finding->check)];
-    for (const auto& [check, count] : countOutside(after, newRanges)) {
+    for (const auto& [check, count] : countByCheck(after)) {
         if (count > allowed[check]) return "it would add a finding [" + check + "]";
     }
     return {};
