@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
-#include <tuple>
+#include <unordered_map>
 
 #include "engines/edit_composition.h"
 #include "placement/source_encoding.h"
@@ -17,17 +18,25 @@ bool overlaps(TextRange a, TextRange b) {
     return a.begin < b.end && b.begin < a.end;
 }
 
-// Each value span's index when it is the last one written to its key of its
-// place (the one the host keeps); npos for a value another one replaces, or one
-// that is not stored.
+// Whether each value span is the one the host keeps for its key of its place:
+// written, and not written again by a later value of its preset (a later Stream
+// of the same kind replaces the item). A preset's values stand together in
+// document order: the last writer of each key is found preset by preset.
 std::vector<bool> keptByHost(const Inspection& inspection) {
-    std::map<std::tuple<int, HostPlace, std::string_view>, std::size_t> last;
-    for (std::size_t index = 0; index < inspection.values.size(); ++index) {
-        const ValueSpan& span = inspection.values[index];
-        if (span.written) last[{span.presetIndex, span.place, span.key}] = index;
+    const std::vector<ValueSpan>& values = inspection.values;
+    std::vector<bool> kept(values.size(), false);
+    std::unordered_map<std::string, std::size_t> last;  // place and key: the last span written
+    std::string slot;
+    for (std::size_t begin = 0, end = 0; begin < values.size(); begin = end) {
+        last.clear();
+        for (end = begin; end < values.size() && values[end].presetIndex == values[begin].presetIndex; ++end) {
+            if (!values[end].written) continue;
+            slot.assign(1, static_cast<char>(values[end].place));
+            slot += values[end].key;
+            last[slot] = end;
+        }
+        for (const auto& entry : last) kept[entry.second] = true;
     }
-    std::vector<bool> kept(inspection.values.size(), false);
-    for (const auto& entry : last) kept[entry.second] = true;
     return kept;
 }
 
