@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <tuple>
 
 #include "engines/edit_composition.h"
 #include "placement/source_encoding.h"
@@ -23,19 +23,24 @@ bool overlaps(TextRange a, TextRange b) {
 // of the same kind replaces the item). A preset's values stand together in
 // document order: the last writer of each key is found preset by preset.
 std::vector<bool> keptByHost(const Inspection& inspection) {
-    const std::vector<ValueSpan>& values = inspection.values;
-    std::vector<bool> kept(values.size(), false);
-    std::unordered_map<std::string, std::size_t> last;  // place and key: the last span written
-    std::string slot;
-    for (std::size_t begin = 0, end = 0; begin < values.size(); begin = end) {
-        last.clear();
-        for (end = begin; end < values.size() && values[end].presetIndex == values[begin].presetIndex; ++end) {
-            if (!values[end].written) continue;
-            slot.assign(1, static_cast<char>(values[end].place));
-            slot += values[end].key;
-            last[slot] = end;
-        }
-        for (const auto& entry : last) kept[entry.second] = true;
+    // The written values' indexes sorted by key, a key's in their order: the last of each run is kept.
+    const auto keyOf = [&inspection](std::size_t index) {
+        const ValueSpan& span = inspection.values[index];
+        return std::make_tuple(span.presetIndex, span.place, std::string_view(span.key), index);
+    };
+    std::vector<std::size_t> written;
+    for (std::size_t index = 0; index < inspection.values.size(); ++index) {
+        if (inspection.values[index].written) written.push_back(index);
+    }
+    std::sort(written.begin(), written.end(), [&keyOf](std::size_t a, std::size_t b) { return keyOf(a) < keyOf(b); });
+    const auto sameKey = [&keyOf](std::size_t a, std::size_t b) {
+        const auto x = keyOf(a), y = keyOf(b);
+        return std::get<0>(x) == std::get<0>(y) && std::get<1>(x) == std::get<1>(y) && std::get<2>(x) == std::get<2>(y);
+    };
+    std::vector<bool> kept(inspection.values.size(), false);
+    for (std::size_t at = 0; at < written.size(); ++at) {
+        const bool last = at + 1 == written.size() || !sameKey(written[at], written[at + 1]);
+        if (last) kept[written[at]] = true;
     }
     return kept;
 }
