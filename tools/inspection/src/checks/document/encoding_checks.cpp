@@ -3,20 +3,15 @@
 #include <optional>
 #include <string>
 
+#include "varnix_text/encoding_declaration.h"
 #include "varnix_text/hex_digits.h"
 #include "varnix_text/utf8.h"
 #include "varnix_text/terminal_text.h"
+#include "varnix_text/windows_1252.h"
 #include "scanners/utf8_copy.h"
 
 namespace Varnix::Inspection {
 namespace {
-
-// Windows-1252's characters for the bytes 0x80 to 0x9F; 0 where it has none.
-constexpr std::uint32_t kWindows1252[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
 
 bool isHigh(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
@@ -27,20 +22,6 @@ std::string hexBytes(std::string_view bytes) {
         out += Text::hexDigits(static_cast<unsigned char>(c), 2, Text::HexCase::upper);
     }
     return out;
-}
-
-// The value of the XML declaration's encoding attribute, between its quotes.
-std::optional<TextRange> declaredEncoding(std::string_view text) {
-    std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    if (text.compare(start, 5, "<?xml") != 0) return std::nullopt;
-    const std::size_t close = text.find("?>", start);
-    const std::size_t name = text.find("encoding", start);
-    if (close == std::string_view::npos || name == std::string_view::npos || name > close) return std::nullopt;
-    const std::size_t quote = text.find_first_of("\"'", name);
-    if (quote == std::string_view::npos || quote > close) return std::nullopt;
-    const std::size_t end = text.find(text[quote], quote + 1);
-    if (end == std::string_view::npos || end > close) return std::nullopt;
-    return TextRange{quote + 1, end};
 }
 
 void checkUtf8InLatin1(std::string_view bytes, std::string_view text, FindingList& findings) {
@@ -73,13 +54,10 @@ void checkUtf8InLatin1(std::string_view bytes, std::string_view text, FindingLis
 }
 
 // The character a byte that is not UTF-8 most likely stood for; 0 for none.
-std::uint32_t singleByteCharacter(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0xA0 ? byte : kWindows1252[byte - 0x80];
-}
+std::uint32_t singleByteCharacter(char c) { return Text::windows1252Character(static_cast<unsigned char>(c)); }
 
 void checkLatin1InUtf8(std::string_view bytes, std::string_view text, FindingList& findings) {
-    const bool declared = declaredEncoding(text).has_value();
+    const bool declared = Text::encodingDeclaration(text).has_value();
     const bool singleByteFile = [&] {
         for (std::size_t at = 0; at < bytes.size(); ++at) {
             if (isHigh(bytes[at]) && Text::utf8CharacterAt(bytes, at).length >= 2) return false;
