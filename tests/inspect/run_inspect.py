@@ -345,15 +345,28 @@ def group_cases(runner):
 def help_checks(help_text):
     """{check: severity} as --help lists them."""
     listed = help_text.split("\nChecks", 1)[1].split("\nOptions:", 1)[0]
-    return dict(re.findall(r"^  ([a-z][a-z0-9-]+) \((error|warning|note)\)$", listed, re.MULTILINE))
+    return dict(re.findall(r"^  ([a-z][a-z0-9-]+) \((error|warning|note)(?:, fix: [a-z ]+)?\)$", listed, re.MULTILINE))
+
+
+def help_fixes(help_text):
+    """{check: its fixes} as --help lists them, for the checks that offer any."""
+    listed = help_text.split("\nChecks", 1)[1].split("\nOptions:", 1)[0]
+    return dict(re.findall(r"^  ([a-z][a-z0-9-]+) \((?:error|warning|note), fix: ([a-z ]+)\)$", listed, re.MULTILINE))
 
 
 def group_documented_checks(runner):
-    """Every check the help lists is documented and shown by some fixture, and vice versa."""
+    """Every check the help lists is documented and shown by some fixture, and vice versa; every
+    finding's fix is of a certainty its check declares."""
     _, help_text, _ = runner.run(["--help"])
+    fixes = help_fixes(help_text)
     listed = set(help_checks(help_text))
     _, out, _ = runner.run(["--json"] + FIXTURES)
     found = {finding["check"] for line in out.splitlines() for finding in json.loads(line)["findings"]}
+    for line in out.splitlines():
+        for finding in json.loads(line)["findings"]:
+            if "suggestion" in finding and finding["suggestion"]["certainty"] not in fixes.get(finding["check"], ""):
+                runner.fail(f"a {finding['suggestion']['certainty']} fix of {finding['check']}, which declares "
+                            f"{fixes.get(finding['check'], 'none')}")
     found |= set(NOT_IN_FIXTURES)
     docs = runner.docs.read_text(encoding="utf-8")
     documented = set(re.findall(r"^### `([a-z0-9-]+)`", docs, re.MULTILINE))
@@ -444,8 +457,9 @@ def group_sarif(runner):
                   finding["end"]["line"], finding["end"]["column"])
         if where != wanted:
             runner.fail(f"SARIF result {where} for the finding {wanted}")
-        if ("fixes" in result) != ("suggestion" in finding):
-            runner.fail(f"SARIF result {where}: a fix only where the finding has a suggestion")
+        certain = "suggestion" in finding and finding["suggestion"]["certainty"] == "certain"
+        if ("fixes" in result) != certain:
+            runner.fail(f"SARIF result {where}: a fix only where the finding has a certain one")
         elif "fixes" in result:
             replacement = result["fixes"][0]["artifactChanges"][0]["replacements"][0]
             if replacement["insertedContent"]["text"] != finding["suggestion"]["replacement"]:

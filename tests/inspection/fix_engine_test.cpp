@@ -9,8 +9,11 @@
 #include "engines/edit_composition.h"
 #include "varnix_inspection/fix_engine.h"
 
+using Varnix::Inspection::Configuration;
 using Varnix::Inspection::fixDocument;
+using Varnix::Inspection::FixOptions;
 using Varnix::Inspection::FixOutcome;
+using Varnix::Inspection::parseConfiguration;
 
 namespace {
 
@@ -103,14 +106,46 @@ TEST(FixSelfCheck, AFixThatAddsAFindingIsNotApplied) {
     EXPECT_NE(fixed.refused[0].reason.find("ignored-container"), std::string::npos) << fixed.refused[0].reason;
 }
 
-TEST(FixSelfCheck, AFixThatUncoversAMistakeIsNotApplied) {
-    // Renamed, the Stream would be read, and its "128k" read as 128.
+TEST(FixSelfCheck, WhatARenameRevealsIsFixedInTheSameRun) {
+    // Renamed, the Stream is read, and its "128k" is fixed in the next pass.
     const std::string document = "<PresetCollection><Preset><stream type=\"audio\"><Bitrate>128k</Bitrate></stream>"
                                  "</Preset></PresetCollection>";
     const FixOutcome fixed = fixDocument(document);
-    EXPECT_EQ(fixed.bytes, document);
-    ASSERT_EQ(fixed.refused.size(), 1u);
-    EXPECT_EQ(fixed.refused[0].reason, "it would add a finding [partial-number]");
+    EXPECT_EQ(fixed.bytes, "<PresetCollection><Preset><Stream type=\"audio\"><Bitrate>128000</Bitrate></Stream>"
+                           "</Preset></PresetCollection>");
+    EXPECT_TRUE(fixed.refused.empty());
+}
+
+TEST(FixSelfCheck, AValueTheHostGetsElsewhereIsKeptWhateverTheChecksOn) {
+    // Renamed, the second Stream's Bitrate would replace the first one's in the
+    // host's dictionary (128000 -> 64000): refused, even with the check that
+    // tells repeated parameters off.
+    const std::string document =
+        "<PresetCollection><Preset><Stream type=\"audio\"><Bitrate>128000</Bitrate></Stream>"
+        "<stream type=\"audio\"><Bitrate>64000</Bitrate></stream></Preset></PresetCollection>";
+    const Configuration off = parseConfiguration(R"({"checks": {"repeated-parameter": "off"}})", "team.json");
+    for (const Configuration* configuration : {static_cast<const Configuration*>(nullptr), &off}) {
+        FixOptions options;
+        options.configuration = configuration;
+        const FixOutcome fixed = fixDocument(document, options);
+        EXPECT_EQ(fixed.bytes, document);
+        ASSERT_EQ(fixed.refused.size(), 1u);
+        EXPECT_EQ(fixed.refused[0].reason, "it would change a value the host gets elsewhere");
+    }
+}
+
+TEST(FixCertainty, SuggestionsAreAppliedOnlyWhenAsked) {
+    // "h246" is most likely h264, a guess; "0x10" is 16 for sure.
+    const std::string document = "<PresetCollection><Preset rank=\"0x10\"><Stream type=\"video\"><Codec>h246</Codec>"
+                                 "</Stream></Preset></PresetCollection>";
+    const std::string certain = "<PresetCollection><Preset rank=\"16\"><Stream type=\"video\"><Codec>h246</Codec>"
+                                "</Stream></Preset></PresetCollection>";
+    EXPECT_EQ(fixDocument(document).bytes, certain);
+    FixOptions options;
+    options.suggestions = true;
+    EXPECT_EQ(fixDocument(document, options).bytes,
+              "<PresetCollection><Preset rank=\"16\"><Stream type=\"video\"><Codec>h264</Codec>"
+              "</Stream></Preset></PresetCollection>");
 }
 
 TEST(FixSelfCheck, NothingToFixKeepsTheBytes) {

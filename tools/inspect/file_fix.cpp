@@ -50,6 +50,7 @@ FileFix fixFile(const std::string& path, const Options& options) {
     }
     Varnix::Inspection::FixOptions fixOptions;
     fixOptions.configuration = &fix.report.configuration;
+    fixOptions.suggestions = options.fixSuggestions;
     fixOptions.inspect = inspectOptions;
     Varnix::Inspection::FixOutcome outcome = Varnix::Inspection::fixDocument(input.bytes, fixOptions);
     for (const auto& notice : outcome.applied) fix.notices += noticeLine(path, notice);

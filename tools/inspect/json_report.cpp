@@ -94,6 +94,7 @@ json findingJson(const Inspection& inspection, const Finding& finding) {
     if (finding.fix) {
         item["suggestion"] = {{"replacement", finding.fix->replacement},
                               {"title", finding.fix->title},
+                              {"certainty", Varnix::Inspection::certaintyName(finding.fix->certainty)},
                               {"start", positionJson(inspection, finding.fix->range.begin)},
                               {"end", positionJson(inspection, finding.fix->range.end)}};
     }

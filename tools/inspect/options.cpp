@@ -76,8 +76,15 @@ ParsedOptions parseOptions(int argc, char** argv) {
                 return parsed;
             }
             options.printConfig = argument == "--print-config" ? argv[++index] : argument.substr(15);
-        } else if (argument == "--fix") {
+        } else if (argument == "--fix" || argument.rfind("--fix=", 0) == 0) {
+            const std::string which = argument == "--fix" ? "certain" : argument.substr(6);
+            if (which != "certain" && which != "suggestions") {
+                parsed.error = "unknown --fix '" + Text::shortenedLine(which) +
+                               "': write --fix for the certain fixes, --fix=suggestions for the suggestions too";
+                return parsed;
+            }
             options.fix = true;
+            options.fixSuggestions = which == "suggestions";
         } else if (argument == "--diff") {
             options.diff = true;
         } else if (argument == "--version") {
@@ -129,7 +136,11 @@ std::string wrapped(const std::string& text, std::size_t width, const std::strin
 std::string checkList() {
     std::string out;
     for (const Varnix::Inspection::CheckInfo& check : Varnix::Inspection::checkCatalog()) {
-        out += "  " + std::string(check.name) + " (" + Varnix::Inspection::severityName(check.severity) + ")\n";
+        out += "  " + std::string(check.name) + " (" + Varnix::Inspection::severityName(check.severity);
+        if (check.fix != Varnix::Inspection::FixCertainty::none) {
+            out += std::string(", fix: ") + Varnix::Inspection::fixCertaintyName(check.fix);
+        }
+        out += ")\n";
         out += wrapped(check.summary, 68, "      ");
     }
     return out;
@@ -139,7 +150,8 @@ std::string checkList() {
 
 std::string helpText() {
     return R"(usage: varnix-inspect [--format text|json|check|sarif] [--strict]
-                      [--fail-on SEVERITY] [--baseline FILE] [--fix [--diff]]
+                      [--fail-on SEVERITY] [--baseline FILE]
+                      [--fix[=suggestions] [--diff]]
                       [--max-size SIZE] FILE|FOLDER...
        varnix-inspect --print-config FILE
        (--json and --check are short for --format json and --format check)
@@ -162,7 +174,7 @@ FILE - reads the document from standard input. A file that fails to load shows
 the library's records; for malformed XML also the line and column where parsing
 stopped, with a caret under the column.
 
-Checks, with their severity:
+Checks, with their severity and the fixes they offer:
 )" + checkList() + R"(
 Options:
   --format text   the full report (the default)
@@ -177,12 +189,15 @@ Options:
   --baseline FILE report only findings that FILE, a SARIF log saved earlier
                   with --format sarif, does not hold; only they can fail the
                   run (in SARIF every result gets its baselineState)
-  --fix           apply every fix whose intended value is clear, in place, and
-                  report the file as it is then; the bytes outside the fixed
-                  ranges (encoding, byte-order mark, line ends) are kept. The
-                  fixed file is inspected again: a fix that would add a finding
-                  or change another value the host gets is not applied, and a
-                  line on standard error says so
+  --fix           apply every certain fix (one whose meaning is not in doubt)
+                  in place, and report the file as it is then; the bytes
+                  outside the fixed ranges (encoding, byte-order mark, line
+                  ends) are kept. The fixed file is inspected again: a fix that
+                  would add a finding or change another value the host gets is
+                  not applied, and a line on standard error says so
+  --fix=suggestions
+                  apply the suggestions (a nearest name, a guess) too: review
+                  the change, best with --diff
   --diff          with --fix: write nothing, print the change as a unified diff
                   whose paths git apply takes from the repository's root
   --print-config FILE

@@ -17,7 +17,8 @@ struct Options {
     // --fail-on, --strict (warning): a finding of this severity or a higher one fails the run (exit status kFindings).
     // None: the configuration file's failOn, else error.
     std::optional<Varnix::Inspection::Severity> failAt;
-    bool fix = false;   // --fix: apply the fixes in place
+    bool fix = false;   // --fix: apply the certain fixes in place
+    bool fixSuggestions = false;  // --fix=suggestions: the suggestions too
     bool diff = false;  // --diff (with --fix): show them as a unified diff instead
     std::string baseline;  // --baseline FILE: a SARIF log whose findings are not reported again
     std::string printConfig;  // --print-config FILE: the settings in effect for FILE, and nothing else

@@ -48,7 +48,8 @@ json ruleOf(const CheckInfo& check, const std::string& documentation) {
             {"fullDescription", {{"text", check.summary}}},
             {"help", {{"text", help}}},
             {"helpUri", documentation + "#" + check.name},
-            {"defaultConfiguration", {{"level", Varnix::Inspection::severityName(check.severity)}}}};
+            {"defaultConfiguration", {{"level", Varnix::Inspection::severityName(check.severity)}}},
+            {"properties", {{"fixes", Varnix::Inspection::fixCertaintyName(check.fix)}}}};
 }
 
 json rules(const std::string& documentation) {
@@ -97,7 +98,9 @@ json resultOf(const std::string& uri, const Inspection& inspection, const Findin
                    {"level", Varnix::Inspection::severityName(finding.severity)},
                    {"message", {{"text", finding.message}}},
                    {"locations", json::array({locationOf(uri, regionOf(inspection, finding.range))})}};
-    if (finding.fix) {
+    // Services apply a result's fixes without a second look: only the certain ones
+    // are given (a suggestion is in the message).
+    if (finding.fix && finding.fix->certain()) {
         const json replacement = {{"deletedRegion", regionOf(inspection, finding.fix->range)},
                                   {"insertedContent", {{"text", finding.fix->replacement}}}};
         result["fixes"] = json::array(

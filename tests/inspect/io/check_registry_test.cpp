@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -43,14 +44,16 @@ TEST(CheckRegistry, EachCheckHasOneNameAndTheCatalogHoldsAllButTheServersNotices
     EXPECT_EQ(Varnix::Inspection::findCheck("no-such-check"), nullptr);
 }
 
-TEST(CheckRegistry, HelpListsEveryCheckInItsOrderWithItsSeverity) {
+TEST(CheckRegistry, HelpListsEveryCheckInItsOrderWithItsSeverityAndFixes) {
     const std::string help = Varnix::Inspect::helpText();
     std::vector<std::string> listed;
-    const std::regex line("\n  ([a-z][a-z0-9-]*) \\((error|warning|note)\\)\n");
+    const std::regex line("\n  ([a-z][a-z0-9-]*) \\((error|warning|note)(, fix: ([a-z ]+))?\\)\n");
     for (auto match = std::sregex_iterator(help.begin(), help.end(), line); match != std::sregex_iterator(); ++match) {
         const CheckInfo* check = Varnix::Inspection::findCheck((*match)[1].str());
         ASSERT_NE(check, nullptr) << (*match)[1];
         EXPECT_EQ((*match)[2].str(), Varnix::Inspection::severityName(check->severity)) << check->name;
+        const std::string fixes = (*match)[3].matched ? (*match)[4].str() : "none";
+        EXPECT_EQ(fixes, Varnix::Inspection::fixCertaintyName(check->fix)) << check->name;
         listed.push_back((*match)[1].str());
     }
     EXPECT_EQ(listed, catalogNames());
@@ -73,14 +76,36 @@ TEST(CheckRegistry, SarifHasARuleForEveryCheckInTheCatalogsOrder) {
     EXPECT_EQ(ids, catalogNames());
 }
 
-TEST(CheckRegistry, TheGuideHasASectionForEveryCheck) {
+std::string guideText() {
     const char* guide = std::getenv("VARNIX_CHECKS_GUIDE");
-    ASSERT_NE(guide, nullptr) << "VARNIX_CHECKS_GUIDE names docs/inspect.md";
+    if (!guide) return {};
     std::ifstream file(guide, std::ios::binary);
-    ASSERT_TRUE(file) << "cannot read " << guide;
     std::stringstream text;
     text << file.rdbuf();
-    const std::string docs = text.str();
+    return text.str();
+}
+
+TEST(CheckRegistry, TheGuidesTableOfFixesIsTheRegistrys) {
+    const std::string docs = guideText();
+    const std::size_t start = docs.find("<!-- fix-certainty -->");
+    ASSERT_NE(start, std::string::npos) << "docs/inspect.md has no table of fixes (VARNIX_CHECKS_GUIDE)";
+    const std::string table = docs.substr(start, docs.find("\n\n", start) - start);
+    std::map<std::string, std::string> documented, declared;
+    const std::regex row("\n\\| `([a-z0-9-]+)` \\| ([a-z ]+) \\|");
+    for (auto match = std::sregex_iterator(table.begin(), table.end(), row); match != std::sregex_iterator(); ++match) {
+        documented[(*match)[1].str()] = (*match)[2].str();
+    }
+    for (const CheckInfo& check : checkCatalog()) {
+        if (check.fix != Varnix::Inspection::FixCertainty::none) {
+            declared[check.name] = Varnix::Inspection::fixCertaintyName(check.fix);
+        }
+    }
+    EXPECT_EQ(documented, declared);
+}
+
+TEST(CheckRegistry, TheGuideHasASectionForEveryCheck) {
+    const std::string docs = guideText();
+    ASSERT_FALSE(docs.empty()) << "VARNIX_CHECKS_GUIDE names docs/inspect.md, which must be readable";
     std::set<std::string> sections;
     const std::regex heading("\n### `([a-z0-9-]+)`");
     for (auto match = std::sregex_iterator(docs.begin(), docs.end(), heading); match != std::sregex_iterator(); ++match) {

@@ -732,6 +732,22 @@ class FixAll(ServerTest):
         self.assertEqual(self.fix_all_actions(server, uri, ["source.fixAll"]), [])  # nothing left to fix
         self.assertEqual(server.stop(), 0)
 
+    def test_only_a_certain_fix_is_preferred_and_fix_all_leaves_suggestions(self):
+        server = self.started()
+        uri = "file:///certainty.xml"
+        text = PRESET_START + ('    <Stream type="video"><Codec>h246</Codec><Width>1,920</Width></Stream>\n'
+                               '  </Preset>\n</PresetCollection>\n')
+        server.open(uri, text)
+        whole = {"start": {"line": 0, "character": 0}, "end": {"line": 99, "character": 0}}
+        answer = server.request("textDocument/codeAction", {"textDocument": {"uri": uri}, "range": whole,
+                                                            "context": {"diagnostics": []}})
+        preferred = {a["diagnostics"][0]["code"]: a["isPreferred"] for a in answer["result"] if a["kind"] == "quickfix"}
+        self.assertEqual(preferred, {"unknown-name": False, "partial-number": True})
+        (fix_all,) = self.fix_all_actions(server, uri, ["source.fixAll"])
+        # The nearest codec name is a guess, for a person to pick: fix-all leaves it.
+        self.assertEqual([edit["newText"] for edit in fix_all["edit"]["changes"][uri]], ["1920"])
+        self.assertEqual(server.stop(), 0)
+
     def test_fix_all_keeps_the_team_settings_and_names_the_version(self):
         server = self.started(capabilities={"workspace": {"workspaceEdit": {"documentChanges": True}}},
                               options={"varnix": {"configuration": {"checks": {"partial-number": "off"}}}})

@@ -40,7 +40,7 @@ nlohmann::json codeActionsFor(const CheckedDocument& document, Inspection::TextR
                                      {"newText", finding.fix->replacement}};
         actions.push_back({{"title", finding.fix->title},
                            {"kind", kQuickFix},
-                           {"isPreferred", true},
+                           {"isPreferred", finding.fix->certain()},
                            {"diagnostics", {diagnosticJson(finding, positions[4 * i], positions[4 * i + 1])}},
                            {"edit", {{"changes", {{document.uri, {edit}}}}}}});
     }

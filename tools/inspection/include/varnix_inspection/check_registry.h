@@ -40,8 +40,12 @@ enum class CheckScope : std::uint8_t {
 const char* scopeName(CheckScope scope) noexcept;
 
 // Whether --fix applies a check's fixes: certain ones are what the author meant
-// beyond doubt; a suggestion is offered for a person to pick.
-enum class FixCertainty : std::uint8_t { none, certain, suggestion };
+// beyond doubt; a suggestion is offered for a person to pick. A check whose
+// fixes are certain for some values and guesses for others is
+// certainOrSuggestion (the guide's table says when); each fix says which it is.
+enum class FixCertainty : std::uint8_t { none, certain, suggestion, certainOrSuggestion };
+// "none", "certain", "suggestion", "certain or suggestion"
+const char* fixCertaintyName(FixCertainty certainty) noexcept;
 
 // Who reports a check: the core, or a front end about a document it could not inspect.
 enum class CheckOrigin : std::uint8_t { core, commandLine, languageServer };

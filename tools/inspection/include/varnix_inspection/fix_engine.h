@@ -1,5 +1,6 @@
 // Applies the fixes of an inspection to the document's bytes, the way an editor's
-// "fix all" or `varnix-inspect --fix` does: every fix that overlaps no other,
+// "fix all" or `varnix-inspect --fix` does: every certain fix (and, when asked,
+// every suggestion) that overlaps no other,
 // written in the file's own encoding, every byte outside the fixed ranges kept.
 // The result is inspected again, and a fix is kept only when it adds no finding
 // and changes no host value but the ones it is about.
@@ -41,13 +42,16 @@ struct FixOptions {
     int passes = 4;  // a fix can uncover another (a renamed Stream's parameters): fix again, up to this often
     // The team's settings: the fixes of a check that is off are not applied. Null: none.
     const Configuration* configuration = nullptr;
+    // Suggestions too, not only certain fixes: for a person who reviews the change.
+    bool suggestions = false;
 };
 
 // Never throws but std::bad_alloc.
 FixOutcome fixDocument(std::string_view bytes, const FixOptions& options = {});
 
-// The fixes of `inspection` that overlap no other, first come first served, in text order.
-std::vector<const Finding*> nonOverlappingFixes(const Inspection& inspection);
+// The certain fixes of `inspection` (with `suggestions`, every fix) that overlap
+// no other, first come first served, in text order.
+std::vector<const Finding*> nonOverlappingFixes(const Inspection& inspection, bool suggestions = false);
 
 // `text` with `edits` (in text order, not overlapping) applied.
 std::string applyEdits(std::string_view text, const std::vector<TextEdit>& edits);

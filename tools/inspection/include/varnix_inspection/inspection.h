@@ -24,11 +24,19 @@ struct TextRange {
     std::size_t end = 0;
 };
 
-// A suggestion as a replacement of a range of the text.
+// How sure a fix is of what the author meant. A certain fix is applied without
+// a second look (`--fix`, the editor's fix-all, its preferred quick fix); a
+// suggestion is a guess that a person picks or reviews.
+enum class Certainty { certain, suggestion };
+const char* certaintyName(Certainty certainty) noexcept;  // "certain", "suggestion"
+
+// A replacement of a range of the text.
 struct Fix {
     TextRange range;
     std::string replacement;
     std::string title;  // e.g. "write 30000:1001"
+    Certainty certainty = Certainty::suggestion;
+    bool certain() const noexcept { return certainty == Certainty::certain; }
 };
 
 // Another place a finding's message names ("the first, at line 4, column 7").
@@ -47,12 +55,19 @@ struct Finding {
     bool failsLoad = false;  // what it finds makes the load fail (or would, were it the first)
 };
 
+// Where the host keeps a value: the header's or a preset's record, or one of a
+// preset's dictionaries.
+enum class HostPlace : std::uint8_t { record, container, audio, video };
+
 // What the host gets for the value written at `range` (hover).
 struct ValueSpan {
     TextRange range;
     std::string hostValue;  // "Codec 65540 (ac3)", "FrameRate 29:29", "rank 16"; empty without valueTexts
     int presetIndex = -1;   // -1: the collection's header
     std::uint64_t digest = 0;  // of what the host gets: equal values, equal digests
+    const char* key = "";      // the field or dictionary key: "name", "Bitrate"
+    HostPlace place = HostPlace::record;
+    bool written = false;      // stored for the host (a later value of the same key and place replaces it)
 };
 
 struct PresetOutline {

@@ -28,12 +28,25 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
     return previous[b.size()];
 }
 
+std::size_t allowedDistance(std::string_view written) {
+    return written.size() > 4 ? 2 : written.size() > 2 ? 1 : 0;
+}
+
 }  // namespace
+
+Certainty renameCertainty(std::string_view written, std::string_view meant, const std::vector<std::string_view>& names) {
+    if (equalsIgnoringAsciiCase(written, meant)) return Certainty::certain;
+    const std::size_t allowed = allowedDistance(written);
+    for (const std::string_view name : names) {
+        if (name != meant && editDistance(written, name) <= allowed) return Certainty::suggestion;
+    }
+    return Certainty::certain;
+}
 
 std::optional<std::string> closestName(std::string_view written, const std::vector<std::string_view>& names) {
     constexpr std::size_t kLongest = 64;  // longer texts are no misspelt names
     if (written.size() > kLongest) return std::nullopt;
-    const std::size_t allowed = written.size() > 4 ? 2 : written.size() > 2 ? 1 : 0;
+    const std::size_t allowed = allowedDistance(written);
     std::optional<std::string> best;
     std::size_t bestDistance = allowed + 1;
     bool tie = false;

@@ -6,12 +6,19 @@
 #include <string_view>
 #include <vector>
 
+#include "varnix_inspection/inspection.h"
+
 namespace Varnix::Inspection {
 
 // The name of `names` nearest to `written` (letter case ignored), when it is the
 // only one that near and differs by at most one edit (two for names over four
 // bytes); none when two names are equally near, so a suggestion is never a guess.
 std::optional<std::string> closestName(std::string_view written, const std::vector<std::string_view>& names);
+
+// How sure a rename of `written` to `meant` (closestName's answer) is: certain
+// when they differ only in letter case, or when `meant` is the only name of
+// `names` within the distance closestName allows; else a suggestion.
+Certainty renameCertainty(std::string_view written, std::string_view meant, const std::vector<std::string_view>& names);
 
 // The names an unknown `written` may have been: " (did you mean \"Bitrate\"?)" when
 // one is clear, else every name of a short list or the nearest few of a long one:

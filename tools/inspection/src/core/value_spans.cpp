@@ -45,13 +45,22 @@ std::uint64_t digestOf(const ValueRead& value, bool streamSelected) {
 }  // namespace
 
 ValueSpan valueSpanOf(const ValueRead& value, TextRange range, int presetIndex, bool streamSelected, bool withText) {
-    const std::uint64_t digest = digestOf(value, streamSelected);
-    if (!withText) return {range, {}, presetIndex, digest};
-    std::string shown = value.stored ? hostValueOf(value)
-                        : !streamSelected && value.stream != StreamKind::None
-                            ? std::string(value.key) + ": not stored, its Stream selects no kind"
-                            : std::string(value.key) + ": not stored, the load fails";
-    return {range, std::move(shown), presetIndex, digest};
+    ValueSpan span;
+    span.range = range;
+    span.presetIndex = presetIndex;
+    span.digest = digestOf(value, streamSelected);
+    span.key = value.key;
+    span.place = value.stream == StreamKind::Audio   ? HostPlace::audio
+                 : value.stream == StreamKind::Video ? HostPlace::video
+                 : value.field == RecordField::None  ? HostPlace::container
+                                                     : HostPlace::record;
+    span.written = value.stored && (value.stream == StreamKind::None || streamSelected);
+    if (!withText) return span;
+    span.hostValue = value.stored ? hostValueOf(value)
+                     : !streamSelected && value.stream != StreamKind::None
+                         ? std::string(value.key) + ": not stored, its Stream selects no kind"
+                         : std::string(value.key) + ": not stored, the load fails";
+    return span;
 }
 
 }  // namespace Varnix::Inspection

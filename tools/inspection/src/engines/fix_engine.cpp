@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string_view>
+#include <tuple>
 
 #include "engines/edit_composition.h"
 #include "placement/source_encoding.h"
@@ -15,38 +17,72 @@ bool overlaps(TextRange a, TextRange b) {
     return a.begin < b.end && b.begin < a.end;
 }
 
+// Each value span's index when it is the last one written to its key of its
+// place (the one the host keeps); npos for a value another one replaces, or one
+// that is not stored.
+std::vector<bool> keptByHost(const Inspection& inspection) {
+    std::map<std::tuple<int, HostPlace, std::string_view>, std::size_t> last;
+    for (std::size_t index = 0; index < inspection.values.size(); ++index) {
+        const ValueSpan& span = inspection.values[index];
+        if (span.written) last[{span.presetIndex, span.place, span.key}] = index;
+    }
+    std::vector<bool> kept(inspection.values.size(), false);
+    for (const auto& entry : last) kept[entry.second] = true;
+    return kept;
+}
+
+struct OutsideValue {
+    std::uint64_t digest;
+    bool kept;  // what the host ends with for its key, not replaced by a later value
+    bool operator==(const OutsideValue& other) const { return digest == other.digest && kept == other.kept; }
+};
+
 // The host values outside the edited ranges, in document order. A value in or
 // right beside an edited range is the one the edit is about (the "128" before a
-// comment that cuts it). Both lists are in text order: one sweep.
-std::vector<std::uint64_t> valuesOutside(const Inspection& inspection, const std::vector<TextRange>& edited) {
-    std::vector<std::uint64_t> values;
+// comment that cuts it). Both lists are in text order: one sweep. A value that
+// stays the same but is replaced in the host's dictionary by one the edit
+// uncovers (a renamed second Stream's Bitrate) counts as changed.
+std::vector<OutsideValue> valuesOutside(const Inspection& inspection, const std::vector<TextRange>& edited) {
+    const std::vector<bool> kept = keptByHost(inspection);
+    std::vector<OutsideValue> values;
     std::size_t next = 0;
-    for (const ValueSpan& span : inspection.values) {
+    for (std::size_t index = 0; index < inspection.values.size(); ++index) {
+        const ValueSpan& span = inspection.values[index];
         while (next < edited.size() && edited[next].end < span.range.begin) ++next;
         const bool touched = next < edited.size() && edited[next].begin <= span.range.end;
-        if (!touched) values.push_back(span.digest);
+        if (!touched) values.push_back({span.digest, kept[index]});
     }
     return values;
 }
 
-std::map<std::string, long long> countByCheck(const Inspection& inspection) {
-    std::map<std::string, long long> counts;
-    for (const Finding& finding : inspection.findings) ++counts[checkName(finding.check)];
+using CheckCounts = std::map<std::string, long long>;
+
+// The findings of each check, less those that start inside an edited range: what
+// a renamed element or attribute holds is read once it is renamed, and a finding
+// there was revealed by the fix, not added by it.
+CheckCounts countOutside(const Inspection& inspection, const std::vector<TextRange>& edited) {
+    CheckCounts counts;
+    for (const Finding& finding : inspection.findings) {
+        const bool inside = std::any_of(edited.begin(), edited.end(), [&finding](TextRange range) {
+            return range.begin < finding.range.begin && finding.range.begin < range.end;
+        });
+        if (!inside) ++counts[checkName(finding.check)];
+    }
     return counts;
 }
 
-using CheckCounts = std::map<std::string, long long>;
+CheckCounts countByCheck(const Inspection& inspection) {
+    return countOutside(inspection, {});
+}
 
 // Why the fixed document is worse than the one before; empty when it is not.
-// The counts go by the checks' names, so the first check named is the same on every build.
-// `allowed`: how many findings of each check the fixed document may have.
+// `allowed`: how many findings of each check the fixed document may have, by the
+// checks' names, so the first check named is the same on every build. The
+// host values are compared whatever checks are on: a check turned off or
+// suppressed hides no change of what the host gets.
 std::string regression(const Inspection& before, const Inspection& after, CheckCounts allowed,
                        const std::vector<const Finding*>& fixed, const std::vector<TextEdit>& edits) {
     if (before.parsed && !after.parsed) return "it would make the document malformed";
-    for (const Finding* finding : fixed) --allowed[checkName(finding->check)];
-    for (const auto& [check, count] : countByCheck(after)) {
-        if (count > allowed[check]) return "it would add a finding [" + check + "]";
-    }
     // Each edited range, before and after: the edits before it moved it by their change of length.
     std::vector<TextRange> oldRanges, newRanges;
     long long shift = 0;
@@ -58,6 +94,10 @@ std::string regression(const Inspection& before, const Inspection& after, CheckC
     }
     if (valuesOutside(before, oldRanges) != valuesOutside(after, newRanges)) {
         return "it would change a value the host gets elsewhere";
+    }
+    for (const Finding* finding : fixed) --allowed[checkName(finding->check)];
+    for (const auto& [check, count] : countOutside(after, newRanges)) {
+        if (count > allowed[check]) return "it would add a finding [" + check + "]";
     }
     return {};
 }
@@ -110,7 +150,7 @@ std::vector<TextEdit> editsOf(const std::vector<const Finding*>& fixes) {
 bool fixPass(Document& document, const FixOptions& options, FixOutcome& outcome) {
     std::vector<const Finding*> fixes;
     const SourceBytes source(document.bytes, document.inspection);
-    for (const Finding* finding : nonOverlappingFixes(document.inspection)) {
+    for (const Finding* finding : nonOverlappingFixes(document.inspection, options.suggestions)) {
         if (source.encoded(finding->fix->replacement)) {
             fixes.push_back(finding);
         } else {
@@ -159,10 +199,10 @@ bool fixPass(Document& document, const FixOptions& options, FixOutcome& outcome)
 
 }  // namespace
 
-std::vector<const Finding*> nonOverlappingFixes(const Inspection& inspection) {
+std::vector<const Finding*> nonOverlappingFixes(const Inspection& inspection, bool suggestions) {
     std::vector<const Finding*> withFix;
     for (const Finding& finding : inspection.findings) {
-        if (finding.fix && finding.fix->range.begin <= finding.fix->range.end &&
+        if (finding.fix && (suggestions || finding.fix->certain()) && finding.fix->range.begin <= finding.fix->range.end &&
             finding.fix->range.end <= inspection.text.size()) {
             withFix.push_back(&finding);
         }

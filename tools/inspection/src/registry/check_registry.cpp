@@ -3,6 +3,7 @@
 // host gets what was written but it is very likely not what was meant, note when
 // it is harmless.
 #include "varnix_inspection/check_registry.h"
+#include "varnix_inspection/inspection.h"
 
 #include <cstddef>
 #include <iterator>
@@ -22,20 +23,20 @@ constexpr CheckInfo kChecks[] = {
     {CheckId::lostValue, "lost-value", Severity::error, CheckScope::preset, FixCertainty::none, CheckOrigin::core,
      "A processing instruction that the loader finds first, by name, in place of the element written after "
      "it: the element's value is lost."},
-    {CheckId::pairWithoutColon, "pair-without-colon", Severity::error, CheckScope::value, FixCertainty::certain, CheckOrigin::core,
+    {CheckId::pairWithoutColon, "pair-without-colon", Severity::error, CheckScope::value, FixCertainty::certainOrSuggestion, CheckOrigin::core,
      "A FrameRate or DAR without ':': both numbers come from the whole text (\"29.97\" is stored as "
      "29:29)."},
-    {CheckId::partialNumber, "partial-number", Severity::error, CheckScope::value, FixCertainty::certain, CheckOrigin::core,
+    {CheckId::partialNumber, "partial-number", Severity::error, CheckScope::value, FixCertainty::certainOrSuggestion, CheckOrigin::core,
      "A number read only partly (\"128k\" as 128, \"1.5\" as 1)."},
     {CheckId::hexNumber, "hex-number", Severity::error, CheckScope::value, FixCertainty::certain, CheckOrigin::core,
      "A hexadecimal number where only decimal is read (rank, stream parameters): \"0x10\" is read as 0."},
     {CheckId::numberOutOfRange, "number-out-of-range", Severity::error, CheckScope::value, FixCertainty::none, CheckOrigin::core,
      "A header or rank number outside 32 bits: it is clamped."},
-    {CheckId::unknownName, "unknown-name", Severity::error, CheckScope::value, FixCertainty::certain, CheckOrigin::core,
+    {CheckId::unknownName, "unknown-name", Severity::error, CheckScope::value, FixCertainty::certainOrSuggestion, CheckOrigin::core,
      "A codec or format name that matches no table entry: the host gets 0."},
     {CheckId::ignoredParameter, "ignored-parameter", Severity::error, CheckScope::preset, FixCertainty::none, CheckOrigin::core,
      "A parameter of the other stream kind, outside the vocabulary, or empty: no item is written."},
-    {CheckId::streamType, "stream-type", Severity::error, CheckScope::preset, FixCertainty::certain, CheckOrigin::core,
+    {CheckId::streamType, "stream-type", Severity::error, CheckScope::preset, FixCertainty::certainOrSuggestion, CheckOrigin::core,
      "A Stream whose type selects no kind: no stream flag, none of its parameters is stored."},
     {CheckId::longText, "long-text", Severity::error, CheckScope::value, FixCertainty::none, CheckOrigin::core,
      "A text longer than its record field: the record keeps only its start."},
@@ -48,13 +49,13 @@ constexpr CheckInfo kChecks[] = {
     {CheckId::instructionCollection, "instruction-collection", Severity::error, CheckScope::header, FixCertainty::none, CheckOrigin::core,
      "A top-level <?PresetCollection?> before the element: the presets are read from the instruction, "
      "which has none."},
-    {CheckId::nameInsideWord, "name-inside-word", Severity::error, CheckScope::value, FixCertainty::certain, CheckOrigin::core,
+    {CheckId::nameInsideWord, "name-inside-word", Severity::error, CheckScope::value, FixCertainty::certainOrSuggestion, CheckOrigin::core,
      "A codec or format name found inside a longer word: the host gets another entry (\"dvd\" is read as "
      "dv)."},
-    {CheckId::misnamedElement, "misnamed-element", Severity::error, CheckScope::preset, FixCertainty::certain, CheckOrigin::core,
+    {CheckId::misnamedElement, "misnamed-element", Severity::error, CheckScope::preset, FixCertainty::certainOrSuggestion, CheckOrigin::core,
      "An element the loader does not read whose name is near one it reads (<stream>, <Mediaformat>): its "
      "value is lost."},
-    {CheckId::misnamedAttribute, "misnamed-attribute", Severity::error, CheckScope::preset, FixCertainty::certain, CheckOrigin::core,
+    {CheckId::misnamedAttribute, "misnamed-attribute", Severity::error, CheckScope::preset, FixCertainty::certainOrSuggestion, CheckOrigin::core,
      "An attribute the loader does not read whose name is near one it reads (Name=): its value is lost."},
     {CheckId::splitValue, "split-value", Severity::error, CheckScope::value, FixCertainty::certain, CheckOrigin::core,
      "A comment or processing instruction inside a value: only the text before it is read."},
@@ -87,7 +88,7 @@ constexpr CheckInfo kChecks[] = {
      "A category or defaultCategory that the collection's categories do not list."},
     {CheckId::categoryCase, "category-case", Severity::warning, CheckScope::preset, FixCertainty::certain, CheckOrigin::core,
      "A category or defaultCategory that differs from a listed category only in letter case."},
-    {CheckId::categoriesSeparator, "categories-separator", Severity::warning, CheckScope::header, FixCertainty::certain, CheckOrigin::core,
+    {CheckId::categoriesSeparator, "categories-separator", Severity::warning, CheckScope::header, FixCertainty::certainOrSuggestion, CheckOrigin::core,
      "A categories list separated by ',' or ';' where the categories are separated by '|'."},
     {CheckId::extensionDot, "extension-dot", Severity::warning, CheckScope::value, FixCertainty::certain, CheckOrigin::core,
      "An extension written with a leading dot: the host adds its own, and file names get two."},
@@ -137,6 +138,20 @@ std::optional<Severity> severityNamed(std::string_view name) noexcept {
         if (name == severityName(severity)) return severity;
     }
     return std::nullopt;
+}
+
+const char* fixCertaintyName(FixCertainty certainty) noexcept {
+    switch (certainty) {
+        case FixCertainty::none: return "none";
+        case FixCertainty::certain: return "certain";
+        case FixCertainty::suggestion: return "suggestion";
+        case FixCertainty::certainOrSuggestion: return "certain or suggestion";
+    }
+    return "none";
+}
+
+const char* certaintyName(Certainty certainty) noexcept {
+    return certainty == Certainty::certain ? "certain" : "suggestion";
 }
 
 const char* scopeName(CheckScope scope) noexcept {

@@ -22,8 +22,8 @@ void FindingList::addLoadFailure(CheckId check, TextRange range, std::string mes
     findings.back().failsLoad = true;
 }
 
-Fix replacementFix(TextRange range, const std::string& replacement) {
-    return Fix{range, replacement, "write " + replacement};
+Fix replacementFix(TextRange range, const std::string& replacement, Certainty certainty) {
+    return Fix{range, replacement, "write " + replacement, certainty};
 }
 
 }  // namespace Varnix::Inspection

@@ -26,6 +26,6 @@ private:
 };
 
 // A fix that writes `replacement` over `range`, titled "write REPLACEMENT".
-Fix replacementFix(TextRange range, const std::string& replacement);
+Fix replacementFix(TextRange range, const std::string& replacement, Certainty certainty);
 
 }  // namespace Varnix::Inspection

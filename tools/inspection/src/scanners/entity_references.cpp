@@ -59,16 +59,20 @@ EntityReference nextUnexpanded(std::string_view text, std::size_t from) noexcept
     for (std::size_t at = text.find('&', from); at != std::string_view::npos; at = text.find('&', at + 1)) {
         if (at + 1 < text.size() && text[at + 1] == '#') {
             if (isCharacterReference(text, at)) continue;
-            return {at, at + 1, {}};
+            return {at, at + 1, {}, {}};
         }
         std::size_t end = at + 1;
         while (end < text.size() && isNameByte(text[end])) ++end;
-        if (end == at + 1 || end >= text.size() || text[end] != ';') return {at, at + 1, {}};
+        if (end == at + 1 || end >= text.size() || text[end] != ';') {
+            const std::string_view run = text.substr(at + 1, end - at - 1);
+            const bool known = !run.empty() && (isXmlEntity(run) || htmlEntityCharacter(run) != 0);
+            return {at, at + 1, {}, known ? run : std::string_view()};
+        }
         const std::string_view name = text.substr(at + 1, end - at - 1);
         if (isXmlEntity(name)) continue;
-        return {at, end + 1, name};
+        return {at, end + 1, name, {}};
     }
-    return {text.size(), text.size(), {}};
+    return {text.size(), text.size(), {}, {}};
 }
 
 std::uint32_t htmlEntityCharacter(std::string_view name) noexcept {

@@ -14,6 +14,9 @@ namespace Varnix::Inspection {
 struct EntityReference {
     std::size_t begin = 0, end = 0;  // the reference, "&" to ";" (a bare '&': that byte)
     std::string_view name;           // empty for a bare '&'
+    // A bare '&' right before the name of one of XML's five or of an HTML entity,
+    // without its ';' ("&amp B"): that name.
+    std::string_view unterminated;
 };
 
 // The next '&' of `text` at or after `from` that the parser leaves as written:

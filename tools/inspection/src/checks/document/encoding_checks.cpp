@@ -41,7 +41,7 @@ void checkUtf8InLatin1(std::string_view bytes, std::string_view text, FindingLis
         const std::string_view meant = bytes.substr(at, character.length);
         // The character itself, which the file's encoding has when it is below U+0100.
         std::optional<Fix> fix;
-        if (character.code <= 0xFF) fix = Fix{range, std::string(meant), "write " + Text::quotedValue(meant) + " in ISO-8859-1"};
+        if (character.code <= 0xFF) fix = Fix{range, std::string(meant), "write " + Text::quotedValue(meant) + " in ISO-8859-1", Certainty::certain};
         findings.add(CheckId::utf8DeclaredLatin1, range,
                      "the bytes " + hexBytes(meant) + " are the UTF-8 form of " + Text::quotedValue(meant) +
                          ", but the file declares ISO-8859-1: each byte is read as a character of its own, and the "
@@ -85,7 +85,7 @@ void checkLatin1InUtf8(std::string_view bytes, std::string_view text, FindingLis
             known ? std::string(latin1 ? " (in Latin-1 and Windows-1252: " : " (in Windows-1252: ") + Text::quotedValue(meant) + ")"
                   : "";
         std::optional<Fix> fix;
-        if (known && singleByteFile) fix = Fix{range, meant, "write " + Text::quotedValue(meant) + " in UTF-8"};
+        if (known && singleByteFile) fix = Fix{range, meant, "write " + Text::quotedValue(meant) + " in UTF-8", Certainty::certain};
         findings.add(CheckId::notUtf8, range,
                      (end - at == 1 ? "the byte " : "the bytes ") + hexBytes(bytes.substr(at, end - at)) +
                          (end - at == 1 ? " is" : " are") + " not UTF-8" + likely + ": " + read +

@@ -1,5 +1,7 @@
 #include "checks/preset/collection_checks.h"
 
+#include <algorithm>
+
 #include "ascii_text.h"
 #include "checks/name_suggestion.h"
 #include "varnix_text/terminal_text.h"
@@ -51,7 +53,7 @@ void CollectionChecks::valueRead(const ValueRead& value, TextRange range, bool e
         case RecordField::Extension:
             if (!value.text.empty() && value.text.front() == '.') {
                 std::optional<Fix> fix;
-                if (exact) fix = Fix{{range.begin, range.begin + 1}, "", "remove the dot"};
+                if (exact) fix = Fix{{range.begin, range.begin + 1}, "", "remove the dot", Certainty::certain};
                 findings.add(CheckId::extensionDot, range,
                              "extension " + Text::quotedValue(value.text) +
                                  " starts with a dot: the host writes a dot before the extension itself, so "
@@ -71,8 +73,14 @@ void CollectionChecks::finish(FindingList& findings) const {
     if (otherSeparator) {
         std::string joined;
         for (const std::string_view name : names) joined += (joined.empty() ? "" : "|") + std::string(name);
+        // Certain when a preset names one of the separated categories: then the text is a list.
+        const bool used = std::any_of(categoryValues.begin(), categoryValues.end(), [&names](const Written& value) {
+            return std::find(names.begin(), names.end(), trimmedSpaces(value.text)) != names.end();
+        });
         std::optional<Fix> fix;
-        if (categories.exact) fix = replacementFix(categories.range, joined);
+        if (categories.exact) {
+            fix = replacementFix(categories.range, joined, used ? Certainty::certain : Certainty::suggestion);
+        }
         findings.add(CheckId::categoriesSeparator, categories.range,
                      "categories " + Text::quotedValue(categories.text) +
                          " separates names with ',' or ';': the categories of a collection are separated by '|', so "
@@ -90,7 +98,7 @@ void CollectionChecks::finish(FindingList& findings) const {
         if (found) continue;
         if (!caseVariant.empty()) {
             std::optional<Fix> fix;
-            if (value.exact) fix = replacementFix(value.range, std::string(caseVariant));
+            if (value.exact) fix = replacementFix(value.range, std::string(caseVariant), Certainty::certain);
             findings.add(CheckId::categoryCase, value.range,
                          std::string(value.key) + " " + Text::quotedValue(value.text) + " differs from the listed category " +
                              Text::quotedValue(caseVariant) +

@@ -69,7 +69,7 @@ void PresetChecks::presetStarted(int32_t index, const pugi::xml_node& node, cons
         // Removing it moves the later presets up by one: not when the default one is among them.
         std::optional<Fix> fix;
         if (node.type() == pugi::node_pcdata && (!facts.hasDefaultPreset || facts.defaultPreset < index)) {
-            fix = Fix{withItsLine(context.text, range), "", "remove the stray text"};
+            fix = Fix{withItsLine(context.text, range), "", "remove the stray text", Certainty::certain};
         }
         context.findings.add(CheckId::emptyPreset, range,
                              context.describe(node) + " becomes preset " + indexMarker(index) +
@@ -116,16 +116,19 @@ void PresetChecks::streamFound(const pugi::xml_node& found, const pugi::xml_attr
                                                std::string(kAudioTypeWord) + "\" nor \"" + std::string(kVideoTypeWord) + "\"";
         const std::string lower = loweredAscii(text);
         std::optional<std::string> meant;
+        // "Audio" is audio for sure; "auido" is most likely audio.
+        Certainty certainty = Certainty::certain;
         if (lower.find(kAudioTypeWord) != std::string::npos || lower.find(kVideoTypeWord) != std::string::npos) {
             why += " (the test is case-sensitive: write them in lower case)";
             if (lower == kAudioTypeWord || lower == kVideoTypeWord) meant = lower;
         } else if (type) {
             meant = closestName(text, {kAudioTypeWord, kVideoTypeWord});
+            certainty = Certainty::suggestion;
             why += didYouMean(meant);
         }
         std::optional<Fix> fix;
         const TextRange valueRange = type ? map.attributeValueRange(found, type) : range;
-        if (meant && map.holdsExactly(valueRange, text)) fix = replacementFix(valueRange, *meant);
+        if (meant && map.holdsExactly(valueRange, text)) fix = replacementFix(valueRange, *meant, certainty);
         context.findings.add(CheckId::streamType, range,
                              why + ": it selects no stream kind, sets no stream flag, and none of its parameters is "
                                    "stored (they are checked as " + kindWord(checkedAs) + " parameters)",
@@ -229,7 +232,7 @@ void PresetChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
         return;
     }
     if (const std::optional<std::string> meant = closestName(node.name(), namesOf(read))) {
-        reportMisnamed(node, *meant);
+        reportMisnamed(node, *meant, renameCertainty(node.name(), *meant, namesOf(read)));
         return;
     }
     std::string reads;
@@ -242,7 +245,7 @@ void PresetChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
                      didYouMean(closestName(node.name(), namesOf(read))));
 }
 
-void PresetChecks::reportMisnamed(const pugi::xml_node& node, const std::string& meant) {
+void PresetChecks::reportMisnamed(const pugi::xml_node& node, const std::string& meant, Certainty certainty) {
     if (node.parent() == containerWithoutFormat) containerWithoutFormat = pugi::xml_node();
     const std::string& text = context.text;
     const std::string_view name = node.name();
@@ -255,9 +258,10 @@ void PresetChecks::reportMisnamed(const pugi::xml_node& node, const std::string&
     const std::optional<std::size_t> end = named ? endTagOf(text, begin, name) : std::nullopt;
     if (end) {
         const std::size_t nameEnd = begin + 1 + name.size(), closeName = *end + 2;
-        fix = Fix{{begin + 1, closeName + name.size()}, meant + text.substr(nameEnd, closeName - nameEnd) + meant, title};
+        fix = Fix{{begin + 1, closeName + name.size()}, meant + text.substr(nameEnd, closeName - nameEnd) + meant, title,
+                  certainty};
     } else if (named && !node.first_child()) {
-        fix = Fix{{begin + 1, begin + 1 + name.size()}, meant, title};
+        fix = Fix{{begin + 1, begin + 1 + name.size()}, meant, title, certainty};
     }
     context.findings.add(CheckId::misnamedElement, context.map.nodeRange(node),
                          context.describe(node) + " is not read, and what it holds is lost" +
@@ -312,7 +316,7 @@ void PresetChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml
         std::optional<Fix> fix;
         if (text.compare(range.begin, name.size(), name) == 0) {
             fix = Fix{range, *meant + text.substr(range.begin + name.size(), range.end - range.begin - name.size()),
-                      "rename to " + *meant};
+                      "rename to " + *meant, renameCertainty(name, *meant, namesOf(read))};
         }
         context.findings.add(CheckId::misnamedAttribute, range,
                              "attribute " + Text::shortenedLine(name) + " of " + context.describe(owner) +

@@ -39,7 +39,7 @@ private:
     void reportShadowed(const pugi::xml_node& node, const pugi::xml_node& instruction);
     void reportRepeated(const pugi::xml_node& node, const pugi::xml_node& first);
     void reportNotRead(const pugi::xml_node& node, NameList read);
-    void reportMisnamed(const pugi::xml_node& node, const std::string& meant);
+    void reportMisnamed(const pugi::xml_node& node, const std::string& meant, Certainty certainty);
 
     const CheckContext context;
     pugi::xml_node header, preset, container, stream;

@@ -6,6 +6,7 @@
 #include "varnix_text/hex_digits.h"
 #include "varnix_text/terminal_text.h"
 #include "checks/value/value_suggestions.h"
+#include "checks/value/well_known_names.h"
 
 namespace Varnix::Inspection {
 namespace {
@@ -15,9 +16,9 @@ TextRange pieceRange(const ValueSite& site, const NumberPiece& piece) {
     return {site.range.begin + piece.offset, site.range.begin + piece.offset + piece.length};
 }
 
-std::optional<Fix> fixFor(const ValueSite& site, TextRange range, const std::optional<std::string>& replacement) {
-    if (!site.exact || !replacement) return std::nullopt;
-    return replacementFix(range, *replacement);
+std::optional<Fix> fixFor(const ValueSite& site, TextRange range, const std::optional<MeantValue>& meant) {
+    if (!site.exact || !meant) return std::nullopt;
+    return replacementFix(range, meant->text, meant->certainty);
 }
 
 std::string_view pieceText(const ValueRead& value, const NumberPiece& piece) {
@@ -41,8 +42,10 @@ bool looksHexadecimal(const ValueRead& value, const NumberPiece& piece) {
     return piece.scan.anyDigit && piece.scan.value == 0 && !rest.empty() && (rest[0] == 'x' || rest[0] == 'X');
 }
 
-std::string suggestionText(const std::optional<std::string>& suggestion) {
-    return suggestion ? " (write \"" + *suggestion + "\")" : std::string();
+std::string suggestionText(const std::optional<MeantValue>& suggestion) {
+    if (!suggestion) return {};
+    return suggestion->certainty == Certainty::certain ? " (write \"" + suggestion->text + "\")"
+                                                        : " (perhaps \"" + suggestion->text + "\")";
 }
 
 std::string failureConsequence(const ValueSite& site) {
@@ -65,7 +68,9 @@ void noteInvisibleRest(const ValueRead& value, const NumberPiece& piece, const s
                        const ValueSite& site, FindingList& findings) {
     const TextRange range = pieceRange(site, piece);
     std::optional<Fix> fix;
-    if (site.exact) fix = Fix{{range.begin + piece.scan.end, range.end}, "", "remove the invisible space"};
+    if (site.exact) {
+        fix = Fix{{range.begin + piece.scan.end, range.end}, "", "remove the invisible space", Certainty::certain};
+    }
     findings.add(CheckId::invisibleSpace, range,
                  subject + " is read as " + std::to_string(piece.scan.value) + invisibleStart(restOf(value, piece)) +
                      ": the host gets the number, but the space cannot be seen",
@@ -79,7 +84,7 @@ void notePartialReading(const ValueRead& value, const NumberPiece& piece, const 
     const TextRange range = pieceRange(site, piece);
     const std::string read = std::to_string(piece.scan.value);
     const std::string_view text = pieceText(value, piece);
-    const std::optional<std::string> suggestion = !suggest                              ? std::nullopt
+    const std::optional<MeantValue> suggestion = !suggest                               ? std::nullopt
                                                   : value.kind == ValueKind::IntegerList ? listSuggestion(text)
                                                                                          : integerSuggestion(text);
     if (looksHexadecimal(value, piece)) {
@@ -152,7 +157,7 @@ void checkPair(const ValueRead& value, const ValueSite& site, FindingList& findi
             return;
         }
         const std::string read = std::to_string(piece.scan.value);
-        const std::optional<std::string> suggestion = pairSuggestion(value.key, value.text);
+        const std::optional<MeantValue> suggestion = pairSuggestion(value.key, value.text);
         const std::string how = isOnlyWhiteSpace(restOf(value, piece)) ? "" : ", read as " + read;
         findings.add(CheckId::pairWithoutColon, site.range,
                      subject() + " has no ':', so both numbers come from the whole text" + how + ": the host " +
@@ -258,6 +263,11 @@ std::string entityNote(const ValueRead& value, const ValueSite& site) {
            ", and the library expands no entities)";
 }
 
+// " (did you mean \"h264\"?)" for a suggestion, " (write \"h264\")" for a certain reading.
+std::string meantText(const MeantValue& meant) {
+    return meant.certainty == Certainty::certain ? " (write \"" + meant.text + "\")" : didYouMean(meant.text);
+}
+
 void checkName(const ValueRead& value, const ValueSite& site, FindingList& findings) {
     if (value.node.type() == pugi::node_pi) return;  // told as the value it hides (lost-value)
     const NameTable table = value.table;
@@ -266,13 +276,18 @@ void checkName(const ValueRead& value, const ValueSite& site, FindingList& findi
     const auto subject = [&value] {
         return value.text.empty() ? std::string(value.key) + " is empty and" : subjectOf(value);
     };
+    const char* known = wellKnownName(table, comparableName(value.text));
+    const std::string notInTable =
+        known ? " (" + Text::quotedValue(trimmedAscii(value.text)) + " is " + known + " the library has no entry for)"
+              : std::string();
     if (!value.matchedName) {
-        const std::optional<std::string> suggestion = nameSuggestion(table, value.text);
+        const std::optional<MeantValue> suggestion = nameSuggestion(table, value.text);
         const std::string choices =
-            suggestion ? " (did you mean \"" + *suggestion + "\"?)"
+            suggestion ? meantText(*suggestion)
+            : known    ? std::string(" (write one of the library's ") + kind + " names, which docs/preset-format.md lists)"
                        : nameChoices(value.text, tableNames(table), codec ? "codec names" : "format names");
         findings.add(CheckId::unknownName, site.range,
-                     subject() + " matches no " + kind + " name" + entityNote(value, site) + ": the host " +
+                     subject() + " matches no " + kind + " name" + notInTable + entityNote(value, site) + ": the host " +
                          (site.streamSelected ? "gets" : "would get") + " 0 (none), and the library logs a warning" +
                          choices,
                      fixFor(site, site.range, suggestion));
@@ -283,12 +298,12 @@ void checkName(const ValueRead& value, const ValueSite& site, FindingList& findi
     const std::string read =
         subject() + " is read as " + value.matchedName + " (" + kind + " " + std::to_string(id) + ")";
     if (foundInsideWord(value.text, value.matchedName)) {
-        const std::optional<std::string> suggestion = nameSuggestion(table, value.text);
-        const bool clear = suggestion && *suggestion != value.matchedName;
+        const std::optional<MeantValue> suggestion = nameSuggestion(table, value.text);
+        const bool clear = suggestion && suggestion->text != value.matchedName;
         findings.add(CheckId::nameInsideWord, site.range,
-                     read + ": \"" + value.matchedName +
-                         "\" is found inside a longer word, so the host gets another " + kind + " than written" +
-                         (clear ? " (did you mean \"" + *suggestion + "\"?)" : std::string()),
+                     read + ": \"" + value.matchedName + "\" is found inside a longer word" + notInTable +
+                         ", so the host gets another " + kind + " than written" +
+                         (clear ? meantText(*suggestion) : std::string()),
                      clear ? fixFor(site, site.range, suggestion) : std::nullopt);
         return;
     }

@@ -7,6 +7,7 @@
 #include "ascii_text.h"
 #include "checks/name_suggestion.h"
 #include "varnix/names.h"
+#include "checks/value/well_known_names.h"
 
 namespace Varnix::Inspection {
 namespace {
@@ -65,7 +66,7 @@ std::optional<std::string> rateOf1001(std::string_view text) {
     return std::nullopt;
 }
 
-// Screen shapes written as decimals.
+// Screen shapes written as rounded decimals: a guess at the shape meant.
 std::optional<std::string> shapeOf(std::string_view text) {
     if (text == "1.33" || text == "1.333") return std::string("4:3");
     if (text == "1.78" || text == "1.777" || text == "1.778") return std::string("16:9");
@@ -86,7 +87,7 @@ std::optional<std::string> writtenAsRatio(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> pairSuggestion(std::string_view key, std::string_view text) {
+std::optional<MeantValue> pairSuggestion(std::string_view key, std::string_view text) {
     std::string_view value = trimmedAscii(text);
     const bool frameRate = key == KEY_FRAME_RATE;
     if (frameRate) {
@@ -95,37 +96,63 @@ std::optional<std::string> pairSuggestion(std::string_view key, std::string_view
             value = trimmedAscii(value.substr(0, value.size() - 3));
         }
     }
-    if (std::optional<std::string> ratioWritten = writtenAsRatio(value)) return ratioWritten;
+    if (std::optional<std::string> ratioWritten = writtenAsRatio(value)) return MeantValue{*ratioWritten};
     if (frameRate) {
-        if (std::optional<std::string> rate = rateOf1001(value)) return rate;
+        if (std::optional<std::string> rate = rateOf1001(value)) return MeantValue{*rate};
     } else if (std::optional<std::string> shape = shapeOf(value)) {
-        return shape;
+        return MeantValue{*shape, Certainty::suggestion};
     }
     const std::optional<Decimal> number = readDecimal(value);
     if (!number || number->scaled == 0) return std::nullopt;
     uint64_t denominator = 1;
     for (int digit = 0; digit < number->fractionDigits; ++digit) denominator *= 10;
     if (!fitsInt32(number->scaled)) return std::nullopt;
-    return ratio(number->scaled, denominator);
+    return MeantValue{ratio(number->scaled, denominator)};
 }
 
-// "6,000,000": digits in groups of three after the first.
-std::optional<std::string> withoutThousandsSeparators(std::string_view text) {
-    const std::size_t first = text.find(',');
+namespace {
+
+// "6,000,000", "6 000 000", "6.000.000": one to three digits, then groups of
+// three after `separator`. A single '.' group ("1.000") is also a decimal
+// fraction, so dots need two groups.
+std::optional<std::string> withoutGroupSeparators(std::string_view text, char separator) {
+    const std::size_t first = text.find(separator);
     if (first == std::string_view::npos || first == 0 || first > 3) return std::nullopt;
     std::string digits;
+    std::size_t groups = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
         const bool separatorPlace = at >= first && (at - first) % 4 == 0;
-        if (separatorPlace ? text[at] != ',' : !isDigit(text[at])) return std::nullopt;
+        if (separatorPlace ? text[at] != separator : !isDigit(text[at])) return std::nullopt;
+        if (separatorPlace) ++groups;
         if (!separatorPlace) digits += text[at];
     }
-    const std::optional<Decimal> number = readDecimal(digits);
-    if ((text.size() - first) % 4 != 0 || !number || !fitsInt32(number->scaled)) return std::nullopt;
+    if (separator == '.' && groups < 2) return std::nullopt;
+    if ((text.size() - first) % 4 != 0 || digits.size() > 10) return std::nullopt;
+    uint64_t number = 0;
+    for (const char digit : digits) number = number * 10 + static_cast<uint64_t>(digit - '0');
+    if (!fitsInt32(number)) return std::nullopt;
     return digits;
 }
 
-std::optional<std::string> integerSuggestion(std::string_view text) {
-    if (std::optional<std::string> plain = withoutThousandsSeparators(trimmedAscii(text))) return plain;
+std::optional<std::string> withoutThousandsSeparators(std::string_view text) {
+    for (const char separator : {',', ' ', '.'}) {
+        if (std::optional<std::string> digits = withoutGroupSeparators(text, separator)) return digits;
+    }
+    return std::nullopt;
+}
+
+// A ',' right before exactly three digits and the item's end: where a
+// thousands separator stands in a number.
+bool commaAsInANumber(std::string_view list, std::size_t comma) {
+    std::size_t end = comma + 1;
+    while (end < list.size() && isDigit(list[end])) ++end;
+    return end - comma - 1 == 3 && (end == list.size() || list[end] == ',' || list[end] == ';');
+}
+
+}  // namespace
+
+std::optional<MeantValue> integerSuggestion(std::string_view text) {
+    if (std::optional<std::string> plain = withoutThousandsSeparators(trimmedAscii(text))) return MeantValue{*plain};
     const std::string lower = loweredAscii(trimmedAscii(text));
     if (lower.size() > 2 && lower[0] == '0' && lower[1] == 'x') {
         uint64_t value = 0;
@@ -135,7 +162,7 @@ std::optional<std::string> integerSuggestion(std::string_view text) {
             if (digit < 0 || value > (uint64_t{1} << 32)) return std::nullopt;
             value = value * 16 + static_cast<uint64_t>(digit);
         }
-        return fitsInt32(value) ? std::optional<std::string>(std::to_string(value)) : std::nullopt;
+        return fitsInt32(value) ? std::optional<MeantValue>(MeantValue{std::to_string(value)}) : std::nullopt;
     }
     std::string_view number = lower;
     for (const char* unit : {"bit/s", "bps", "b/s", "hz"}) {
@@ -148,7 +175,7 @@ std::optional<std::string> integerSuggestion(std::string_view text) {
     number = trimmedAscii(number);
     if (number.empty()) return std::nullopt;
     if (number.size() < lower.size() && readDecimal(number) && !readDecimal(number)->fractionDigits) {
-        return std::string(number);  // "44100 Hz"
+        return MeantValue{std::string(number)};  // "44100 Hz"
     }
     const char unit = number.back();
     const uint64_t factor = unit == 'k' ? 1000 : unit == 'm' && text.find('M') != std::string_view::npos ? 1000000 : 0;
@@ -159,34 +186,34 @@ std::optional<std::string> integerSuggestion(std::string_view text) {
     for (int digit = 0; digit < value->fractionDigits; ++digit) scale *= 10;
     if (factor % scale != 0) return std::nullopt;
     const uint64_t result = value->scaled * (factor / scale);
-    return fitsInt32(result) ? std::optional<std::string>(std::to_string(result)) : std::nullopt;
+    return fitsInt32(result) ? std::optional<MeantValue>(MeantValue{std::to_string(result)}) : std::nullopt;
 }
 
-std::optional<std::string> listSuggestion(std::string_view text) {
+std::optional<MeantValue> listSuggestion(std::string_view text) {
     const std::string_view list = trimmedAscii(text);
     if (list.find_first_of(",;") == std::string_view::npos) return integerSuggestion(text);
+    if (std::optional<std::string> plain = withoutThousandsSeparators(list)) return MeantValue{*plain};
     std::string joined;
+    Certainty certainty = Certainty::certain;
     std::size_t begin = 0;
     for (std::size_t at = 0; at <= list.size(); ++at) {
         if (at < list.size() && list[at] != ',' && list[at] != ';') continue;
         const std::string_view item = trimmedAscii(list.substr(begin, at - begin));
         const std::optional<Decimal> number = readDecimal(item);
-        // "6,000,000" is one number: an item of three digits starting with 0 is no rate.
+        // An item of digits starting with 0 is no rate: the text is something else.
         if (!number || number->fractionDigits || (item.size() > 1 && item[0] == '0') || !fitsInt32(number->scaled)) {
             return integerSuggestion(text);
         }
+        if (at < list.size() && list[at] == ',' && commaAsInANumber(list, at)) certainty = Certainty::suggestion;
         joined += (joined.empty() ? "" : "|") + std::string(item);
         begin = at + 1;
     }
-    return joined;
+    return MeantValue{joined, certainty};
 }
 
-std::optional<std::string> nameSuggestion(NameTable table, std::string_view text) {
-    std::string name;
-    for (const char c : loweredAscii(trimmedAscii(text))) {
-        if (c != '.' && c != '-' && c != '_' && c != ' ') name += c;
-    }
-    if (name.size() > 3 && name.compare(0, 3, "lib") == 0) name.erase(0, 3);
+std::optional<MeantValue> nameSuggestion(NameTable table, std::string_view text) {
+    const std::string name = comparableName(text);
+    if (wellKnownName(table, name)) return std::nullopt;
     struct Alias {
         const char* written;
         const char* entry;
@@ -197,11 +224,11 @@ std::optional<std::string> nameSuggestion(NameTable table, std::string_view text
         {"divx", "mpeg4"}, {"dv", "dvvideo"}, {"motionjpeg", "mjpeg"}, {"mjpg", "mjpeg"},
     };
     static constexpr Alias kFormatAliases[] = {{"mkv", "matroska"}, {"quicktime", "mov"}, {"mpg", "mpeg"}};
-    const auto chosen = [table](const char* entry) -> std::optional<std::string> {
+    const auto chosen = [table](const char* entry) -> std::optional<MeantValue> {
         if (tableId(table, entry) == 0) return std::nullopt;
-        return std::string(entry);
+        return MeantValue{entry};
     };
-    if (tableId(table, name) != 0) return name;
+    if (tableId(table, name) != 0) return MeantValue{name};
     if (table == NameTable::Codec) {
         for (const Alias& alias : kCodecAliases) {
             if (name == alias.written) return chosen(alias.entry);
@@ -211,7 +238,10 @@ std::optional<std::string> nameSuggestion(NameTable table, std::string_view text
             if (name == alias.written) return chosen(alias.entry);
         }
     }
-    return closestName(name, tableNames(table));
+    if (std::optional<std::string> near = closestName(name, tableNames(table))) {
+        return MeantValue{*near, Certainty::suggestion};
+    }
+    return std::nullopt;
 }
 
 }  // namespace Varnix::Inspection

@@ -39,7 +39,23 @@ void reportReference(const ValueRead& value, const EntityReference& reference, T
     findings.add(CheckId::unexpandedEntity, at,
                  head + ", an HTML entity that XML does not know" + asWritten +
                      ", and other XML tools reject the file (write \"" + replacement + "\")",
-                 replacementFix(at, replacement));
+                 replacementFix(at, replacement, Certainty::certain));
+}
+
+// "&amp B": a reference whose ';' is missing. The author meant the character, so
+// the fix completes the reference (or writes the HTML entity's character) and
+// keeps the text around it.
+void reportUnterminated(const ValueRead& value, const EntityReference& reference, TextRange at,
+                        FindingList& findings) {
+    const std::string_view name = reference.unterminated;
+    const std::uint32_t code = htmlEntityCharacter(name);
+    const std::string replacement = code ? replacementOf(code) : "&" + std::string(name) + ";";
+    const TextRange written{at.begin, at.begin + 1 + name.size()};
+    findings.add(CheckId::bareAmpersand, written,
+                 subjectOf(value) + " holds \"&" + std::string(name) +
+                     "\" without its ';': it starts no entity reference, so the host gets it as written, and other "
+                     "XML tools reject the file (write \"" + replacement + "\")",
+                 replacementFix(written, replacement, Certainty::certain));
 }
 
 }  // namespace
@@ -56,10 +72,14 @@ void checkEntityReferences(const ValueRead& value, TextRange source, std::string
             reportReference(value, reference, at, declared, findings);
             continue;
         }
+        if (!reference.unterminated.empty()) {
+            reportUnterminated(value, reference, at, findings);
+            continue;
+        }
         findings.add(CheckId::bareAmpersand, at,
                      subjectOf(value) + " holds an '&' that starts no entity reference: the host gets it as "
                                         "written, but other XML tools reject the file (write \"&amp;\")",
-                     replacementFix(at, "&amp;"));
+                     replacementFix(at, "&amp;", Certainty::certain));
     }
 }
 
@@ -94,7 +114,7 @@ void checkSplitValue(const ValueRead& value, const SourceMap& map, std::string_v
     std::optional<Fix> fix;
     const pugi::xml_node after = splitter.next_sibling();
     if (pieces == 1 && after && (after.type() == pugi::node_pcdata) && !after.next_sibling()) {
-        fix = Fix{extent, "", comment ? "remove the comment" : "remove the processing instruction"};
+        fix = Fix{extent, "", comment ? "remove the comment" : "remove the processing instruction", Certainty::certain};
     }
     findings.add(CheckId::splitValue, extent,
                  subjectOf(value) + " is cut by " + what + ": the library reads only the text before it, so " +
