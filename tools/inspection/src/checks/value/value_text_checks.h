@@ -22,6 +22,6 @@ void checkEntityReferences(const ValueRead& value, TextRange source, std::string
 void checkSplitValue(const ValueRead& value, const SourceMap& map, std::string_view document, FindingList& findings);
 
 // The comment or processing instruction whose '<' is at `begin`, to its end.
-TextRange markupExtent(std::string_view document, std::size_t begin, bool comment);
+TextRange markupExtent(std::string_view document, std::size_t begin);
 
 }  // namespace Varnix::Inspection
