@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <optional>
 
 namespace Varnix::LanguageServer {
 namespace {
@@ -45,15 +46,39 @@ HANDLE currentThread() {
     return thread;
 }
 
+// A pipe's bytes waiting to be read; none when the input is no pipe (a console,
+// a file). `ended`: the pipe's writer has closed it.
+std::optional<DWORD> waitingInPipe(HANDLE input, bool& ended) {
+    DWORD waiting = 0;
+    if (PeekNamedPipe(input, nullptr, 0, nullptr, &waiting, nullptr)) return waiting;
+    ended = GetLastError() == ERROR_BROKEN_PIPE;
+    return std::nullopt;
+}
+
 }  // namespace
 
+// A pipe is read only when it holds bytes, so that the reader sees a stop within
+// a few milliseconds: a read blocked on a pipe is not cancelled on every Windows
+// the server runs on (not under Wine). The pauses grow from 1 to 16 ms while the
+// pipe stays empty. Other input is read blocking, and a stop cancels that read.
 std::size_t readStandardInput(char* buffer, std::size_t capacity) {
     if (!readingThread.load()) readingThread.store(currentThread());
-    if (readingStopped.load()) return 0;
-    DWORD read = 0;
-    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(capacity, 1u << 20));
-    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, wanted, &read, nullptr)) return 0;
-    return readingStopped.load() ? 0 : read;
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(capacity, 1u << 20));
+    for (DWORD pause = 1; !readingStopped.load(); pause = std::min<DWORD>(pause * 2, 16)) {
+        bool ended = false;
+        const std::optional<DWORD> waiting = waitingInPipe(input, ended);
+        if (ended) return 0;
+        if (waiting && *waiting == 0) {
+            Sleep(pause);
+            continue;
+        }
+        if (waiting) wanted = std::min(wanted, *waiting);
+        DWORD read = 0;
+        if (!ReadFile(input, buffer, wanted, &read, nullptr)) return 0;
+        return readingStopped.load() ? 0 : read;
+    }
+    return 0;
 }
 
 void stopReadingStandardInput() {
