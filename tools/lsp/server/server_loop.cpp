@@ -135,7 +135,7 @@ private:
 // read that had not begun when it was first asked does not see it.
 void endReader(InputQueue& input) {
     for (;;) {
-        stopReadingStandardInput();
+        if (stopReadingStandardInput()) return;
         const std::optional<InputEvent> event = input.waitUntil(Clock::now() + std::chrono::milliseconds(10));
         if (event && event->kind == InputEvent::Kind::end) return;
     }

@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <optional>
 
 namespace Varnix::LanguageServer {
 namespace {
@@ -46,44 +45,40 @@ HANDLE currentThread() {
     return thread;
 }
 
-// A pipe's bytes waiting to be read; none when the input is no pipe (a console,
-// a file). `ended`: the pipe's writer has closed it.
-std::optional<DWORD> waitingInPipe(HANDLE input, bool& ended) {
-    DWORD waiting = 0;
-    if (PeekNamedPipe(input, nullptr, 0, nullptr, &waiting, nullptr)) return waiting;
-    ended = GetLastError() == ERROR_BROKEN_PIPE;
-    return std::nullopt;
-}
+// Where the reading thread is: outside its ReadFile, inside it (holding nothing
+// but the read: no lock, no memory of its own), or claimed by a stop there, when
+// it waits to be ended whether or not the read returns.
+enum ReadState : int { outside, inside, claimed };
+std::atomic<int> readState{outside};
 
 }  // namespace
 
-// A pipe is read only when it holds bytes, so that the reader sees a stop within
-// a few milliseconds: a read blocked on a pipe is not cancelled on every Windows
-// the server runs on (not under Wine). The pauses grow from 1 to 16 ms while the
-// pipe stays empty. Other input is read blocking, and a stop cancels that read.
 std::size_t readStandardInput(char* buffer, std::size_t capacity) {
     if (!readingThread.load()) readingThread.store(currentThread());
-    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(capacity, 1u << 20));
-    for (DWORD pause = 1; !readingStopped.load(); pause = std::min<DWORD>(pause * 2, 16)) {
-        bool ended = false;
-        const std::optional<DWORD> waiting = waitingInPipe(input, ended);
-        if (ended) return 0;
-        if (waiting && *waiting == 0) {
-            Sleep(pause);
-            continue;
-        }
-        if (waiting) wanted = std::min(wanted, *waiting);
-        DWORD read = 0;
-        if (!ReadFile(input, buffer, wanted, &read, nullptr)) return 0;
-        return readingStopped.load() ? 0 : read;
-    }
-    return 0;
+    DWORD read = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(capacity, 1u << 20));
+    readState.store(inside);
+    const bool readSome = !readingStopped.load() && ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, wanted, &read, nullptr);
+    int expected = inside;
+    if (!readState.compare_exchange_strong(expected, outside)) Sleep(INFINITE);  // claimed: about to be ended
+    return readSome && !readingStopped.load() ? read : 0;
 }
 
-void stopReadingStandardInput() {
-    readingStopped.store(true);
-    if (const HANDLE thread = readingThread.load()) CancelSynchronousIo(thread);
+// The blocked read is cancelled; where the system does not cancel a read of a
+// pipe (Wine), the reader, still inside it when asked again, is ended there.
+bool stopReadingStandardInput() {
+    const bool askedBefore = readingStopped.exchange(true);
+    const HANDLE thread = readingThread.load();
+    if (!thread) return false;
+    if (!askedBefore) {
+        CancelSynchronousIo(thread);
+        return false;
+    }
+    int expected = inside;
+    if (!readState.compare_exchange_strong(expected, claimed)) return false;
+    TerminateThread(thread, 0);
+    WaitForSingleObject(thread, INFINITE);
+    return true;
 }
 
 bool writeStandardOutput(std::string_view bytes) {
@@ -129,12 +124,13 @@ std::size_t readStandardInput(char* buffer, std::size_t capacity) {
     }
 }
 
-void stopReadingStandardInput() {
+bool stopReadingStandardInput() {
     readingStopped.store(true);
     if (stopPipe[1] >= 0) {
         const char wake = 0;
         [[maybe_unused]] const ssize_t written = ::write(stopPipe[1], &wake, 1);
     }
+    return false;
 }
 
 bool writeStandardOutput(std::string_view bytes) {

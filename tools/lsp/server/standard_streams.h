@@ -15,8 +15,9 @@ std::size_t readStandardInput(char* buffer, std::size_t capacity);
 // Makes the read that blocks on the reading thread answer 0, and every later
 // one: the reader ends although the client keeps the input open. A read that
 // has not begun yet may miss it, so the caller asks again until the reader has
-// ended.
-void stopReadingStandardInput();
+// ended. True when the reader was ended here, inside its read (where the
+// system cannot cancel one): it says nothing more.
+bool stopReadingStandardInput();
 bool writeStandardOutput(std::string_view bytes);
 
 }  // namespace Varnix::LanguageServer
