@@ -7,7 +7,7 @@
 #include <pugixml.hpp>
 #include <vector>
 
-#include "preset.h"
+#include "preset_object.h"
 #include "varnix/records.h"
 
 namespace VarnixBench {

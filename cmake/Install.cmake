@@ -1,6 +1,6 @@
 # Installation and packaging: headers, both libraries (with their import libraries
 # on Windows), varnix-inspect when it is built, a CMake package (find_package(varnix
-# CONFIG) gives varnix::varnix and varnix::kestrin), the example collection and the
+# CONFIG) gives varnix::varnix and varnix::kestrin_standin), the example collection and the
 # docs; CPack turns the same tree into the release archive:
 #
 #   cmake --build build/windows --target package   ->  build/windows/varnix-<version>-win32.zip
@@ -20,11 +20,13 @@ else()
   # libvarnix.so finds libkestrin.so beside itself, in the build folder as once
   # installed (the same layout, CMakeLists.txt): built with the run path it is
   # installed with, which CMake would otherwise pad with empty entries.
-  set_target_properties(varnix kestrin PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
+  set_target_properties(varnix kestrin_standin PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
 endif()
 
 # Headers a host compiles against: the Varnix interfaces and records, the Kestrin
-# declarations they use, and the stand-in's read-back functions. The log-message
+# declarations they use, and, in a folder of their own that only
+# varnix::kestrin_standin adds to the include path, the stand-in's read-back
+# functions. The log-message
 # builder is built into the library and is not part of the host's interface.
 # The component lets the header checks install the headers alone.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/modules/varnix/include/varnix" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
@@ -40,7 +42,7 @@ install(FILES
   "${PROJECT_SOURCE_DIR}/kestrin/include/varnix/kestrin/services.h"
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/varnix/kestrin" COMPONENT headers)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/kestrin-standin/include/kestrin_standin"
-        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT headers)
+        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/varnix-standin" COMPONENT headers)
 
 set_target_properties(varnix_headers PROPERTIES EXPORT_NAME headers)
 set_target_properties(kestrin_headers PROPERTIES EXPORT_NAME kestrin_headers)
@@ -57,7 +59,7 @@ install(TARGETS varnix varnix_headers kestrin_headers
   RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
-install(TARGETS kestrin
+install(TARGETS kestrin_standin
   EXPORT varnixTargets
   RUNTIME DESTINATION "${VARNIX_TOOLS_DIR}"
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
@@ -93,7 +95,7 @@ endif()
 if(WIN32)
   include(MsvcImportLibraries)
   varnix_add_msvc_import_library(varnix "${PROJECT_SOURCE_DIR}/modules/varnix/src/varnix.def")
-  varnix_add_msvc_import_library(kestrin "${PROJECT_SOURCE_DIR}/kestrin-standin/src/kestrin.def")
+  varnix_add_msvc_import_library(kestrin_standin "${PROJECT_SOURCE_DIR}/kestrin-standin/src/kestrin.def")
 endif()
 
 install(EXPORT varnixTargets NAMESPACE varnix:: DESTINATION "${VARNIX_CMAKE_DIR}")

@@ -7,11 +7,12 @@
 find_program(VARNIX_LLVM_DLLTOOL NAMES llvm-dlltool-14 llvm-dlltool REQUIRED)
 
 function(varnix_add_msvc_import_library target def_file)
-  set(import_library "${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}/${target}.lib")
+  get_target_property(name ${target} OUTPUT_NAME)
+  set(import_library "${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}/${name}.lib")
   add_custom_command(OUTPUT "${import_library}"
-    COMMAND "${VARNIX_LLVM_DLLTOOL}" -m i386 -d "${def_file}" -D "${target}.dll" -l "${import_library}"
+    COMMAND "${VARNIX_LLVM_DLLTOOL}" -m i386 -d "${def_file}" -D "${name}.dll" -l "${import_library}"
     DEPENDS "${def_file}"
-    COMMENT "Making the MSVC import library ${target}.lib"
+    COMMENT "Making the MSVC import library ${name}.lib"
     VERBATIM)
   add_custom_target(${target}_msvc_import_library ALL DEPENDS "${import_library}")
   install(FILES "${import_library}" "${def_file}" DESTINATION "${CMAKE_INSTALL_LIBDIR}")

@@ -1,11 +1,11 @@
 // The exports of the stand-in Kestrin library.
-#include "dictionary.h"
+#include "standin_dictionary.h"
 #include "varnix/kestrin/make_object.h"
 #include "varnix/kestrin/services.h"
 #include "export.h"
 #include "kestrin_standin/standin.h"
-#include "live_objects.h"
-#include "logger.h"
+#include "standin_live_objects.h"
+#include "standin_logger.h"
 
 namespace KestrinStandin {
 

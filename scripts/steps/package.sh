@@ -3,7 +3,8 @@
 #   1. installs both targets into temporary prefixes and builds examples/host
 #      against each installed CMake package (Windows with the toolchain file), and
 #      a host linking varnix::varnix alone beside its own kestrin.dll and Kestrin
-#      headers (tests/package/fixtures/sdk_host), which must stay untouched;
+#      headers (tests/package/fixtures/sdk_host), which must stay untouched; and
+#      natively a project with Varnix as its subproject (fixtures/subproject);
 #   2. runs each host on examples/presets.xml (Windows under Wine, with the DLLs
 #      beside it) and compares what the two print;
 #   3. builds the Windows release archive, checks its contents, notices, links,
@@ -82,6 +83,15 @@ cmake -S "$checks/fixtures/sdk_host" -B "$work/sdk-host-native" -G Ninja -Dvarni
 cmake --build "$work/sdk-host-native" >/dev/null
 "$work/sdk-host-native/sdk-host" "$collection" | grep -qx "$expected presets" ||
   { echo "package: the native host linking varnix::varnix alone did not load $collection" >&2; exit 1; }
+
+say "native: a project that adds Varnix as a subproject gets the library alone"
+cmake -S "$checks/fixtures/subproject" -B "$work/subproject" -G Ninja -DVARNIX_SOURCE_DIR="$root" >/dev/null
+extra_targets=$(cmake --build "$work/subproject" --target help | grep -oE '(varnix-inspect|varnix-language-server|varnix_unit_tests|varnix_bench)\b' | sort -u || true)
+[ -z "$extra_targets" ] ||
+  { echo "package: a project with Varnix as a subproject also builds:" $extra_targets >&2; exit 1; }
+cmake --build "$work/subproject" -j "$jobs" --target subproject-host >/dev/null
+"$work/subproject/subproject-host" "$collection" | grep -qx "$expected presets" ||
+  { echo "package: the host with Varnix as a subproject did not load $collection" >&2; exit 1; }
 
 say "windows: install, build examples/host against the package, run it under Wine"
 build_tree windows "$windows_build"

@@ -50,7 +50,7 @@ build_place() {
     cmake --preset windows -B "$windows" "${options[@]}" >/dev/null &&
     cmake --build "$windows" --target package -j "$jobs" >/dev/null &&
     cmake --preset native -B "$native" "${options[@]}" >/dev/null &&
-    cmake --build "$native" --target varnix kestrin varnix-inspect -j "$jobs" >/dev/null)
+    cmake --build "$native" --target varnix kestrin_standin varnix-inspect -j "$jobs" >/dev/null)
   (cd "$work" &&
     "$native/bin/varnix-inspect" --check "$sources/examples/presets.xml" &&
     wine "$windows/bin/varnix-inspect.exe" --check "$sources/examples/presets.xml") ||
@@ -108,14 +108,14 @@ done
 # The builds the tests ran on: the same files, built in the tree with the tests.
 if [ -f "$windows_build/CMakeCache.txt" ]; then
   say "$first and $windows_build, where the tests ran"
-  cmake --build "$windows_build" --target varnix kestrin varnix-inspect -j "$jobs" >/dev/null
+  cmake --build "$windows_build" --target varnix kestrin_standin varnix-inspect -j "$jobs" >/dev/null
   for file in bin/varnix.dll bin/kestrin.dll bin/varnix-inspect.exe bin/varnix.pdb bin/kestrin.pdb; do
     same "${windows[$first]}/$file" "$windows_build/$file" "$file of $windows_build"
   done
 fi
 if [ -f "$native_build/CMakeCache.txt" ]; then
   say "$first and $native_build, where the tests ran"
-  cmake --build "$native_build" --target varnix kestrin -j "$jobs" >/dev/null
+  cmake --build "$native_build" --target varnix kestrin_standin -j "$jobs" >/dev/null
   for file in "${native_files[@]}"; do same "${native[$first]}/$file" "$native_build/$file" "$file of $native_build"; done
 fi
 

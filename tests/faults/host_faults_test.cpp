@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "collection_readback.h"
+#include "preset_readback.h"
 #include "fault_documents.h"
 #include "host_test.h"
 #include "varnix/varnix.h"

@@ -41,7 +41,7 @@ SEVERITIES = {
     "ignored-attribute": "warning", "ignored-container": "warning", "duplicate-id": "warning",
     "default-preset": "warning", "duplicate-name": "warning", "unlisted-category": "warning",
     "category-case": "warning", "categories-separator": "warning", "extension-dot": "warning",
-    "bare-ampersand": "warning",
+    "bare-ampersand": "warning", "less-than-in-attribute": "warning", "hyphens-in-comment": "warning",
     "loose-stream-type": "note", "preset-element-name": "note", "ignored-instruction": "note",
     "invisible-space": "note",
 }
@@ -158,6 +158,10 @@ CASES = [
      [("unknown-name", 2, 55), ("unexpanded-entity", 2, 55)], [(0, "audio", "Codec", [0])]),
     ("bare-ampersand", '<PresetCollection><Preset name="A & B" id="a"/></PresetCollection>',
      [("bare-ampersand", 1, 35)], []),
+    ("less-than-in-attribute", '<PresetCollection><Preset name="A < B" id="a"/></PresetCollection>',
+     [("less-than-in-attribute", 1, 35)], []),
+    ("hyphens-in-comment", '<PresetCollection><!-- old -- new --><Preset id="a"/></PresetCollection>',
+     [("hyphens-in-comment", 1, 28)], []),
     ("trailing-no-break-space", '<PresetCollection><Preset><Stream type="audio">\n<Bitrate>64000&#160;</Bitrate>'
                                 '</Stream></Preset></PresetCollection>',
      [("invisible-space", 2, 10)], [(0, "audio", "Bitrate", [64000])]),
@@ -442,6 +446,10 @@ def group_sarif(runner):
     for name, rule in rules.items():
         if rule["defaultConfiguration"]["level"] != SEVERITIES.get(name) or not rule["help"]["text"]:
             runner.fail(f"SARIF rule {name}: level or help text wrong: {rule}")
+        if rule.get("helpUri", "https:").startswith("file:"):
+            runner.fail(f"SARIF rule {name} links a file of the machine that wrote the log: {rule['helpUri']}")
+    if driver.get("informationUri", "https:").startswith("file:"):
+        runner.fail(f"the SARIF log's tool links a file of the machine that wrote it: {driver['informationUri']}")
     _, out_json, _ = runner.run(["--json"] + FIXTURES)
     findings = [(pathlib.Path(document["file"]).as_posix(), finding)
                 for line in out_json.splitlines() for document in [json.loads(line)]
@@ -509,6 +517,11 @@ def group_sarif_validator(runner):
                                          env={**os.environ, "DOTNET_SYSTEM_GLOBALIZATION_INVARIANT": "1"})
                 output = checked.stdout.decode("utf-8", errors="replace")
                 problems = [line for line in output.splitlines() if re.search(r": (error|warning) ", line)]
+                # A build without VARNIX_GUIDE_URL links no guide: its log names no path of
+                # the build machine, and the rules carry their help as text instead.
+                driver = json.loads(done.stdout)["runs"][0]["tool"]["driver"]
+                if "informationUri" not in driver:
+                    problems = [line for line in problems if "SARIF2005" not in line or "'informationUri'" not in line]
                 if checked.returncode != 0 or problems:
                     runner.fail(f"SARIF validator {' '.join(kind) or '(default rules)'}: exit status "
                                 f"{checked.returncode}:\n" + "\n".join(problems[:20] or [output[-2000:]]))
@@ -632,15 +645,29 @@ def group_fix(runner):
         if (pathlib.Path(folder) / "author-mistakes.xml").read_bytes() != original:
             runner.fail("--fix --diff wrote the file")
         diff = shown.stdout.decode("utf-8", errors="replace")
-        if "+++ author-mistakes.xml" not in diff or '+    <Stream type="video">' not in diff:
+        if "+++ b/author-mistakes.xml" not in diff or '+    <Stream type="video">' not in diff:
             runner.fail(f"--fix --diff shows no fix of author-mistakes.xml:\n{diff}")
         native = len(runner.command) == 1  # under an emulator, standard output's line ends are its own
         # The diff is of the text in UTF-8: git apply takes it for the files in UTF-8.
         in_utf8 = [name for name in names if name not in ("utf16.xml", "latin1-declared.xml")]
-        patched = subprocess.run(["git", "apply", "--check", "-p0", "-"], cwd=folder, capture_output=True,
+        patched = subprocess.run(["git", "apply", "--check", "-"], cwd=folder, capture_output=True,
                                  input=run(["--fix", "--diff"] + in_utf8).stdout)
         if native and patched.returncode != 0:
             runner.fail(f"git apply does not take the diff of --fix --diff: {patched.stdout!r} {patched.stderr!r}")
+        # In a repository, from a folder inside it: the patch names the file from the root.
+        inside = pathlib.Path(folder) / "repository" / "presets"
+        inside.mkdir(parents=True)
+        (inside.parent / ".git").mkdir()
+        shutil.copy(runner.fixtures / "author-mistakes.xml", inside / "web.xml")
+        from_inside = subprocess.run(command + ["--fix", "--diff", "web.xml"], cwd=inside, capture_output=True,
+                                     timeout=120).stdout
+        if b"--- a/presets/web.xml\n+++ b/presets/web.xml\n" not in from_inside.replace(b"\r\n", b"\n"):
+            runner.fail(f"--fix --diff inside a repository does not name the file from its root:\n{from_inside[:200]!r}")
+        (inside.parent / ".git").rmdir()
+        patched = subprocess.run(["git", "apply", "--check", "-"], cwd=inside.parent, capture_output=True,
+                                 input=from_inside)
+        if native and patched.returncode != 0:
+            runner.fail(f"git apply from the repository's root refuses --fix --diff: {patched.stderr!r}")
         notices = shown.stderr.decode("utf-8", errors="replace")
         if "author-mistakes.xml:6:5: fixed: rename to <Stream> [misnamed-element]" not in notices:
             runner.fail(f"--fix --diff does not tell the fixes on stderr:\n{notices}")
@@ -703,6 +730,9 @@ def group_team(runner):
         new = run(["--check", "--fail-on", "warning", "--baseline", "baseline.sarif", "presets/web/p.xml"])
         if checks(new) != ["ignored-attribute:warning"] or b"size" not in new.stdout or new.returncode != 1:
             runner.fail(f"--baseline: {new.stdout!r}, exit status {new.returncode}: expected only the new attribute")
+        dotted = run(["--check", "--fail-on", "warning", "--baseline", "baseline.sarif", "./presets/web/../web/p.xml"])
+        if checks(dotted) != checks(new):
+            runner.fail(f"--baseline with ./presets/web/../web/p.xml: {checks(dotted)}, not the file's {checks(new)}")
         states = json.loads(run(["--format", "sarif", "--baseline", "baseline.sarif", "presets/web/p.xml"]).stdout)
         states = sorted(result["baselineState"] for result in states["runs"][0]["results"])
         if states != ["new", "unchanged", "unchanged", "unchanged"]:

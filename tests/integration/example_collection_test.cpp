@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "collection_readback.h"
+#include "preset_readback.h"
 #include "item_value.h"
 #include "loaded_library.h"
 

@@ -50,7 +50,7 @@ required=(
   include/varnix/records.h include/varnix/result.h include/varnix/version.h
   include/varnix/kestrin/platform.h include/varnix/kestrin/object.h include/varnix/kestrin/object_ptr.h
   include/varnix/kestrin/dictionary.h include/varnix/kestrin/logger.h include/varnix/kestrin/services.h
-  include/kestrin_standin/standin.h
+  include/varnix-standin/kestrin_standin/standin.h
   examples/presets.xml examples/host/CMakeLists.txt examples/host/main.cpp
   examples/msvc-host/main.cpp examples/msvc-host/README.md
   docs/host-guide.md docs/preset-format.md docs/preset-collection.xsd docs/inspect.md docs/editors.md

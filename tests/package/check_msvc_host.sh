@@ -20,7 +20,7 @@ mingw_lib=${MINGW_LIB:-${MINGW_SYSROOT:-/usr/i686-w64-mingw32}/lib}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$clang" "${msvc_flags[@]}" -O1 -fno-exceptions -fno-rtti -I "$include_dir" -c "$source" \
+"$clang" "${msvc_flags[@]}" -O1 -fno-exceptions -fno-rtti -I "$include_dir" -I "$include_dir/varnix-standin" -c "$source" \
   -o "$work/msvc_host.obj"
 
 # mingw-w64's kernel32 and version import libraries are long-format ones, which

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "collection_readback.h"
+#include "preset_readback.h"
 #include "grouping_locale.h"
 #include "host_test.h"
 #include "varnix/kestrin/object_ptr.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "host_test.h"
-#include "names.h"
+#include "name_parsing.h"
 
 using namespace Varnix;
 

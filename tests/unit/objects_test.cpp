@@ -10,8 +10,8 @@
 #include "varnix/kestrin/object_ptr.h"
 #include "varnix/kestrin/services.h"
 #include "object_array.h"
-#include "preset.h"
-#include "preset_collection.h"
+#include "preset_object.h"
+#include "collection_object.h"
 #include "varnix/varnix.h"
 
 using namespace Varnix;

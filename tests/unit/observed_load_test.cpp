@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "collection_readback.h"
+#include "preset_readback.h"
 #include "host_test.h"
 #include "varnix/kestrin/object_ptr.h"
 #include "recorded_items.h"

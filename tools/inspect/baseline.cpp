@@ -1,5 +1,6 @@
 #include "baseline.h"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "varnix_inspection/finding_fingerprints.h"
@@ -15,6 +16,13 @@ const nlohmann::json* member(const nlohmann::json* value, const char* key) {
     if (!value || !value->is_object()) return nullptr;
     const auto found = value->find(key);
     return found == value->end() ? nullptr : &*found;
+}
+
+// One file, one key: "./a.xml", "b/../a.xml" and "a.xml" name the same file.
+std::string normalUri(const std::string& uri) {
+    const std::string scheme = uri.rfind("file://", 0) == 0 ? "file://" : "";
+    const std::filesystem::path path = std::filesystem::u8path(uri.substr(scheme.size())).lexically_normal();
+    return scheme + path.generic_u8string();
 }
 
 }  // namespace
@@ -38,7 +46,7 @@ std::string Baseline::read(const std::string& path) {
             }
             const nlohmann::json* uri =
                 member(member(member(&(*locations)[0], "physicalLocation"), "artifactLocation"), "uri");
-            if (uri && uri->is_string()) known.emplace(uri->get<std::string>(), fingerprint->get<std::string>());
+            if (uri && uri->is_string()) known.emplace(normalUri(uri->get<std::string>()), fingerprint->get<std::string>());
         }
     }
     return {};
@@ -46,7 +54,7 @@ std::string Baseline::read(const std::string& path) {
 
 void Baseline::mark(FileReport& report) const {
     if (!report.readable()) return;
-    const std::string uri = Text::pathUri(report.path);
+    const std::string uri = normalUri(Text::pathUri(report.path));
     const std::vector<std::string> fingerprints = Varnix::Inspection::findingFingerprints(report.inspection);
     report.unchanged.clear();
     for (const std::string& fingerprint : fingerprints) report.unchanged.push_back(known.count({uri, fingerprint}) > 0);

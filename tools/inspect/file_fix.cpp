@@ -53,14 +53,22 @@ FileFix fixFile(const std::string& path, const Options& options) {
     fixOptions.suggestions = options.fixSuggestions;
     fixOptions.inspect = inspectOptions;
     Varnix::Inspection::FixOutcome outcome = Varnix::Inspection::fixDocument(input.bytes, fixOptions);
-    for (const auto& notice : outcome.applied) fix.notices += noticeLine(path, notice);
-    for (const auto& notice : outcome.refused) fix.notices += noticeLine(path, notice);
     if (options.diff) {
-        fix.diff = unifiedDiff(outcome.textBefore, outcome.textAfter, path);
+        fix.diff = unifiedDiff(outcome.textBefore, outcome.textAfter, patchName(path));
     } else if (outcome.changed()) {
         fix.writeProblem = writeWhole(path, outcome.bytes);
     }
-    fix.report.inspection = std::move(outcome.after);
+    // A file that could not be written keeps its mistakes: no fix is told as made,
+    // and the report is of the file as it is.
+    const bool written = fix.writeProblem.empty();
+    for (auto& notice : outcome.applied) {
+        if (!written) notice.reason = "the file could not be written";
+        fix.notices += noticeLine(path, notice);
+    }
+    for (const auto& notice : outcome.refused) fix.notices += noticeLine(path, notice);
+    fix.report.inspection = written ? std::move(outcome.after)
+                                    : Varnix::Inspection::inspectDocument(input.bytes, inspectOptions);
+    Varnix::Inspection::applyConfiguration(fix.report.configuration, fix.report.inspection);
     return fix;
 }
 

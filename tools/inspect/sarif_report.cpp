@@ -1,6 +1,5 @@
 #include "sarif_report.h"
 
-#include <filesystem>
 #include <new>
 #include <utility>
 #include <nlohmann/json.hpp>
@@ -9,7 +8,6 @@
 #include "baseline.h"
 #include "varnix_inspection/finding_fingerprints.h"
 #include "varnix_output/json_text.h"
-#include "varnix_shipped_docs/checks_documentation.h"
 #include "varnix_text/path_uri.h"
 
 namespace Varnix::Inspect {
@@ -39,32 +37,31 @@ std::string ruleName(const char* check) {
     return name;
 }
 
-// `documentation`: the URI of docs/inspect.md, whose section of a check is headed by its name.
-json ruleOf(const CheckInfo& check, const std::string& documentation) {
-    const std::string help = std::string(check.summary) + " See docs/inspect.md, section " + check.name + ".";
-    return {{"id", check.name},
-            {"name", ruleName(check.name)},
-            {"shortDescription", {{"text", check.summary}}},
-            {"fullDescription", {{"text", check.summary}}},
-            {"help", {{"text", help}}},
-            {"helpUri", documentation + "#" + check.name},
-            {"defaultConfiguration", {{"level", Varnix::Inspection::severityName(check.severity)}}},
-            {"properties", {{"fixes", Varnix::Inspection::fixCertaintyName(check.fix)}}}};
+// The published guide's address, from the build (VARNIX_GUIDE_URL); empty when
+// none was given. A log is read on other machines, by code-scanning services:
+// it never names a path of the machine that wrote it.
+const char* kGuideUrl = VARNIX_GUIDE_URL;
+
+// The rule's help in the log itself, so that a page showing the rule shows it
+// without the guide; `helpUri` links the check's section when the guide is published.
+json ruleOf(const CheckInfo& check) {
+    const std::string help = std::string(check.summary) + " The section " + check.name +
+                             " of inspect.md, the guide shipped with varnix-inspect, says more.";
+    json rule = {{"id", check.name},
+                 {"name", ruleName(check.name)},
+                 {"shortDescription", {{"text", check.summary}}},
+                 {"fullDescription", {{"text", check.summary}}},
+                 {"help", {{"text", help}, {"markdown", "**" + std::string(check.name) + "**: " + help}}},
+                 {"defaultConfiguration", {{"level", Varnix::Inspection::severityName(check.severity)}}},
+                 {"properties", {{"fixes", Varnix::Inspection::fixCertaintyName(check.fix)}}}};
+    if (*kGuideUrl != '\0') rule["helpUri"] = std::string(kGuideUrl) + "#" + check.name;
+    return rule;
 }
 
-json rules(const std::string& documentation) {
+json rules() {
     json list = json::array();
-    for (const CheckInfo& check : Varnix::Inspection::checkCatalog()) list.push_back(ruleOf(check, documentation));
+    for (const CheckInfo& check : Varnix::Inspection::checkCatalog()) list.push_back(ruleOf(check));
     return list;
-}
-
-// The rules link inspect.md where this tool finds it, or else where the install
-// rules put it: a log read on another machine still names the section.
-std::string checksDocumentationUri() {
-    const std::filesystem::path folder = ShippedDocs::runningProgramFolder();
-    return Text::pathUri(ShippedDocs::findChecksDocumentation(folder)
-                             .value_or(ShippedDocs::installedChecksDocumentation(folder))
-                             .generic_u8string());
 }
 
 std::size_t ruleIndex(Varnix::Inspection::CheckId check) {
@@ -117,13 +114,12 @@ SarifLog::SarifLog(ReportWriter writer) : write(std::move(writer)) {}
 
 void SarifLog::start() {
     if (started) return;
-    const std::string documentation = checksDocumentationUri();
-    const json driver = {{"name", "varnix-inspect"},
-                         {"fullName", std::string("varnix-inspect ") + kToolVersion},
-                         {"version", kToolVersion},
-                         {"semanticVersion", kToolVersion},
-                         {"informationUri", documentation},
-                         {"rules", rules(documentation)}};
+    json driver = {{"name", "varnix-inspect"},
+                   {"fullName", std::string("varnix-inspect ") + kToolVersion},
+                   {"version", kToolVersion},
+                   {"semanticVersion", kToolVersion},
+                   {"rules", rules()}};
+    if (*kGuideUrl != '\0') driver["informationUri"] = kGuideUrl;
     write("{\"$schema\":\"https://json.schemastore.org/sarif-2.1.0.json\",\"runs\":[{\"automationDetails\":");
     write(Output::jsonText(automationDetails()));
     write(",\"columnKind\":\"unicodeCodePoints\",\"tool\":");

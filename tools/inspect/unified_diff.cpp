@@ -1,7 +1,12 @@
 #include "unified_diff.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 #include <vector>
+
+#include "varnix_inspection/repository_root.h"
 
 namespace Varnix::Inspect {
 namespace {
@@ -113,7 +118,7 @@ std::string unifiedDiff(std::string_view before, std::string_view after, const s
             steps.push_back({i++, j++, ' '});
         }
     }
-    std::string out = "--- " + name + "\n+++ " + name + "\n";
+    std::string out = "--- a/" + name + "\n+++ b/" + name + "\n";
     for (std::size_t at = 0; at < steps.size();) {
         if (steps[at].mark == ' ') {
             ++at;
@@ -138,6 +143,18 @@ std::string unifiedDiff(std::string_view before, std::string_view after, const s
         at = end;
     }
     return out;
+}
+
+std::string patchName(const std::string& path) {
+    if (path == "-") return path;
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::absolute(path, error).lexically_normal();
+    if (error) return path;
+    const std::optional<std::filesystem::path> root = Varnix::Inspection::repositoryRootOf(file.parent_path());
+    const std::filesystem::path from = root ? *root : std::filesystem::current_path(error);
+    const std::filesystem::path relative = file.lexically_relative(from);
+    if (error || relative.empty() || *relative.begin() == "..") return file.generic_u8string();
+    return relative.generic_u8string();
 }
 
 }  // namespace Varnix::Inspect

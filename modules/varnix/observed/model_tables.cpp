@@ -2,7 +2,7 @@
 #include <iterator>
 
 #include "document_names.h"
-#include "names.h"
+#include "name_parsing.h"
 #include "varnix_observed/load_model.h"
 
 namespace Varnix {

@@ -6,7 +6,7 @@
 
 #include "collection_walk.h"
 #include "document_names.h"
-#include "names.h"
+#include "name_parsing.h"
 #include "observed_walk.h"
 
 namespace Varnix {

@@ -8,7 +8,7 @@
 
 #include "integer_text.h"
 #include "document_names.h"
-#include "names.h"
+#include "name_parsing.h"
 #include "observed_walk.h"
 #include "stream_reader.h"
 

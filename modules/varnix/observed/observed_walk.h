@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "stream_vocabulary.h"
+#include "varnix_shared/stream_vocabulary.h"
 #include "varnix/kestrin/dictionary.h"
 #include "varnix/records.h"
 #include "varnix_observed/load_observer.h"

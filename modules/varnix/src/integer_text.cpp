@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "integer_scan.h"
+#include "varnix_shared/integer_scan.h"
 
 namespace Varnix {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "integer_scan.h"
+#include "varnix_shared/integer_scan.h"
 
 namespace Varnix {
 

@@ -9,7 +9,7 @@
 #include <pugixml.hpp>
 #include <string_view>
 
-#include "stream_vocabulary.h"
+#include "varnix_shared/stream_vocabulary.h"
 #include "varnix/kestrin/dictionary.h"
 #include "varnix/records.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ascii_text.h"
+#include "varnix_shared/ascii_text.h"
 #include "first_byte_index.h"
 #include "varnix/names.h"
 

@@ -9,8 +9,8 @@
 #include "integer_list.h"
 #include "integer_text.h"
 #include "varnix/kestrin/dictionary.h"
-#include "names.h"
-#include "stream_vocabulary.h"
+#include "name_parsing.h"
+#include "varnix_shared/stream_vocabulary.h"
 
 namespace Varnix {
 

@@ -14,7 +14,7 @@
 #include "first_byte_index.h"
 #include "load_walk.h"
 #include "parameter_reader.h"
-#include "stream_vocabulary.h"
+#include "varnix_shared/stream_vocabulary.h"
 #include "varnix/kestrin/dictionary.h"
 #include "varnix/records.h"
 

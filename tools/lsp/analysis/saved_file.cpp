@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ascii_text.h"
+#include "varnix_shared/ascii_text.h"
 #include "varnix_text/encoding_declaration.h"
 #include "varnix_text/utf8.h"
 #include "varnix_text/windows_1252.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <optional>
 
-#include "ascii_text.h"
+#include "varnix_shared/ascii_text.h"
 
 namespace Varnix::LanguageServer {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ascii_text.h"
+#include "varnix_shared/ascii_text.h"
 
 namespace Varnix::Inspection {
 namespace {

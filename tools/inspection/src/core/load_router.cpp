@@ -1,5 +1,6 @@
 #include "core/load_router.h"
 
+#include "checks/document/comment_checks.h"
 #include "checks/document/document_checks.h"
 #include "checks/document/parse_checks.h"
 #include "checks/header/header_checks.h"
@@ -34,6 +35,7 @@ void LoadRouter::documentParsed(const pugi::xml_document& document, const pugi::
     for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
         if (node.type() == pugi::node_doctype) declaredEntityNames = declaredEntities(node.value());
     }
+    checkComments(document, map, inspection.text, findings);
 }
 
 void LoadRouter::headerFound(const pugi::xml_node& found) {
@@ -80,6 +82,7 @@ void LoadRouter::valueRead(const ValueRead& value) {
     site.streamSelected = value.stream == StreamKind::None || streamSelected;
     checkValue(value, site, findings);
     checkEntityReferences(value, site.range, inspection.text, declaredEntityNames, findings);
+    checkLessThan(value, site.range, inspection.text, findings);
     checkSplitValue(value, map, inspection.text, findings);
     collection.valueRead(value, site.range, site.exact, findings);
     if (keepValueSpans) {

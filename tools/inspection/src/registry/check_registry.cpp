@@ -95,6 +95,11 @@ constexpr CheckInfo kChecks[] = {
     {CheckId::bareAmpersand, "bare-ampersand", Severity::warning, CheckScope::value, FixCertainty::certain, CheckOrigin::core,
      "An '&' that starts no entity reference: the host gets it as written, but other XML tools reject the "
      "file."},
+    {CheckId::lessThanInAttribute, "less-than-in-attribute", Severity::warning, CheckScope::value, FixCertainty::certain,
+     CheckOrigin::core, "A '<' in an attribute value: the host gets it as written, but other XML tools reject the file."},
+    {CheckId::hyphensInComment, "hyphens-in-comment", Severity::warning, CheckScope::preset, FixCertainty::certain,
+     CheckOrigin::core, "Two hyphens '--' inside a comment: the host passes over the comment, but other XML tools reject "
+     "the file."},
     {CheckId::looseStreamType, "loose-stream-type", Severity::note, CheckScope::preset, FixCertainty::none, CheckOrigin::core,
      "A Stream type that selects its kind only because the word occurs inside a longer text."},
     {CheckId::ignoredInstruction, "ignored-instruction", Severity::note, CheckScope::preset, FixCertainty::none, CheckOrigin::core,

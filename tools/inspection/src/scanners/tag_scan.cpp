@@ -36,4 +36,16 @@ std::optional<TagMismatch> firstTagMismatch(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<OpenTag> openAtEnd(std::string_view text) {
+    std::vector<std::pair<std::string_view, std::size_t>> open;
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at)) {
+        const Markup tag = markupAt(text, at);
+        if (tag.kind == MarkupKind::startTag) open.emplace_back(tag.name, at);
+        if (tag.kind == MarkupKind::endTag && !open.empty() && open.back().first == tag.name) open.pop_back();
+        at = tag.end;
+    }
+    if (open.empty()) return std::nullopt;
+    return OpenTag{std::string(open.back().first), open.back().second};
+}
+
 }  // namespace Varnix::Inspection

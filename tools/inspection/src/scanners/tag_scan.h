@@ -21,4 +21,12 @@ struct TagMismatch {
 // The first end tag of `text` that does not close the element open before it.
 std::optional<TagMismatch> firstTagMismatch(std::string_view text);
 
+struct OpenTag {
+    std::string name;
+    std::size_t offset = 0;  // its '<'
+};
+
+// The innermost element still open where `text` ends; none when every one is closed.
+std::optional<OpenTag> openAtEnd(std::string_view text);
+
 }  // namespace Varnix::Inspection

@@ -9,6 +9,7 @@
 
 #include "checks/name_suggestion.h"
 #include "settings/json_structure.h"
+#include "varnix_inspection/repository_root.h"
 
 namespace Varnix::Inspection {
 namespace {
@@ -163,7 +164,7 @@ Configuration configurationFor(const std::string& documentPath) {
             if (root) break;
         }
         // The repository's root: nothing above it is the team's.
-        if (std::filesystem::exists(std::filesystem::symlink_status(folder / ".git", error))) break;
+        if (isRepositoryRoot(folder)) break;
         if (!folder.has_parent_path() || folder.parent_path() == folder) break;
         folder = folder.parent_path();
     }

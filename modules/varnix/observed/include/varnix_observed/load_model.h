@@ -9,9 +9,9 @@
 
 #include "varnix/preset_collection.h"
 #include "varnix/result.h"
-#include "integer_scan.h"
+#include "varnix_shared/integer_scan.h"
 #include "varnix_observed/load_observer.h"
-#include "stream_vocabulary.h"
+#include "varnix_shared/stream_vocabulary.h"
 
 namespace Varnix {
 

@@ -8,8 +8,8 @@
 #include <pugixml.hpp>
 #include <string_view>
 
-#include "integer_scan.h"
-#include "stream_vocabulary.h"
+#include "varnix_shared/integer_scan.h"
+#include "varnix_shared/stream_vocabulary.h"
 
 namespace Varnix {
 

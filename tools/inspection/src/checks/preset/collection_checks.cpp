@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ascii_text.h"
+#include "varnix_shared/ascii_text.h"
 #include "checks/name_suggestion.h"
 #include "varnix_text/terminal_text.h"
 #include "varnix_observed/load_model.h"

@@ -1,6 +1,6 @@
 #include "checks/preset/preset_checks.h"
 
-#include "ascii_text.h"
+#include "varnix_shared/ascii_text.h"
 #include "checks/header/header_checks.h"
 #include "checks/name_suggestion.h"
 #include "placement/place_markers.h"

@@ -1,6 +1,6 @@
 #include "checks/value/value_checks.h"
 
-#include "ascii_text.h"
+#include "varnix_shared/ascii_text.h"
 #include "checks/value/invisible_space.h"
 #include "checks/name_suggestion.h"
 #include "varnix_text/hex_digits.h"

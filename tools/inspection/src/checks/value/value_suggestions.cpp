@@ -4,7 +4,7 @@
 #include <limits>
 #include <numeric>
 
-#include "ascii_text.h"
+#include "varnix_shared/ascii_text.h"
 #include "checks/name_suggestion.h"
 #include "varnix/names.h"
 #include "checks/value/well_known_names.h"

@@ -84,6 +84,18 @@ void checkEntityReferences(const ValueRead& value, TextRange source, std::string
     }
 }
 
+void checkLessThan(const ValueRead& value, TextRange source, std::string_view document, FindingList& findings) {
+    if (!value.attribute || source.end > document.size() || source.end <= source.begin) return;
+    const std::string_view written = document.substr(source.begin, source.end - source.begin);
+    for (std::size_t at = written.find('<'); at != std::string_view::npos; at = written.find('<', at + 1)) {
+        const TextRange range{source.begin + at, source.begin + at + 1};
+        findings.add(CheckId::lessThanInAttribute, range,
+                     subjectOf(value) + " holds a '<': the host gets it as written, but other XML tools reject the file "
+                                        "(write \"&lt;\")",
+                     replacementFix(range, "&lt;", Certainty::certain));
+    }
+}
+
 TextRange markupExtent(std::string_view document, std::size_t begin) { return {begin, markupAt(document, begin).end}; }
 
 void checkSplitValue(const ValueRead& value, const SourceMap& map, std::string_view document, FindingList& findings) {

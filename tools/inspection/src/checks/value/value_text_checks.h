@@ -18,6 +18,9 @@ namespace Varnix::Inspection {
 void checkEntityReferences(const ValueRead& value, TextRange source, std::string_view document,
                            const std::unordered_set<std::string>& declared, FindingList& findings);
 
+// An attribute value written with a '<', which the parser takes but XML forbids.
+void checkLessThan(const ValueRead& value, TextRange source, std::string_view document, FindingList& findings);
+
 // An element value whose text a comment or processing instruction splits.
 void checkSplitValue(const ValueRead& value, const SourceMap& map, std::string_view document, FindingList& findings);
 

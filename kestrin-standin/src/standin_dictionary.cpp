@@ -1,4 +1,4 @@
-#include "dictionary.h"
+#include "standin_dictionary.h"
 
 #include "varnix/kestrin/make_object.h"
 

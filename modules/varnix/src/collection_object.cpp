@@ -1,4 +1,4 @@
-#include "preset_collection.h"
+#include "collection_object.h"
 
 #include <cstring>
 

@@ -13,7 +13,7 @@
 #include "varnix/kestrin/counted_object.h"
 #include "varnix/kestrin/object_ptr.h"
 #include "kestrin_standin/standin.h"
-#include "live_objects.h"
+#include "standin_live_objects.h"
 #include "small_bytes.h"
 
 namespace KestrinStandin {

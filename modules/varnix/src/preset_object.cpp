@@ -1,4 +1,4 @@
-#include "preset.h"
+#include "preset_object.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "logger.h"
+#include "standin_logger.h"
 
 #include <atomic>
 #include <cstdio>

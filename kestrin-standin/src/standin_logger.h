@@ -4,7 +4,7 @@
 
 #include "varnix/kestrin/logger.h"
 #include "varnix/kestrin/counted_object.h"
-#include "live_objects.h"
+#include "standin_live_objects.h"
 
 namespace KestrinStandin {
 

@@ -1,4 +1,4 @@
-#include "names.h"
+#include "name_parsing.h"
 
 #include <string>
 
