@@ -58,8 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"utf8_declared_latin1",
                   "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><PresetCollection><Preset name=\"Caf\xC3\xA9\"/>"
                   "</PresetCollection>",
-                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><PresetCollection><Preset name=\"Caf\xE9\"/>"
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><PresetCollection><Preset name=\"Caf\xC3\xA9\"/>"
                   "</PresetCollection>"},
+        BytesCase{"utf16_lone_surrogate_beside_a_fix",
+                  utf16le("<PresetCollection><Preset rank=\"0x10") + std::string("\x00\xD8", 2) +
+                      utf16le("\" name=\"a\"/></PresetCollection>").substr(2),
+                  utf16le("<PresetCollection><Preset rank=\"16") + std::string("\x00\xD8", 2) +
+                      utf16le("\" name=\"a\"/></PresetCollection>").substr(2)},
         BytesCase{"windows_1252_bytes", "<PresetCollection><Preset name=\"\x93" "Caf\xE9\x94\"/></PresetCollection>",
                   "<PresetCollection><Preset name=\"\xE2\x80\x9C" "Caf\xC3\xA9\xE2\x80\x9D\"/></PresetCollection>"},
         BytesCase{"split_value", "<PresetCollection><Preset><Stream type=\"audio\"><Bitrate>128<!--k-->000</Bitrate>"

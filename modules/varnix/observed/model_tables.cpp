@@ -59,6 +59,10 @@ const DocumentNames& documentNames() noexcept {
         kMediaFormatElement,
         kStreamElement,
         kStreamTypeAttribute,
+        kPresetAttributeNames[CATEGORY],
+        kHeaderAttributeNames[CATEGORIES],
+        kHeaderAttributeNames[DEFAULT_PRESET],
+        kHeaderAttributeNames[DEFAULT_CATEGORY],
     };
     return names;
 }

@@ -318,6 +318,23 @@ class DocumentSync(ServerTest):
                 hover = server.request("textDocument/hover", {"textDocument": {"uri": uri}, "position": {"line": 2, "character": column}})
                 self.assertEqual(hover["result"]["contents"]["value"], host_name)
 
+    def test_a_hover_on_a_header_attribute_shows_its_value_and_default_preset(self):
+        server = self.started()
+        uri = "file:///header-hover.xml"
+        text = ('<PresetCollection categories="Web" defaultPreset="1" x="">\n<Preset name="a"/>\n<Preset name="b"/>\n'
+                '</PresetCollection>\n')
+        server.open(uri, text)
+        server.diagnostics_for(uri)
+        for column, shown in ((20, 'categories "Web"'), (38, 'defaultPreset 1\n\nthe default preset: preset 1 "b"')):
+            hover = server.request("textDocument/hover", {"textDocument": {"uri": uri}, "position": {"line": 0, "character": column}})
+            self.assertEqual(hover["result"]["contents"]["value"], shown)
+        server.notify("textDocument/didChange", {"textDocument": {"uri": uri, "version": 2},
+                                                 "contentChanges": [{"text": text.replace('"1"', '"7"')}]})
+        server.diagnostics_for(uri, 2)
+        hover = server.request("textDocument/hover", {"textDocument": {"uri": uri}, "position": {"line": 0, "character": 38}})
+        self.assertIn("no preset has the index 7", hover["result"]["contents"]["value"])
+        self.assertEqual(server.stop(), 0)
+
     def test_versions_are_published_as_the_client_wrote_them(self):
         server = self.started("--debounce-ms", "0")
         for version in [18446744073709551615, -9223372036854775808, 0]:

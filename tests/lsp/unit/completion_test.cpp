@@ -68,6 +68,10 @@ TEST(Completion, OffersWhatTheLibraryReadsAtTheCursor) {
         {"an unclosed start tag before the cursor", inPreset("<Stream type=\"video\"\n<|"), {"Width"}, {"SampleRate"}},
         {"an unclosed value before the cursor", inPreset("<Stream type=\"video\n<|"), {"Width"}, {"SampleRate"}},
         {"markup passed over", inPreset("<!-- <Stream type=\"audio\"> -->\n<?pi <x> ?>\n<|"), {"Container", "Stream"}, {"Codec"}},
+        {"an empty line in a preset", inPreset("  |\n</Preset>"), {"Container", "Stream", "/Preset"}, {"Codec"}},
+        {"an empty line in a stream", inPreset("<Stream type=\"audio\">\n  |"), {"Codec", "Bitrate"}, {"Width"}},
+        {"an empty line in the collection", "<PresetCollection>\n  |", {"Preset"}, {"Stream"}},
+
     };
     for (const Case& c : cases) {
         std::string typed;
@@ -89,8 +93,30 @@ TEST(Completion, OffersNothingWhereNothingIsRead) {
         inPreset("<!-- <|"),                         // in a comment
         inPreset("<Stream type=\"audio\">\n<Bitrate>|"),  // a number: nothing to choose from
         inPreset("<Stream type=|"),
+        inPreset("<Stream type=\"audio\">\n<Bitrate> |"),  // in a value: no tags
+        "<PresetCollection>\n<Preset category=\"|",        // a header that lists no categories
     };
     for (const std::string& text : texts) EXPECT_TRUE(suggestionsAt(text).empty()) << text;
+}
+
+// The header's categories are separated by '|', the cursor's mark elsewhere: the cursor is at the end here.
+TEST(Completion, ACategoryIsOneTheHeaderLists) {
+    const std::string texts[] = {"<PresetCollection categories=\"Web | Audio|\">\n<Preset name=\"a\" category=\"",
+                                 "<PresetCollection categories=\"Web|Audio\" defaultCategory=\""};
+    for (const std::string& text : texts) {
+        const std::vector<std::string> labels = labelsOf(suggestionsFor(completionContextAt(text, text.size()), SuggestionStyle{}));
+        EXPECT_EQ(labels, (std::vector<std::string>{"Web", "Audio"})) << text;
+    }
+}
+
+TEST(Completion, OnAnEmptyLineTheTagIsWrittenWhole) {
+    const std::vector<Suggestion> suggestions = suggestionsAt(inPreset("  |\n</Preset>"));
+    const auto stream = std::find_if(suggestions.begin(), suggestions.end(), [](const Suggestion& s) { return s.label == "Stream"; });
+    ASSERT_NE(stream, suggestions.end());
+    EXPECT_EQ(stream->insert, "<Stream");
+    const auto closing = std::find_if(suggestions.begin(), suggestions.end(), [](const Suggestion& s) { return s.label == "/Preset"; });
+    ASSERT_NE(closing, suggestions.end());
+    EXPECT_EQ(closing->insert, "</Preset>");
 }
 
 TEST(Completion, CodecsAndFormatsCarryTheirIdentifier) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "varnix_observed/load_model.h"
+#include "varnix_shared/ascii_text.h"
 
 namespace Varnix::LanguageServer {
 namespace {
@@ -72,7 +73,10 @@ public:
         case CursorPlace::closingTag: closingTag(""); break;
         case CursorPlace::attributeName: attributeNames(); break;
         case CursorPlace::attributeValue: attributeValues(); break;
-        case CursorPlace::elementText: elementTexts(); break;
+        case CursorPlace::elementText:
+            elementTexts();
+            if (suggestions.empty()) childTags();
+            break;
         case CursorPlace::none: break;
         }
         return std::move(suggestions);
@@ -101,6 +105,17 @@ private:
         case Level::parameter: break;
         }
         closingTag("/");
+    }
+
+    // In the text of an element whose children are elements (an empty line, asked
+    // for with nothing typed): its children as whole tags, '<' included.
+    void childTags() {
+        const Level level = levelOf(context.open);
+        if (level != Level::collection && level != Level::preset && level != Level::container && level != Level::stream) {
+            return;
+        }
+        elementNames();
+        for (Suggestion& suggestion : suggestions) suggestion.insert.insert(0, "<");
     }
 
     void closingTag(const std::string& prefix) {
@@ -219,7 +234,29 @@ private:
         }
     }
 
+    // A preset's category, or the header's defaultCategory: the categories the header lists.
+    void categoryValues() {
+        const bool presetCategory = levelOf(context.open) == Level::collection && context.attribute == names().categoryAttribute;
+        const bool defaultCategory = context.open.empty() && isNamed(context.tag, names().collectionElement) &&
+                                     context.attribute == names().defaultCategoryAttribute;
+        if (!presetCategory && !defaultCategory) return;
+        const ScannedElement& header = presetCategory ? context.open[0] : context.tag;
+        const std::string_view* listed = header.attribute(names().categoriesAttribute);
+        if (!listed) return;
+        for (std::size_t at = 0; at <= listed->size();) {
+            std::size_t end = listed->find('|', at);
+            if (end == std::string_view::npos) end = listed->size();
+            const std::string_view category = trimmedAscii(listed->substr(at, end - at));
+            if (!category.empty() && !offered(category)) {
+                add(std::string(category), std::string(category), "a category the header lists",
+                    "One of the header's categories, written as it lists it.", SuggestionKind::value);
+            }
+            at = end + 1;
+        }
+    }
+
     void attributeValues() {
+        categoryValues();
         if (levelOf(context.open) != Level::preset || !isNamed(context.tag, names().streamElement) ||
             context.attribute != names().streamTypeAttribute) {
             return;

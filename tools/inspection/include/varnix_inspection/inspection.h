@@ -36,6 +36,9 @@ struct Fix {
     std::string replacement;
     std::string title;  // e.g. "write 30000:1001"
     Certainty certainty = Certainty::suggestion;
+    // The fixed file is written in UTF-8, not in its own encoding (the fix
+    // declares UTF-8 and writes what it covers in it; the rest is ASCII).
+    bool writesUtf8 = false;
     bool certain() const noexcept { return certainty == Certainty::certain; }
 };
 

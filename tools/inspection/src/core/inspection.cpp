@@ -8,6 +8,7 @@
 #include "core/load_router.h"
 #include "placement/place_markers.h"
 #include "core/raw_inspection.h"
+#include "core/revealed_findings.h"
 #include "settings/suppressions.h"
 #include "varnix_observed/load_model.h"
 
@@ -48,7 +49,7 @@ void explainFailure(Inspection& inspection) {
 
 }  // namespace
 
-RawInspection inspectRaw(std::string_view bytes, const InspectOptions& options) {
+RawInspection loadedRaw(std::string_view bytes, const InspectOptions& options) {
     RawInspection raw;
     Inspection& inspection = raw.inspection;
     Kestrin::CObjectPtr<IPresetCollection> collection;
@@ -62,6 +63,12 @@ RawInspection inspectRaw(std::string_view bytes, const InspectOptions& options) 
     if (options.hostView && inspection.loaded() && collection) {
         readBack(*collection, options.host ? *options.host : standInReadback(), inspection);
     }
+    return raw;
+}
+
+RawInspection inspectRaw(std::string_view bytes, const InspectOptions& options) {
+    RawInspection raw = loadedRaw(bytes, options);
+    if (raw.inspection.parsed) addRevealedFindings(raw.inspection, options);
     return raw;
 }
 

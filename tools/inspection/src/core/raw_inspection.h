@@ -15,7 +15,12 @@ struct RawInspection {
     CollectionFacts facts;
 };
 
+// The document loaded and checked, what misnamed elements and attributes hold
+// included (revealed_findings.h).
 RawInspection inspectRaw(std::string_view bytes, const InspectOptions& options);
+
+// The same without what misnamed elements and attributes hold.
+RawInspection loadedRaw(std::string_view bytes, const InspectOptions& options);
 
 // The checks across presets (when the walk ended), the reason of a failed load,
 // the suppressions, the order of findings and values, and the places written.

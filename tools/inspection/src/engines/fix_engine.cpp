@@ -122,10 +122,15 @@ Document inspected(std::string bytes, const FixOptions& options) {
 std::optional<std::string> writtenBytes(const Document& document, const std::vector<const Finding*>& fixes,
                                         const Finding** unwritable) {
     const SourceBytes source(document.bytes, document.inspection);
+    // A fix that writes the file in UTF-8 covers every byte outside ASCII: the
+    // others of its pass are written in UTF-8 too.
+    const bool inUtf8 =
+        std::any_of(fixes.begin(), fixes.end(), [](const Finding* finding) { return finding->fix->writesUtf8; });
     std::string out;
     std::size_t copied = 0;
     for (const Finding* finding : fixes) {
-        const std::optional<std::string> replacement = source.encoded(finding->fix->replacement);
+        const std::optional<std::string> replacement =
+            inUtf8 ? std::optional<std::string>(finding->fix->replacement) : source.encoded(finding->fix->replacement);
         if (!replacement) {
             *unwritable = finding;
             return std::nullopt;
@@ -133,7 +138,7 @@ std::optional<std::string> writtenBytes(const Document& document, const std::vec
         const std::size_t begin = source.byteOffset(finding->fix->range.begin);
         out.append(document.bytes, copied, begin - copied);
         out += *replacement;
-        copied = source.byteOffset(finding->fix->range.end);
+        copied = source.byteEnd(finding->fix->range.end);
     }
     out.append(document.bytes, copied, std::string::npos);
     return out;

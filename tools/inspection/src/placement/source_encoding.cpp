@@ -1,5 +1,6 @@
 #include "placement/source_encoding.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "varnix_text/utf8.h"
@@ -50,12 +51,16 @@ SourceBytes::SourceBytes(std::string_view bytes, const Inspection& inspection) :
             const bool surrogate = width == 2 && unit >= 0xD800 && unit < 0xE000;
             if (!surrogate) {
                 character(at, utf8Length(unit));
-            } else if (unit < 0xDC00 && at + 2 * width <= bytes.size()) {
-                const std::uint32_t low = unitAt(bytes, at + width, width, big);
-                if (low >= 0xDC00 && low < 0xE000) {
-                    character(at, 4);
-                    at += width;
-                }
+                continue;
+            }
+            const bool paired = unit < 0xDC00 && at + 2 * width <= bytes.size() &&
+                                unitAt(bytes, at + width, width, big) >= 0xDC00 &&
+                                unitAt(bytes, at + width, width, big) < 0xE000;
+            if (paired) {
+                character(at, 4);
+                at += width;
+            } else {
+                loneSurrogates.push_back(at);
             }
         }
     }
@@ -67,6 +72,12 @@ std::size_t SourceBytes::byteOffset(std::size_t at) const {
     return at < byteOfText.size() ? byteOfText[at] : byteOfText.back();
 }
 
+std::size_t SourceBytes::byteEnd(std::size_t at) const {
+    std::size_t byte = byteOffset(at);
+    while (byte >= 2 && std::binary_search(loneSurrogates.begin(), loneSurrogates.end(), byte - 2)) byte -= 2;
+    return byte;
+}
+
 std::optional<std::string> SourceBytes::encoded(std::string_view text) const {
     if (encoding == TextEncoding::utf8) return std::string(text);
     std::string out;
@@ -76,8 +87,11 @@ std::optional<std::string> SourceBytes::encoded(std::string_view text) const {
         at += character.length;
         const std::uint32_t code = character.code;
         if (encoding == TextEncoding::latin1) {
-            if (code > 0xFF) return std::nullopt;
-            out += static_cast<char>(code);
+            if (code > 0xFF) {
+                out += "&#" + std::to_string(code) + ";";
+            } else {
+                out += static_cast<char>(code);
+            }
         } else if (!isWide(encoding) || widthOf(encoding) == 4) {
             appendUnit(out, code, 4, isBigEndian(encoding));
         } else if (code < 0x10000) {

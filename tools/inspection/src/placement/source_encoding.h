@@ -20,12 +20,19 @@ public:
 
     // The byte offset of the text offset `at` (the start of a character).
     std::size_t byteOffset(std::size_t at) const;
-    // `text` (UTF-8) in the document's encoding; none when a character cannot be written in it.
+    // The byte offset where the text before `at` ends: byteOffset(at), less the
+    // lone UTF-16 surrogates right before it, which the text does not hold and
+    // a fix that ends there keeps.
+    std::size_t byteEnd(std::size_t at) const;
+    // `text` (UTF-8) in the document's encoding; a character ISO-8859-1 has no
+    // byte for is written as a character reference ("&#8364;"), which the parser
+    // reads as that character. None when `text` is no UTF-8.
     std::optional<std::string> encoded(std::string_view text) const;
 
 private:
     TextEncoding encoding;
     std::vector<std::size_t> byteOfText;  // for every text offset, when the text is not the bytes
+    std::vector<std::size_t> loneSurrogates;  // the byte offsets of UTF-16 units the text leaves out, in order
 };
 
 }  // namespace Varnix::Inspection

@@ -64,9 +64,9 @@ constexpr CheckInfo kChecks[] = {
      "none, the host gets the reference as written."},
     {CheckId::utf8DeclaredLatin1, "utf8-declared-latin1", Severity::error, CheckScope::document, FixCertainty::certain, CheckOrigin::core,
      "UTF-8 bytes in a file declared ISO-8859-1: each is read as two or more other characters."},
-    {CheckId::notUtf8, "not-utf8", Severity::error, CheckScope::document, FixCertainty::certain, CheckOrigin::core,
-     "Bytes that are not UTF-8 (Latin-1, Windows-1252) in a file read as UTF-8: the host's texts hold "
-     "invalid bytes."},
+    {CheckId::notUtf8, "not-utf8", Severity::error, CheckScope::document, FixCertainty::certainOrSuggestion, CheckOrigin::core,
+     "Bytes that are not UTF-8 (Latin-1, Windows-1252) in a file read as UTF-8 (one declaring UTF-8, none, or "
+     "an encoding the library does not read, such as windows-1252): the host's texts hold invalid bytes."},
     {CheckId::substringName, "substring-name", Severity::warning, CheckScope::value, FixCertainty::none, CheckOrigin::core,
      "A codec or format name found as a part of a longer text (\"mov,mp4\" is read as mov)."},
     {CheckId::repeatedParameter, "repeated-parameter", Severity::warning, CheckScope::preset, FixCertainty::none, CheckOrigin::core,

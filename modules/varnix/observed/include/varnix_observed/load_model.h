@@ -56,6 +56,10 @@ struct DocumentNames {
     const char* mediaFormatElement;
     const char* streamElement;
     const char* streamTypeAttribute;
+    const char* categoryAttribute;         // a preset's
+    const char* categoriesAttribute;       // the header's list of categories, separated by '|'
+    const char* defaultPresetAttribute;    // the header's
+    const char* defaultCategoryAttribute;  // the header's
 };
 const DocumentNames& documentNames() noexcept;
 
