@@ -8,6 +8,7 @@ const char* adversaryName(Adversary adversary) noexcept {
         case Adversary::UnknownAttributes: return "unknown_attribute";
         case Adversary::RepeatedCodec: return "repeated_codec";
         case Adversary::FixableNumbers: return "fixable_number";
+        case Adversary::OneRefusedFix: return "one_refused_fix";
     }
     return "unknown";
 }
@@ -33,9 +34,15 @@ std::string adversarialDocument(Adversary adversary, std::size_t findings) {
             document += "  </Stream></Preset>\n";
             break;
         case Adversary::FixableNumbers:
+        case Adversary::OneRefusedFix:
             for (std::size_t index = 0; index < findings; ++index) {
                 document += "  <Preset name=\"P" + std::to_string(index) + "\" id=\"p" + std::to_string(index) +
                             "\" rank=\"0x10\"/>\n";
+                // Renamed, the second Stream's Bitrate would replace the first one's for the host.
+                if (adversary == Adversary::OneRefusedFix && index == findings / 2) {
+                    document += "  <Preset name=\"S\"><Stream type=\"audio\"><Bitrate>128000</Bitrate></Stream>"
+                                "<stream type=\"audio\"><Bitrate>64000</Bitrate></stream></Preset>\n";
+                }
             }
             break;
     }

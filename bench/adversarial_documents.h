@@ -12,6 +12,7 @@ enum class Adversary {
     UnknownAttributes,  // one preset with `findings` attributes the loader does not read
     RepeatedCodec,      // one Stream with `findings` + 1 Codec elements
     FixableNumbers,     // `findings` presets with a hexadecimal rank, each with its fix
+    OneRefusedFix,      // the same, and in the middle one fix the self-check refuses
 };
 
 // Documents that grow one value or name without growing the findings: the

@@ -14,6 +14,8 @@
 //                          which has nothing to fix: the fix engine's one inspection
 //   fix_fixable_number/F   --fix --check on a document with F fixes: every fix applied,
 //                          the fixed document inspected again (the self-check)
+//   fix_one_refused_fix/F  the same with one more fix, which the self-check refuses
+//   fix_diff_<adversary>/F --fix --diff on the same documents: the fixes and the diff
 //
 //   varnix_bench_inspect [--sizes=N,N,...] [--findings=F,F,...] [benchmark options]
 #include <benchmark/benchmark.h>
@@ -28,6 +30,7 @@
 #include "adversarial_documents.h"
 #include "collection_files.h"
 #include "varnix_inspection/fix_engine.h"
+#include "unified_diff.h"
 #include "varnix_inspection/inspection.h"
 #include "file_report.h"
 #include "report_output.h"
@@ -85,6 +88,15 @@ std::size_t fixFile(const std::string& path) {
     return Varnix::Inspect::checkReport(report).size() + fixed.bytes.size();
 }
 
+// What --fix --diff does for one FILE: the fixes checked, the change as a unified diff.
+std::size_t fixDiff(const std::string& path) {
+    Varnix::Inspection::FixOptions options;
+    options.inspect.name = path;
+    options.inspect.hostView = false;
+    const Varnix::Inspection::FixOutcome fixed = Varnix::Inspection::fixDocument(readFile(path), options);
+    return Varnix::Inspect::unifiedDiff(fixed.textBefore, fixed.textAfter, path).size();
+}
+
 void perPreset(benchmark::State& state, std::size_t presets) {
     state.counters["presets"] = static_cast<double>(presets);
     state.counters["per_preset"] = benchmark::Counter(static_cast<double>(presets),
@@ -139,6 +151,10 @@ void fixAdversary(benchmark::State& state, const std::string* path, std::size_t 
     perFinding(state, fixFile, path, findings);
 }
 
+void fixDiffAdversary(benchmark::State& state, const std::string* path, std::size_t findings) {
+    perFinding(state, fixDiff, path, findings);
+}
+
 void checkLongPiece(benchmark::State& state, const std::string* path, std::size_t items) {
     std::size_t lines = 0;
     for (auto _ : state) lines = checkFile(*path);
@@ -179,7 +195,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const CollectionFiles files(sizes);
     std::vector<std::string> adversarialPaths;
-    adversarialPaths.reserve(7 * findings.size());
+    adversarialPaths.reserve(8 * findings.size());
     for (std::size_t presets : sizes) {
         const std::string* path = &files.pathFor(presets);
         benchmark::RegisterBenchmark(("library_load/" + std::to_string(presets)).c_str(), libraryLoad, path, presets)
@@ -190,11 +206,19 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
     }
     const std::string folder = files.pathFor(sizes.front()) + ".adversarial-";
-    for (Adversary adversary :
-         {Adversary::DuplicateIds, Adversary::UnknownAttributes, Adversary::RepeatedCodec, Adversary::FixableNumbers}) {
+    for (Adversary adversary : {Adversary::DuplicateIds, Adversary::UnknownAttributes, Adversary::RepeatedCodec,
+                                Adversary::FixableNumbers, Adversary::OneRefusedFix}) {
         for (std::size_t count : findings) {
             adversarialPaths.push_back(folder + adversaryName(adversary) + "-" + std::to_string(count) + ".xml");
             std::ofstream(adversarialPaths.back(), std::ios::binary) << adversarialDocument(adversary, count);
+            const std::string named = std::string(adversaryName(adversary)) + "/" + std::to_string(count);
+            if (adversary == Adversary::FixableNumbers || adversary == Adversary::OneRefusedFix) {
+                benchmark::RegisterBenchmark(("fix_" + named).c_str(), fixAdversary, &adversarialPaths.back(), count)
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(("fix_diff_" + named).c_str(), fixDiffAdversary, &adversarialPaths.back(), count)
+                    ->Unit(benchmark::kMillisecond);
+            }
+            if (adversary == Adversary::OneRefusedFix) continue;
             benchmark::RegisterBenchmark(
                 (std::string("check_") + adversaryName(adversary) + "/" + std::to_string(count)).c_str(),
                 checkAdversary, &adversarialPaths.back(), count)
@@ -202,11 +226,6 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(
                 (std::string("sarif_") + adversaryName(adversary) + "/" + std::to_string(count)).c_str(),
                 sarifAdversary, &adversarialPaths.back(), count)
-                ->Unit(benchmark::kMillisecond);
-            if (adversary != Adversary::FixableNumbers) continue;
-            benchmark::RegisterBenchmark(
-                (std::string("fix_") + adversaryName(adversary) + "/" + std::to_string(count)).c_str(), fixAdversary,
-                &adversarialPaths.back(), count)
                 ->Unit(benchmark::kMillisecond);
         }
     }

@@ -137,6 +137,10 @@ install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" "${VARNIX_NOTICES}" "${PROJECT_SOU
         DESTINATION "${VARNIX_NOTICES_DIR}")
 
 set(CPACK_PACKAGE_NAME varnix)
+# A release archive only of sources that are a commit (VARNIX_RELEASE_MODIFIED=1
+# in the environment packs a modified tree anyway).
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/ReleaseCheck.cmake")
+set(CPACK_VARNIX_SOURCE_STATE "${VARNIX_SOURCE_STATE_SUMMARY}")
 # The Windows binaries are shipped exactly as built and tested (their symbols are
 # in the PDBs, not in the images); the Linux archive strips its libraries.
 if(NOT WIN32)

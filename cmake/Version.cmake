@@ -9,60 +9,29 @@ if(WIN32)
   enable_language(RC)
 endif()
 
-# The commit the sources are, in each binary's version resource (ProductVersion
-# <version>+<12 digits>, Comments with the whole id), so that a crash report names
-# the exact sources. Given as -DVARNIX_SOURCE_COMMIT=<id>; else from git when the
-# source folder is a checkout of its own; else from cmake/source-commit.txt, which
-# `git archive` fills in (export-subst); else unknown.
+# The commit the sources are and whether they differ from it, in each binary's
+# version resource: ProductVersion <version>+<12 digits>, with ".modified" and the
+# flag VS_FF_PRIVATEBUILD for a tree with changes not committed, and Comments with
+# the whole id, so that a crash report names the exact sources. Asked again at
+# every build (cmake/tools/source_state.cmake), since a tree changes without
+# configuring again; cmake/SourceState.cmake says where the answer comes from.
 set(VARNIX_SOURCE_COMMIT "" CACHE STRING "The commit id of the sources (empty: asked of git, or of a source tarball)")
-function(varnix_source_commit out)
-  set(commit "${VARNIX_SOURCE_COMMIT}")
-  find_package(Git QUIET)
-  if(NOT commit AND GIT_EXECUTABLE)
-    execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${PROJECT_SOURCE_DIR}" rev-parse --show-toplevel HEAD
-                    OUTPUT_VARIABLE lines RESULT_VARIABLE failed ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-    string(REPLACE "\n" ";" lines "${lines}")
-    list(LENGTH lines count)
-    if(NOT failed AND count EQUAL 2)
-      list(GET lines 0 top)
-      file(REAL_PATH "${top}" top)
-      file(REAL_PATH "${PROJECT_SOURCE_DIR}" source)
-      if(top STREQUAL source)
-        list(GET lines 1 commit)
-        # A new commit configures again: HEAD, the branch it names and the packed
-        # refs, wherever git keeps them (a worktree keeps its branches in the
-        # main checkout's folder).
-        execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${PROJECT_SOURCE_DIR}" symbolic-ref -q HEAD
-                        OUTPUT_VARIABLE branch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-        foreach(ref IN ITEMS HEAD packed-refs ${branch})
-          execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${PROJECT_SOURCE_DIR}" rev-parse --path-format=absolute
-                                  --git-path "${ref}"
-                          OUTPUT_VARIABLE ref_file OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-          if(ref_file AND EXISTS "${ref_file}")
-            set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ref_file}")
-          endif()
-        endforeach()
-      endif()
-    endif()
-  endif()
-  if(NOT commit)
-    file(STRINGS "${PROJECT_SOURCE_DIR}/cmake/source-commit.txt" commit LIMIT_COUNT 1)
-  endif()
-  if(NOT commit MATCHES "^[0-9a-f]+$")
-    set(commit "")
-  endif()
-  set(${out} "${commit}" PARENT_SCOPE)
-endfunction()
-varnix_source_commit(VARNIX_COMMIT)
-if(VARNIX_COMMIT)
-  string(SUBSTRING "${VARNIX_COMMIT}" 0 12 varnix_short_commit)
-  set(VARNIX_PRODUCT_VERSION "${PROJECT_VERSION}+${varnix_short_commit}")
-  set(VARNIX_RC_COMMENTS "Built from commit ${VARNIX_COMMIT}")
-else()
-  set(VARNIX_PRODUCT_VERSION "${PROJECT_VERSION}")
-  set(VARNIX_RC_COMMENTS "Built from sources of no known commit")
-endif()
-message(STATUS "Version ${VARNIX_PRODUCT_VERSION} (${VARNIX_RC_COMMENTS})")
+set(VARNIX_SOURCE_MODIFIED OFF CACHE BOOL "With VARNIX_SOURCE_COMMIT: the sources differ from that commit")
+include(SourceState)
+find_package(Git QUIET)
+set(VARNIX_SOURCE_STATE_HEADER "${PROJECT_BINARY_DIR}/version/source_state.h")
+set(VARNIX_SOURCE_STATE_SUMMARY "${PROJECT_BINARY_DIR}/version/source_state.txt")
+set(varnix_source_state_command "${CMAKE_COMMAND}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DGIT=${GIT_EXECUTABLE}"
+    "-DCOMMIT=${VARNIX_SOURCE_COMMIT}" "-DMODIFIED=${VARNIX_SOURCE_MODIFIED}" "-DVERSION=${PROJECT_VERSION}"
+    "-DHEADER=${VARNIX_SOURCE_STATE_HEADER}" "-DSUMMARY=${VARNIX_SOURCE_STATE_SUMMARY}"
+    -P "${PROJECT_SOURCE_DIR}/cmake/tools/source_state.cmake")
+execute_process(COMMAND ${varnix_source_state_command})
+add_custom_target(varnix_source_state ALL COMMAND ${varnix_source_state_command}
+                  BYPRODUCTS "${VARNIX_SOURCE_STATE_HEADER}" "${VARNIX_SOURCE_STATE_SUMMARY}" VERBATIM)
+file(STRINGS "${VARNIX_SOURCE_STATE_SUMMARY}" varnix_source_state)
+list(GET varnix_source_state 0 VARNIX_PRODUCT_VERSION)
+list(GET varnix_source_state 1 VARNIX_RC_COMMENTS)
+message(STATUS "Version ${VARNIX_PRODUCT_VERSION} (${VARNIX_RC_COMMENTS}; asked again at every build)")
 
 # varnix_set_version(target DESCRIPTION text [INTERNAL_NAME name] [SONAME]):
 # SONAME gives a Linux shared library the versioned file name and soname; the
@@ -105,6 +74,9 @@ function(varnix_set_version target)
   set(resource "${PROJECT_BINARY_DIR}/version/${target}.rc")
   configure_file("${PROJECT_SOURCE_DIR}/cmake/templates/version.rc.in" "${resource}" @ONLY)
   target_sources(${target} PRIVATE "${resource}")
+  set_source_files_properties("${resource}" TARGET_DIRECTORY ${target} PROPERTIES
+                              OBJECT_DEPENDS "${VARNIX_SOURCE_STATE_HEADER}")
+  add_dependencies(${target} varnix_source_state)
 endfunction()
 
 # varnix/version.h: the version a host compiled against.

@@ -16,6 +16,9 @@
 //                            XML is broken, then repaired, and both are checked whole
 //   completion_at_end/N      completion after a '<' typed in the last preset's last
 //                            Stream: the scan of the text before the cursor and the items
+//   replace_all/N            one didChange with an edit in every preset's name (N edits,
+//                            each before the one it follows, as an editor's "replace
+//                            all" sends them), taken into the document's text
 //
 // The second over the first is what an author waits for beyond what the host's own
 // load costs; the target is at most 3. Time only: nothing here asserts a speed.
@@ -171,6 +174,36 @@ void requestAfterChange(benchmark::State& state, std::size_t presets, bool keepP
     }
 }
 
+// The first letter of every preset's name written as `letter`, from the last to the first.
+std::string replaceAll(const std::string& text, std::int64_t version, const char* letter) {
+    std::vector<nlohmann::json> places;  // in the order of the text
+    std::size_t line = 0, lineStart = 0, scanned = 0;
+    for (std::size_t at = text.find("<Preset "); at != std::string::npos; at = text.find("<Preset ", at + 1)) {
+        const std::size_t name = text.find("name=\"", at) + 6;
+        for (; scanned < name; ++scanned) {
+            if (text[scanned] == '\n') ++line, lineStart = scanned + 1;
+        }
+        places.push_back({{"line", line}, {"character", name - lineStart}});
+    }
+    nlohmann::json edits = nlohmann::json::array();
+    for (auto place = places.rbegin(); place != places.rend(); ++place) {
+        nlohmann::json end = *place;
+        end["character"] = (*place)["character"].get<std::size_t>() + 1;
+        edits.push_back({{"range", {{"start", *place}, {"end", end}}}, {"text", letter}});
+    }
+    return message({{"jsonrpc", "2.0"},
+                    {"method", "textDocument/didChange"},
+                    {"params", {{"textDocument", {{"uri", "file:///bench.xml"}, {"version", version}}}, {"contentChanges", edits}}}});
+}
+
+void replaceAllChange(benchmark::State& state, std::size_t presets) {
+    OpenCollection open(presets, true);
+    const std::string changes[] = {replaceAll(open.text, 10, "X"), replaceAll(open.text, 11, "Y")};
+    std::size_t next = 0;
+    for (auto _ : state) open.server.receive(changes[next++ % 2]);
+    state.counters["edits"] = static_cast<double>(presets);
+}
+
 void completionAtEnd(benchmark::State& state, std::size_t presets) {
     std::string text = VarnixBench::generateCollection(presets);
     const std::size_t stream = text.rfind("<Stream");
@@ -215,6 +248,7 @@ int run(int argc, char** argv) {
         benchmark::RegisterBenchmark(("breaking_change" + size).c_str(), changeToDiagnostics, presets, true, true)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("completion_at_end" + size).c_str(), completionAtEnd, presets)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("replace_all" + size).c_str(), replaceAllChange, presets)->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

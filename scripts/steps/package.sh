@@ -20,6 +20,9 @@
 # their presets if they are missing); VARNIX_NATIVE_BUILD and VARNIX_WINDOWS_BUILD
 # name others.
 set -euo pipefail
+# This checks packaging, it is no release: a modified tree is packed too
+# (cmake/ReleaseCheck.cmake refuses that otherwise).
+export VARNIX_RELEASE_MODIFIED=1
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"

@@ -13,6 +13,8 @@
 # the bytes depend neither on where the tree is nor on where it is built. On a
 # difference diffoscope (Debian package diffoscope-minimal) says where.
 set -euo pipefail
+# These builds check packaging, they are no release: a modified tree is packed too.
+export VARNIX_RELEASE_MODIFIED=1
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"
@@ -34,11 +36,15 @@ trap 'rm -rf "$work" "$outside"' EXIT
 
 # copy_tree DEST: the working tree's files (tracked and new, not ignored), and
 # the fetched dependencies by a link. Without git, as in a source tarball made by
-# `git archive`, the copy names its commit in cmake/source-commit.txt.
+# `git archive`, the copy names its commit in cmake/source-commit.txt, and says
+# "modified" there when the tree it copies has changes not committed, as the
+# tree's own build then says.
 copy_tree() {
   mkdir -p "$1"
   git ls-files -z --cached --others --exclude-standard | tar -C "$root" --null -T - -cf - | tar -C "$1" -xf -
-  git rev-parse HEAD > "$1/cmake/source-commit.txt"
+  local modified=
+  [ -z "$(git -C "$root" status --porcelain)" ] || modified=" modified"
+  echo "$(git rev-parse HEAD)$modified" > "$1/cmake/source-commit.txt"
   ln -s "$(realpath "$root/.deps")" "$1/.deps"
 }
 

@@ -3,6 +3,7 @@
 // fix that would make the document worse left out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,36 @@ TEST(FixCertainty, SuggestionsAreAppliedOnlyWhenAsked) {
     EXPECT_EQ(fixDocument(document, options).bytes,
               "<PresetCollection><Preset rank=\"16\"><Stream type=\"video\"><Codec>h264</Codec>"
               "</Stream></Preset></PresetCollection>");
+}
+
+// 8,000 fixes among which the self-check refuses a few: each fix checked on its
+// own would inspect the whole document 8,000 times (minutes); the group halved
+// around each refused one, a few dozen times.
+TEST(FixSelfCheck, RefusedFixesAmongManyAreFoundByHalving) {
+    const std::vector<std::vector<int>> refusedAt = {{5000}, {0, 4000, 7999}};
+    for (const std::vector<int>& refused : refusedAt) {
+        std::string document = "<PresetCollection>\n";
+        std::vector<std::size_t> lines;
+        for (int index = 0, line = 2; index < 8000; ++index, ++line) {
+            if (std::find(refused.begin(), refused.end(), index) != refused.end()) {
+                // Renamed, the second Stream's Bitrate would replace the first one's for the host.
+                document += "<Preset name=\"s" + std::to_string(index) +
+                            "\"><Stream type=\"audio\"><Bitrate>128000</Bitrate></Stream>"
+                            "<stream type=\"audio\"><Bitrate>64000</Bitrate></stream></Preset>\n";
+                lines.push_back(static_cast<std::size_t>(line++));
+            }
+            document += "<Preset name=\"p" + std::to_string(index) + "\" rank=\"0x10\"/>\n";
+        }
+        document += "</PresetCollection>\n";
+        const FixOutcome fixed = fixDocument(document);
+        EXPECT_EQ(fixed.applied.size(), 8000u);
+        ASSERT_EQ(fixed.refused.size(), refused.size());
+        for (std::size_t index = 0; index < refused.size(); ++index) {
+            EXPECT_EQ(fixed.refused[index].reason, "it would change a value the host gets elsewhere");
+            EXPECT_EQ(fixed.refused[index].at.line, lines[index]);
+        }
+        EXPECT_EQ(fixed.bytes.find("0x10"), std::string::npos);
+    }
 }
 
 TEST(FixSelfCheck, NothingToFixKeepsTheBytes) {

@@ -2,7 +2,9 @@
  * installer uses (GetFileVersionInfo) and checks it against the project's
  * version: the fixed file and product versions, and the strings, whose
  * ProductVersion names the commit as <version>+<commit> and whose Comments name
- * it whole.
+ * it whole. A ProductVersion ending in ".modified" (sources with changes not
+ * committed) goes with the flag VS_FF_PRIVATEBUILD and a PrivateBuild string;
+ * any other with neither.
  *
  *   file_version VERSION PRODUCT_VERSION COMMENTS FILE...
  *     e.g. file_version 1.0.0 1.0.0+0123456789ab "Built from commit 0123..." varnix.dll kestrin.dll
@@ -33,6 +35,12 @@ static const char* baseName(const char* path) {
     const char* forward = strrchr(path, '/');
     if (forward > slash) slash = forward;
     return slash ? slash + 1 : path;
+}
+
+static int modifiedSources(const char* productVersion) {
+    static const char suffix[] = ".modified";
+    const size_t length = strlen(productVersion);
+    return length >= sizeof suffix - 1 && strcmp(productVersion + length - (sizeof suffix - 1), suffix) == 0;
 }
 
 struct Expected {
@@ -71,6 +79,11 @@ static void checkFile(const char* file, const struct Expected* expected) {
             fail(file, "fixed file version differs from the project version", got);
         if (fixed->dwProductVersionMS != fixed->dwFileVersionMS || fixed->dwProductVersionLS != fixed->dwFileVersionLS)
             fail(file, "fixed product version differs from the file version", got);
+        const int privateBuild = (fixed->dwFileFlags & fixed->dwFileFlagsMask & VS_FF_PRIVATEBUILD) != 0;
+        if (privateBuild != modifiedSources(expected->productVersion))
+            fail(file, privateBuild ? "VS_FF_PRIVATEBUILD set for sources that are a commit"
+                                    : "VS_FF_PRIVATEBUILD not set for sources with changes not committed",
+                 expected->productVersion);
     }
     static const char* const names[] = {"FileVersion", "ProductVersion", "FileDescription", "ProductName",
                                         "OriginalFilename", "InternalName", "LegalCopyright", "CompanyName",
@@ -87,6 +100,9 @@ static void checkFile(const char* file, const struct Expected* expected) {
     const char* copyright = stringField(info, "LegalCopyright");
     if (fileVersion && strcmp(fileVersion, version) != 0) fail(file, "FileVersion is not the project version", fileVersion);
     const char* comments = stringField(info, "Comments");
+    const char* privateBuild = stringField(info, "PrivateBuild");
+    if ((privateBuild != NULL) != modifiedSources(expected->productVersion))
+        fail(file, "a PrivateBuild string goes with a modified tree's build only", privateBuild);
     if (productVersion && strcmp(productVersion, expected->productVersion) != 0)
         fail(file, "ProductVersion is not the project version with the commit", productVersion);
     if (comments && strcmp(comments, expected->comments) != 0) fail(file, "Comments do not name the commit", comments);

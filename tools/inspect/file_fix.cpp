@@ -1,24 +1,13 @@
 #include "file_fix.h"
 
-#include <cstdio>
-
 #include "varnix_inspection/fix_engine.h"
 #include "input/read_input.h"
+#include "varnix_output/file_replacement.h"
 #include "varnix_text/terminal_text.h"
 #include "unified_diff.h"
 
 namespace Varnix::Inspect {
 namespace {
-
-// The whole file replaced by `bytes`; the problem as an instruction, or empty.
-std::string writeWhole(const std::string& path, const std::string& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return "cannot write " + path + ": check that the file and its folder may be written";
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) return "writing " + path + " failed (a full disk?): the file may be cut; restore it";
-    return {};
-}
 
 std::string noticeLine(const std::string& path, const Varnix::Inspection::FixNotice& notice) {
     const std::string where = Text::oneLineText(path) + ":" + std::to_string(notice.at.line) + ":" +
@@ -56,7 +45,7 @@ FileFix fixFile(const std::string& path, const Options& options) {
     if (options.diff) {
         fix.diff = unifiedDiff(outcome.textBefore, outcome.textAfter, patchName(path));
     } else if (outcome.changed()) {
-        fix.writeProblem = writeWhole(path, outcome.bytes);
+        fix.writeProblem = Output::replaceFileBytes(path, input.bytes, outcome.bytes).problem;
     }
     // A file that could not be written keeps its mistakes: no fix is told as made,
     // and the report is of the file as it is.

@@ -13,7 +13,10 @@ struct FileFix {
     FileReport report;   // of the document after the fixes
     std::string diff;    // --diff: the change as a unified diff; empty when nothing changed
     std::string notices; // one line per fix applied or not applied, FILE:LINE:COLUMN: ...
-    std::string writeProblem;  // why the fixed file could not be written; empty when it was (or --diff)
+    // Why the fixed file was not written, saying that it was left as it was; empty
+    // when it was written (or --diff). The file is written only if it still holds
+    // the bytes read, and atomically: never a part of it.
+    std::string writeProblem;
 };
 
 // Standard input ("-") is fixed only with --diff: there is no file to write.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "varnix_inspection/repository_root.h"
@@ -12,6 +13,12 @@ namespace Varnix::Inspect {
 namespace {
 
 constexpr std::size_t kContext = 3;
+// The most changed lines Myers' algorithm looks for in one stretch between
+// anchors; its trace grows with their square. A stretch with more is shown
+// removed and added whole: a correct diff, if not the shortest.
+constexpr long kMostChangesInAStretch = 1024;
+// How often a stretch is cut again at the lines that are unique within it.
+constexpr int kMostCuts = 8;
 
 // Lines with their line end.
 std::vector<std::string_view> linesOf(std::string_view text) {
@@ -26,25 +33,34 @@ std::vector<std::string_view> linesOf(std::string_view text) {
     return lines;
 }
 
-// For each line of `a` and `b`, whether it is kept: the longest common
-// subsequence by Myers' algorithm, after the common start and end are set aside.
+// For each line of `a` and `b`, whether it is kept.
 struct Matching {
+    const std::vector<std::string_view>& a;
+    const std::vector<std::string_view>& b;
     std::vector<bool> keptA, keptB;
+
+    void keep(std::size_t i, std::size_t j) { keptA[i] = keptB[j] = true; }
 };
 
-Matching match(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
-    Matching result{std::vector<bool>(a.size(), false), std::vector<bool>(b.size(), false)};
-    std::size_t head = 0;
-    while (head < a.size() && head < b.size() && a[head] == b[head]) result.keptA[head] = result.keptB[head] = true, ++head;
-    std::size_t tail = 0;
-    while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
-        result.keptA[a.size() - 1 - tail] = result.keptB[b.size() - 1 - tail] = true;
-        ++tail;
-    }
-    const long n = static_cast<long>(a.size() - head - tail), m = static_cast<long>(b.size() - head - tail);
-    const auto A = [&](long i) { return a[head + static_cast<std::size_t>(i)]; };
-    const auto B = [&](long j) { return b[head + static_cast<std::size_t>(j)]; };
-    const long max = n + m, offset = max + 1;
+// A stretch of lines [a, aEnd) of `a` against [b, bEnd) of `b`.
+struct Stretch {
+    std::size_t a, aEnd, b, bEnd;
+};
+
+// The common start and end of a stretch kept; what is left between them.
+Stretch trimmed(Matching& matching, Stretch s) {
+    while (s.a < s.aEnd && s.b < s.bEnd && matching.a[s.a] == matching.b[s.b]) matching.keep(s.a++, s.b++);
+    while (s.a < s.aEnd && s.b < s.bEnd && matching.a[s.aEnd - 1] == matching.b[s.bEnd - 1]) matching.keep(--s.aEnd, --s.bEnd);
+    return s;
+}
+
+// The longest common subsequence of a stretch by Myers' algorithm, if it takes
+// at most kMostChangesInAStretch changes; false, with nothing kept, if not.
+bool myers(Matching& matching, const Stretch& s) {
+    const long n = static_cast<long>(s.aEnd - s.a), m = static_cast<long>(s.bEnd - s.b);
+    const auto A = [&](long i) { return matching.a[s.a + static_cast<std::size_t>(i)]; };
+    const auto B = [&](long j) { return matching.b[s.b + static_cast<std::size_t>(j)]; };
+    const long max = std::min(n + m, kMostChangesInAStretch), offset = max + 1;
     std::vector<long> v(static_cast<std::size_t>(2 * max + 3), 0);
     std::vector<std::vector<long>> trace;
     for (long d = 0; d <= max; ++d) {
@@ -64,6 +80,7 @@ Matching match(const std::vector<std::string_view>& a, const std::vector<std::st
         }
         if (!done) continue;
         // Back through the trace: every diagonal step is a kept line.
+        const auto keep = [&](long x, long y) { matching.keep(s.a + static_cast<std::size_t>(x), s.b + static_cast<std::size_t>(y)); };
         long x = n, y = m;
         for (long step = d; step > 0; --step) {
             const std::vector<long>& before = trace[static_cast<std::size_t>(step)];
@@ -72,19 +89,77 @@ Matching match(const std::vector<std::string_view>& a, const std::vector<std::st
             const bool down = k == -step || (k != step && at(k - 1) < at(k + 1));
             const long previousK = down ? k + 1 : k - 1;
             const long previousX = at(previousK), previousY = previousX - previousK;
-            while (x > previousX + (down ? 0 : 1) && y > previousY + (down ? 1 : 0)) {
-                --x, --y;
-                result.keptA[head + static_cast<std::size_t>(x)] = result.keptB[head + static_cast<std::size_t>(y)] = true;
-            }
+            while (x > previousX + (down ? 0 : 1) && y > previousY + (down ? 1 : 0)) keep(--x, --y);
             x = previousX, y = previousY;
         }
-        while (x > 0 && y > 0) {
-            --x, --y;
-            result.keptA[head + static_cast<std::size_t>(x)] = result.keptB[head + static_cast<std::size_t>(y)] = true;
-        }
-        break;
+        while (x > 0 && y > 0) keep(--x, --y);
+        return true;
     }
-    return result;
+    return false;
+}
+
+// The lines that occur once in each side of the stretch, as pairs (line of a,
+// line of b) in the order of a, cut down to the longest run whose lines of b
+// rise too (patience sorting): lines certainly kept, which cut the stretch.
+std::vector<std::pair<std::size_t, std::size_t>> anchors(const Matching& matching, const Stretch& s) {
+    struct Seen {
+        std::size_t inA = 0, inB = 0, atA = 0, atB = 0;
+    };
+    std::unordered_map<std::string_view, Seen> seen;
+    seen.reserve((s.aEnd - s.a) + (s.bEnd - s.b));
+    for (std::size_t i = s.a; i < s.aEnd; ++i) {
+        Seen& line = seen[matching.a[i]];
+        ++line.inA, line.atA = i;
+    }
+    for (std::size_t j = s.b; j < s.bEnd; ++j) {
+        const auto found = seen.find(matching.b[j]);
+        if (found != seen.end()) ++found->second.inB, found->second.atB = j;
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> unique;
+    for (std::size_t i = s.a; i < s.aEnd; ++i) {
+        const Seen& line = seen[matching.a[i]];
+        if (line.inA == 1 && line.inB == 1) unique.emplace_back(i, line.atB);
+    }
+    // The longest rising run of the lines of b: each pile's top, and each pair's predecessor.
+    std::vector<std::size_t> tops, previous(unique.size());
+    for (std::size_t index = 0; index < unique.size(); ++index) {
+        const auto pile = std::lower_bound(tops.begin(), tops.end(), unique[index].second,
+                                           [&unique](std::size_t top, std::size_t b) { return unique[top].second < b; });
+        previous[index] = pile == tops.begin() ? unique.size() : *(pile - 1);
+        if (pile == tops.end()) tops.push_back(index);
+        else *pile = index;
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> run;
+    for (std::size_t index = tops.empty() ? unique.size() : tops.back(); index < unique.size(); index = previous[index]) {
+        run.push_back(unique[index]);
+    }
+    std::reverse(run.begin(), run.end());
+    return run;
+}
+
+// Matches a stretch: cut at its anchors, each piece matched in turn; a piece
+// without anchors by Myers' algorithm, within its bound.
+void matchStretch(Matching& matching, Stretch whole, int cuts) {
+    const Stretch s = trimmed(matching, whole);
+    if (s.a == s.aEnd || s.b == s.bEnd) return;
+    const auto cutAt = cuts < kMostCuts ? anchors(matching, s) : std::vector<std::pair<std::size_t, std::size_t>>();
+    if (cutAt.empty()) {
+        myers(matching, s);
+        return;
+    }
+    std::size_t a = s.a, b = s.b;
+    for (const auto& [i, j] : cutAt) {
+        matchStretch(matching, {a, i, b, j}, cuts + 1);
+        matching.keep(i, j);
+        a = i + 1, b = j + 1;
+    }
+    matchStretch(matching, {a, s.aEnd, b, s.bEnd}, cuts + 1);
+}
+
+Matching match(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
+    Matching matching{a, b, std::vector<bool>(a.size(), false), std::vector<bool>(b.size(), false)};
+    matchStretch(matching, {0, a.size(), 0, b.size()}, 0);
+    return matching;
 }
 
 std::string range(std::size_t start, std::size_t count) {

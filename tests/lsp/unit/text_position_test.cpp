@@ -134,6 +134,60 @@ TEST(ContentChange, RangesAreReplacedInTheClientsColumns) {
     }
 }
 
+// Many changes in one notification, applied together, give what each applied
+// in turn gives: those before the ones they follow (held and written in one
+// pass), and those that are not (written first).
+TEST(ContentChange, ChangesOfOneNotificationAreAppliedInTurn) {
+    struct Case {
+        const char* name;
+        std::vector<nlohmann::json> changes;
+    };
+    const std::string text = "one\ntwo\nthree\n";
+    const Case cases[] = {
+        {"from the end backwards", {rangeChange(2, 0, 2, 5, "3"), rangeChange(1, 0, 1, 3, "2"), rangeChange(0, 0, 0, 3, "1")}},
+        {"from the start onwards", {rangeChange(0, 0, 0, 3, "1"), rangeChange(1, 0, 1, 3, "2"), rangeChange(2, 0, 2, 5, "3")}},
+        {"two insertions at one place", {rangeChange(1, 0, 1, 0, "a"), rangeChange(1, 0, 1, 0, "b")}},
+        {"a line joined, then its new end", {rangeChange(0, 3, 1, 0, ""), rangeChange(0, 6, 0, 6, "!")}},
+        {"at the end of a line that grew", {rangeChange(1, 3, 1, 3, "xyz"), rangeChange(1, 5, 1, 5, "|")}},
+        {"before, then after", {rangeChange(2, 1, 2, 2, "H"), rangeChange(0, 1, 0, 2, "N"), rangeChange(2, 4, 2, 5, "E")}},
+        {"across lines backwards", {rangeChange(1, 1, 2, 2, ""), rangeChange(0, 1, 1, 1, "-")}},
+        {"then the whole text", {rangeChange(0, 0, 0, 3, "1"), {{"text", "new\n"}}, rangeChange(0, 0, 0, 1, "N")}},
+    };
+    for (const Case& c : cases) {
+        OpenDocument inTurn = documentWith(text), together = documentWith(text);
+        ContentChanges changes(PositionEncoding::utf16);
+        for (const nlohmann::json& change : c.changes) {
+            nlohmann::json one = change, same = change;
+            applyContentChange(inTurn, one, PositionEncoding::utf16);
+            changes.apply(together, same);
+        }
+        changes.finish(together);
+        EXPECT_EQ(together.text, inTurn.text) << c.name;
+        EXPECT_EQ(together.lines.lineCount(), inTurn.lines.lineCount()) << c.name;
+    }
+}
+
+// 20,000 edits of a "replace all", each before the one it follows: written one
+// at a time, each would copy the text and index its lines again (over a minute
+// at this size); held, the text is copied once.
+TEST(ContentChange, AReplaceAllCopiesTheTextOnce) {
+    std::string text, expected;
+    for (int line = 0; line < 20000; ++line) {
+        text += "  <Preset name=\"p" + std::to_string(line) + "\" rank=\"0x10\"/>\n";
+        expected += "  <Preset name=\"p" + std::to_string(line) + "\" rank=\"16\"/>\n";
+    }
+    OpenDocument document = documentWith(text);
+    ContentChanges changes(PositionEncoding::utf16);
+    for (int line = 19999; line >= 0; --line) {
+        const auto column = static_cast<unsigned>(std::string("  <Preset name=\"p" + std::to_string(line) + "\" rank=\"").size());
+        nlohmann::json change = rangeChange(static_cast<unsigned>(line), column, static_cast<unsigned>(line), column + 4, "16");
+        changes.apply(document, change);
+    }
+    changes.finish(document);
+    EXPECT_EQ(document.text, expected);
+    EXPECT_EQ(document.lines.lineCount(), 20001u);
+}
+
 TEST(ContentChange, AMalformedChangeIsInvalidParamsAndChangesNothing) {
     const nlohmann::json malformed[] = {
         nlohmann::json("text"),

@@ -67,6 +67,7 @@ DocumentEvent DocumentSync::change(Json& params) {
     Json& changes = requiredField(params, "contentChanges");
     if (!changes.is_array()) throw RequestError(ErrorCode::invalidParams, "\"contentChanges\" must be an array");
     OpenDocument* document = nullptr;
+    ContentChanges edits(encoding);
     try {
         for (Json& each : changes) {
             // A full text needs no copy of the one it replaces.
@@ -74,12 +75,14 @@ DocumentEvent DocumentSync::change(Json& params) {
             // The first change of a range works on a copy; the rest of the message's
             // changes on that copy, which no other thread sees before the lock is let go.
             if (whole) {
+                edits.drop();
                 document = &replaced(uri);
             } else if (!document) {
                 document = &copied(uri);
             }
-            applyContentChange(*document, each, encoding);
+            edits.apply(*document, each);
         }
+        if (document) edits.finish(*document);
     } catch (const std::bad_alloc&) {
         // The change cannot be applied, and a later one would apply to the wrong
         // text: the document waits for a full text.
@@ -87,7 +90,10 @@ DocumentEvent DocumentSync::change(Json& params) {
         if (!document) throw;
     } catch (...) {
         // Whatever was applied stays applied: the text is checked again either way.
-        if (document) changed(*document, version);
+        if (document) {
+            edits.finish(*document);
+            changed(*document, version);
+        }
         throw;
     }
     if (!document) document = &copied(uri);

@@ -60,12 +60,15 @@ using CheckCounts = std::map<std::string, long long>;
 // The findings of each check, less those that start inside an edited range: what
 // a renamed element or attribute holds is read once it is renamed, and a finding
 // there was revealed by the fix, not added by it.
+// `edited` is in text order and its ranges do not overlap: a binary search each.
 CheckCounts countOutside(const Inspection& inspection, const std::vector<TextRange>& edited) {
     CheckCounts counts;
     for (const Finding& finding : inspection.findings) {
-        const bool inside = std::any_of(edited.begin(), edited.end(), [&finding](TextRange range) {
-            return range.begin < finding.range.begin && finding.range.begin < range.end;
-        });
+        const std::size_t at = finding.range.begin;
+        // The last range that begins before the finding is the only one that can hold it.
+        const auto after = std::lower_bound(edited.begin(), edited.end(), at,
+                                            [](TextRange range, std::size_t offset) { return range.begin < offset; });
+        const bool inside = after != edited.begin() && at < (after - 1)->end;
         if (!inside) ++counts[checkName(finding.check)];
     }
     return counts;
@@ -150,55 +153,122 @@ std::vector<TextEdit> editsOf(const std::vector<const Finding*>& fixes) {
     return edits;
 }
 
-// One pass: every fix at once when together they do no harm; else one by one,
-// from the end of the document, each checked on its own.
-bool fixPass(Document& document, const FixOptions& options, FixOutcome& outcome) {
-    std::vector<const Finding*> fixes;
+using FixList = std::vector<const Finding*>;
+
+// The fixes refused so far, by where each begins in the text of the pass at
+// hand: a fix refused in one pass is tried again in the next, and refused
+// again, but told once.
+class Refusals {
+public:
+    // Records a refusal of this pass; whether it is the first of its fix.
+    bool first(const Finding& finding) {
+        const std::size_t at = finding.fix->range.begin;
+        now.push_back(at);
+        return !std::binary_search(told.begin(), told.end(), at);
+    }
+    // Every refusal's place moved by the pass's edits (in text order), into the next pass's text.
+    void carry(const std::vector<TextEdit>& edits) {
+        std::vector<std::size_t> all;
+        all.reserve(told.size() + now.size());
+        std::sort(now.begin(), now.end());
+        std::set_union(told.begin(), told.end(), now.begin(), now.end(), std::back_inserter(all));
+        long long shift = 0;
+        std::size_t next = 0;
+        for (std::size_t& at : all) {
+            for (; next < edits.size() && edits[next].range.end <= at; ++next) {
+                shift += static_cast<long long>(edits[next].replacement.size()) -
+                         static_cast<long long>(edits[next].range.end - edits[next].range.begin);
+            }
+            at = static_cast<std::size_t>(static_cast<long long>(at) + shift);
+        }
+        told = std::move(all);
+        now.clear();
+    }
+
+private:
+    std::vector<std::size_t> told, now;  // told: sorted
+};
+
+// The fixes of one pass tried on the document, a group at a time: a group is
+// kept when together its fixes do no harm, else it is halved, the later half
+// tried first, so the fixes not yet tried lie before every one applied and
+// keep the offsets of the pass's start. One harmful fix among n costs about
+// 2 log n inspections, not n.
+class PassTrials {
+public:
+    PassTrials(const Document& start, const FixOptions& fixOptions, FixOutcome& fixOutcome, Refusals& passRefusals)
+        : passStart(start),
+          options(fixOptions),
+          outcome(fixOutcome),
+          refusals(passRefusals),
+          current(start),
+          allowed(countByCheck(start.inspection)) {}
+
+    // No check may gain on the document as the groups kept so far left it, less the group's fixes.
+    void tryGroup(FixList::const_iterator first, FixList::const_iterator last) {
+        const FixList group(first, last);
+        const Finding* unwritable = nullptr;
+        Document trial = inspected(*writtenBytes(current, group, &unwritable), options);
+        const std::string why = regression(current.inspection, trial.inspection, allowed, group, editsOf(group));
+        if (why.empty()) {
+            for (auto each = group.rbegin(); each != group.rend(); ++each) {
+                outcome.applied.push_back(notice(**each));
+                kept.push_back(*each);
+            }
+            // What the group revealed inside its renamed ranges is no finding a later group adds.
+            allowed = countByCheck(trial.inspection);
+            current = std::move(trial);
+            return;
+        }
+        if (group.size() == 1) {
+            if (refusals.first(*group.front())) outcome.refused.push_back(notice(*group.front(), why));
+            return;
+        }
+        const auto middle = first + (last - first) / 2;
+        tryGroup(middle, last);
+        tryGroup(first, middle);
+    }
+
+    // The fixes kept, in text order, and the document with them.
+    FixList keptFixes() const { return FixList(kept.rbegin(), kept.rend()); }
+    Document&& fixedDocument() { return std::move(current); }
+
+private:
+    // Positions are told in the document as the pass found it: the given one in the first pass.
+    FixNotice notice(const Finding& finding, std::string reason = {}) const {
+        return noticeOf(passStart.inspection, finding, std::move(reason));
+    }
+
+    const Document& passStart;
+    const FixOptions& options;
+    FixOutcome& outcome;
+    Refusals& refusals;
+    Document current;
+    CheckCounts allowed;
+    FixList kept;  // from the end of the text
+};
+
+// One pass: every fix that can be written in the file's encoding, tried together
+// and, where together they do harm, in ever smaller groups.
+bool fixPass(Document& document, const FixOptions& options, FixOutcome& outcome, Refusals& refusals) {
+    FixList fixes;
     const SourceBytes source(document.bytes, document.inspection);
     for (const Finding* finding : nonOverlappingFixes(document.inspection, options.suggestions)) {
         if (source.encoded(finding->fix->replacement)) {
             fixes.push_back(finding);
-        } else {
+        } else if (refusals.first(*finding)) {
             outcome.refused.push_back(
                 noticeOf(document.inspection, *finding, "its text cannot be written in the file's encoding"));
         }
     }
     if (fixes.empty()) return false;
-    // Positions are told in the document as the pass found it: the given one in the first pass.
-    const auto notice = [&](const Finding& finding, std::string reason = {}) {
-        return noticeOf(document.inspection, finding, std::move(reason));
-    };
-    const Finding* unwritable = nullptr;
-    Document all = inspected(*writtenBytes(document, fixes, &unwritable), options);
-    const CheckCounts start = countByCheck(document.inspection);
-    if (regression(document.inspection, all.inspection, start, fixes, editsOf(fixes)).empty()) {
-        for (const Finding* finding : fixes) outcome.applied.push_back(notice(*finding));
-        outcome.edits = composedEdits(outcome.edits, document.inspection.text, editsOf(fixes));
-        document = std::move(all);
-        return true;
-    }
-    // Each fix on its own: no check may gain on the pass's start, less the fixes applied.
-    std::vector<const Finding*> kept;  // from the end of the text
-    CheckCounts allowed = start;
-    Document current = document;
-    for (auto each = fixes.rbegin(); each != fixes.rend(); ++each) {
-        // Offsets before the fixes already applied (later in the text) are unchanged.
-        const Finding& finding = **each;
-        const std::vector<const Finding*> one{&finding};
-        Document trial = inspected(*writtenBytes(current, one, &unwritable), options);
-        const std::string why = regression(current.inspection, trial.inspection, allowed, one, editsOf(one));
-        if (why.empty()) {
-            --allowed[checkName(finding.check)];
-            outcome.applied.push_back(notice(finding));
-            current = std::move(trial);
-            kept.push_back(&finding);
-        } else {
-            outcome.refused.push_back(notice(finding, why));
-        }
-    }
-    std::reverse(kept.begin(), kept.end());
-    outcome.edits = composedEdits(outcome.edits, document.inspection.text, editsOf(kept));
-    document = std::move(current);
+    PassTrials trials(document, options, outcome, refusals);
+    trials.tryGroup(fixes.begin(), fixes.end());
+    const FixList kept = trials.keptFixes();
+    const std::vector<TextEdit> edits = editsOf(kept);
+    refusals.carry(edits);
+    outcome.edits = composedEdits(outcome.edits, document.inspection.text, edits);
+    document = trials.fixedDocument();
     return !kept.empty();
 }
 
@@ -245,18 +315,10 @@ FixOutcome fixDocument(std::string_view bytes, const FixOptions& options) {
     inspect.inspect.valueTexts = false;  // the self-check compares digests
     Document document = inspected(std::string(bytes), inspect);
     outcome.textBefore = document.inspection.text;
+    Refusals refusals;
     for (int pass = 0; pass < options.passes; ++pass) {
-        if (!fixPass(document, inspect, outcome)) break;
+        if (!fixPass(document, inspect, outcome, refusals)) break;
     }
-    // A fix refused in one pass is tried again in the next, and refused again.
-    std::vector<FixNotice> refused;
-    for (FixNotice& notice : outcome.refused) {
-        const bool told = std::any_of(refused.begin(), refused.end(), [&notice](const FixNotice& each) {
-            return each.check == notice.check && each.title == notice.title && each.reason == notice.reason;
-        });
-        if (!told) refused.push_back(std::move(notice));
-    }
-    outcome.refused = std::move(refused);
     const auto byPlace = [](const FixNotice& a, const FixNotice& b) {
         return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.character < b.at.character;
     };
