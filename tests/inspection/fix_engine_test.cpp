@@ -68,6 +68,23 @@ INSTANTIATE_TEST_SUITE_P(
                       utf16le("\" name=\"a\"/></PresetCollection>").substr(2)},
         BytesCase{"windows_1252_bytes", "<PresetCollection><Preset name=\"\x93" "Caf\xE9\x94\"/></PresetCollection>",
                   "<PresetCollection><Preset name=\"\xE2\x80\x9C" "Caf\xC3\xA9\xE2\x80\x9D\"/></PresetCollection>"},
+        BytesCase{"stream_type_letter_case",
+                  "<PresetCollection><Preset><Stream type=\"Audio\"><Bitrate>128000</Bitrate></Stream></Preset>"
+                  "</PresetCollection>",
+                  "<PresetCollection><Preset><Stream type=\"audio\"><Bitrate>128000</Bitrate></Stream></Preset>"
+                  "</PresetCollection>"},
+        BytesCase{"common_typos",
+                  "<PresetCollection><Preset name=\"a\" description=\"x\"><Stream type=\"video\"><Hieght>480</Hieght>"
+                  "<BitRate>64k</BitRate></Stream></Preset></PresetCollection>",
+                  "<PresetCollection><Preset name=\"a\" desc=\"x\"><Stream type=\"video\"><Height>480</Height>"
+                  "<Bitrate>64000</Bitrate></Stream></Preset></PresetCollection>"},
+        BytesCase{"values_written_where_the_loader_does_not_read_them",
+                  "<PresetCollection><Preset name=\"a\" format=\"mp4\"><Stream type=\"video\" codec=\"h264\">"
+                  "<Width>640</Width></Stream></Preset><Preset name=\"b\"><MediaFormat>mov</MediaFormat></Preset>"
+                  "</PresetCollection>",
+                  "<PresetCollection><Preset name=\"a\"><Container><MediaFormat>mp4</MediaFormat></Container>"
+                  "<Stream type=\"video\"><Codec>h264</Codec><Width>640</Width></Stream></Preset><Preset name=\"b\">"
+                  "<Container><MediaFormat>mov</MediaFormat></Container></Preset></PresetCollection>"},
         BytesCase{"split_value", "<PresetCollection><Preset><Stream type=\"audio\"><Bitrate>128<!--k-->000</Bitrate>"
                                  "</Stream></Preset></PresetCollection>",
                   "<PresetCollection><Preset><Stream type=\"audio\"><Bitrate>128000</Bitrate></Stream></Preset>"

@@ -1,7 +1,7 @@
 // The tables of the loader, as load_model.h hands them to tools.
 #include <iterator>
 
-#include "document_names.h"
+#include "varnix_shared/document_names.h"
 #include "name_parsing.h"
 #include "varnix_observed/load_model.h"
 

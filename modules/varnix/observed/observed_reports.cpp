@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "collection_walk.h"
-#include "document_names.h"
+#include "varnix_shared/document_names.h"
 #include "name_parsing.h"
 #include "observed_walk.h"
 

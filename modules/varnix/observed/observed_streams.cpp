@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "integer_text.h"
-#include "document_names.h"
+#include "varnix_shared/document_names.h"
 #include "name_parsing.h"
 #include "observed_walk.h"
 #include "stream_reader.h"

@@ -8,7 +8,7 @@
 #include <pugixml.hpp>
 
 #include "dictionary_writer.h"
-#include "document_names.h"
+#include "varnix_shared/document_names.h"
 #include "integer_text.h"
 #include "varnix/kestrin/make_object.h"
 #include "varnix/kestrin/object_ptr.h"

@@ -10,7 +10,7 @@
 #include <pugixml.hpp>
 #include <string_view>
 
-#include "document_names.h"
+#include "varnix_shared/document_names.h"
 #include "first_byte_index.h"
 #include "load_walk.h"
 #include "parameter_reader.h"

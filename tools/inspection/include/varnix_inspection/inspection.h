@@ -39,6 +39,9 @@ struct Fix {
     // The fixed file is written in UTF-8, not in its own encoding (the fix
     // declares UTF-8 and writes what it covers in it; the rest is ASCII).
     bool writesUtf8 = false;
+    // The values the fix is about besides those in `range`: a Stream's type is
+    // about the Stream's parameters, which it makes the host get. Empty: none.
+    TextRange about = {};
     bool certain() const noexcept { return certainty == Certainty::certain; }
 };
 

@@ -14,7 +14,9 @@ namespace {
 std::vector<const Finding*> sameLengthRenames(const Inspection& inspection) {
     std::vector<const Finding*> renames;
     for (const Finding& finding : inspection.findings) {
-        const bool rename = finding.check == CheckId::misnamedElement || finding.check == CheckId::misnamedAttribute;
+        const bool rename = finding.check == CheckId::misnamedElement || finding.check == CheckId::misnamedAttribute ||
+                            (finding.check == CheckId::ignoredParameter && finding.fix &&
+                             finding.fix->title.compare(0, 6, "rename") == 0);
         if (!rename || !finding.fix || finding.fix->replacement.size() != finding.fix->range.end - finding.fix->range.begin ||
             finding.fix->range.end > inspection.text.size()) {
             continue;

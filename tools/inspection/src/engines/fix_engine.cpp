@@ -78,6 +78,20 @@ CheckCounts countByCheck(const Inspection& inspection) {
     return countOutside(inspection, {});
 }
 
+// Where `offset` of the text before `edits` (in text order) is after them: an
+// offset inside an edit goes to the edit's end.
+std::size_t movedBy(const std::vector<TextEdit>& edits, std::size_t offset) {
+    long long shift = 0;
+    for (const TextEdit& edit : edits) {
+        if (edit.range.begin >= offset) break;
+        const long long grown = static_cast<long long>(edit.replacement.size()) -
+                                static_cast<long long>(edit.range.end - edit.range.begin);
+        if (offset < edit.range.end) return static_cast<std::size_t>(static_cast<long long>(edit.range.end) + shift + grown);
+        shift += grown;
+    }
+    return static_cast<std::size_t>(static_cast<long long>(offset) + shift);
+}
+
 // Why the fixed document is worse than the one before; empty when it is not.
 // `allowed`: how many findings of each check the fixed document may have, by the
 // checks' names, so the first check named is the same on every build. The
@@ -95,6 +109,17 @@ std::string regression(const Inspection& before, const Inspection& after, CheckC
         newRanges.push_back({begin, begin + edit.replacement.size()});
         shift += static_cast<long long>(edit.replacement.size()) - static_cast<long long>(edit.range.end - edit.range.begin);
     }
+    // The values each fix is about, besides its range: at their place before, and
+    // moved by the edits before them after.
+    for (const Finding* finding : fixed) {
+        const TextRange about = finding->fix->about;
+        if (about.begin == about.end) continue;
+        oldRanges.push_back(about);
+        newRanges.push_back({movedBy(edits, about.begin), movedBy(edits, about.end)});
+    }
+    const auto byBegin = [](TextRange a, TextRange b) { return a.begin < b.begin; };
+    std::sort(oldRanges.begin(), oldRanges.end(), byBegin);
+    std::sort(newRanges.begin(), newRanges.end(), byBegin);
     if (valuesOutside(before, oldRanges) != valuesOutside(after, newRanges)) {
         return "it would change a value the host gets elsewhere";
     }

@@ -34,7 +34,7 @@ constexpr CheckInfo kChecks[] = {
      "A header or rank number outside 32 bits: it is clamped."},
     {CheckId::unknownName, "unknown-name", Severity::error, CheckScope::value, FixCertainty::certainOrSuggestion, CheckOrigin::core,
      "A codec or format name that matches no table entry: the host gets 0."},
-    {CheckId::ignoredParameter, "ignored-parameter", Severity::error, CheckScope::preset, FixCertainty::none, CheckOrigin::core,
+    {CheckId::ignoredParameter, "ignored-parameter", Severity::error, CheckScope::preset, FixCertainty::certainOrSuggestion, CheckOrigin::core,
      "A parameter of the other stream kind, outside the vocabulary, or empty: no item is written."},
     {CheckId::streamType, "stream-type", Severity::error, CheckScope::preset, FixCertainty::certainOrSuggestion, CheckOrigin::core,
      "A Stream whose type selects no kind: no stream flag, none of its parameters is stored."},
@@ -53,10 +53,11 @@ constexpr CheckInfo kChecks[] = {
      "A codec or format name found inside a longer word: the host gets another entry (\"dvd\" is read as "
      "dv)."},
     {CheckId::misnamedElement, "misnamed-element", Severity::error, CheckScope::preset, FixCertainty::certainOrSuggestion, CheckOrigin::core,
-     "An element the loader does not read whose name is near one it reads (<stream>, <Mediaformat>): its "
-     "value is lost."},
+     "An element the loader does not read whose name is near one it reads (<stream>, <Mediaformat>), or one "
+     "it reads only in another place (<MediaFormat> outside <Container>): its value is lost."},
     {CheckId::misnamedAttribute, "misnamed-attribute", Severity::error, CheckScope::preset, FixCertainty::certainOrSuggestion, CheckOrigin::core,
-     "An attribute the loader does not read whose name is near one it reads (Name=): its value is lost."},
+     "An attribute the loader does not read whose name is near one it reads (Name=), the long name of a field "
+     "(description=), or a value it reads from an element (codec= on a Stream): its value is lost."},
     {CheckId::splitValue, "split-value", Severity::error, CheckScope::value, FixCertainty::certain, CheckOrigin::core,
      "A comment or processing instruction inside a value: only the text before it is read."},
     {CheckId::unexpandedEntity, "unexpanded-entity", Severity::error, CheckScope::value, FixCertainty::certain, CheckOrigin::core,

@@ -1,5 +1,7 @@
 #include "checks/preset/preset_checks.h"
 
+#include "varnix_shared/document_names.h"
+
 #include "varnix_shared/ascii_text.h"
 #include "checks/header/header_checks.h"
 #include "checks/name_suggestion.h"
@@ -13,6 +15,22 @@ namespace {
 
 std::vector<std::string_view> namesOf(NameList list) {
     return std::vector<std::string_view>(list.names, list.names + list.count);
+}
+
+// The '>' that ends the start tag whose attributes go on at `from`; the text's
+// size when there is none. Quoted values may hold '>'.
+std::size_t startTagEnd(std::string_view text, std::size_t from) {
+    char quote = 0;
+    for (std::size_t at = from; at < text.size(); ++at) {
+        if (quote) {
+            if (text[at] == quote) quote = 0;
+        } else if (text[at] == '"' || text[at] == '\'') {
+            quote = text[at];
+        } else if (text[at] == '>') {
+            return at;
+        }
+    }
+    return text.size();
 }
 
 std::vector<std::string_view> parameterNames(StreamKind kind) {
@@ -128,7 +146,10 @@ void PresetChecks::streamFound(const pugi::xml_node& found, const pugi::xml_attr
         }
         std::optional<Fix> fix;
         const TextRange valueRange = type ? map.attributeValueRange(found, type) : range;
-        if (meant && map.holdsExactly(valueRange, text)) fix = replacementFix(valueRange, *meant, certainty);
+        if (meant && map.holdsExactly(valueRange, text)) {
+            fix = replacementFix(valueRange, *meant, certainty);
+            fix->about = {map.nodeBegin(found), found.first_child() ? map.endTagBegin(found) : map.nodeRange(found).end};
+        }
         context.findings.add(CheckId::streamType, range,
                              why + ": it selects no stream kind, sets no stream flag, and none of its parameters is "
                                    "stored (they are checked as " + kindWord(checkedAs) + " parameters)",
@@ -226,15 +247,23 @@ void PresetChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
             return;
         }
         const std::vector<std::string_view> own = parameterNames(streamKind);
+        // A misspelt parameter ("BitRate", "Hieght") renamed, unless the Stream has the one meant already.
+        const std::optional<std::string> meant = closestName(node.name(), own);
+        std::optional<Fix> fix;
+        if (meant && !stream.child(meant->c_str())) {
+            fix = renameFix(node, *meant, renameCertainty(node.name(), *meant, own));
+        }
         findings.add(CheckId::ignoredParameter, range,
                      Text::shortenedLine(node.name()) + " is not a stream parameter: it is ignored" +
-                         nameChoices(node.name(), own, (std::string(kindWord(streamKind)) + " parameters").c_str()));
+                         nameChoices(node.name(), own, (std::string(kindWord(streamKind)) + " parameters").c_str()),
+                     std::move(fix));
         return;
     }
     if (const std::optional<std::string> meant = closestName(node.name(), namesOf(read))) {
         reportMisnamed(node, *meant, renameCertainty(node.name(), *meant, namesOf(read)));
         return;
     }
+    if (parent == preset && reportMisplaced(node)) return;
     std::string reads;
     for (std::size_t index = 0; index < read.count; ++index) {
         reads += (index == 0 ? " <" : index + 1 == read.count ? " and <" : ", <") + std::string(read.names[index]) + ">";
@@ -245,24 +274,60 @@ void PresetChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
                      didYouMean(closestName(node.name(), namesOf(read))));
 }
 
-void PresetChecks::reportMisnamed(const pugi::xml_node& node, const std::string& meant, Certainty certainty) {
-    if (node.parent() == containerWithoutFormat) containerWithoutFormat = pugi::xml_node();
+// Both tags renamed: from the start tag's name to the end tag's. None when the
+// tag is not where the parser's offset says.
+std::optional<Fix> PresetChecks::renameFix(const pugi::xml_node& node, const std::string& meant,
+                                           Certainty certainty) const {
     const std::string& text = context.text;
     const std::string_view name = node.name();
     const std::size_t begin = context.map.nodeBegin(node);
-    std::optional<Fix> fix;
     const std::string title = "rename to <" + meant + ">";
-    // Both tags renamed: from the start tag's name to the end tag's. None when the
-    // tag is not where the parser's offset says.
     const bool named = begin < text.size() && text.compare(begin + 1, name.size(), name) == 0;
     const std::optional<std::size_t> end = named ? endTagOf(text, begin, name) : std::nullopt;
     if (end) {
         const std::size_t nameEnd = begin + 1 + name.size(), closeName = *end + 2;
-        fix = Fix{{begin + 1, closeName + name.size()}, meant + text.substr(nameEnd, closeName - nameEnd) + meant, title,
-                  certainty};
-    } else if (named && !node.first_child()) {
-        fix = Fix{{begin + 1, begin + 1 + name.size()}, meant, title, certainty};
+        return Fix{{begin + 1, closeName + name.size()}, meant + text.substr(nameEnd, closeName - nameEnd) + meant, title,
+                   certainty};
     }
+    if (named && !node.first_child()) return Fix{{begin + 1, begin + 1 + name.size()}, meant, title, certainty};
+    return std::nullopt;
+}
+
+// An element the loader reads in another place: <MediaFormat> or a Stream's
+// parameter directly in the preset. Its value is lost, as a misnamed one's is.
+bool PresetChecks::reportMisplaced(const pugi::xml_node& node) {
+    const std::string_view name = node.name();
+    const bool format = name == kMediaFormatElement;
+    if (!format && !isParameterOf(StreamKind::Audio, name) && !isParameterOf(StreamKind::Video, name)) return false;
+    std::optional<Fix> fix;
+    if (format && !preset.child(kContainerElement)) fix = wrapFix(node, kContainerElement);
+    context.findings.add(CheckId::misnamedElement, context.map.nodeRange(node),
+                         context.describe(node) + " is not read here, and what it holds is lost: " +
+                             (format ? "the loader reads it only inside <Container>"
+                                     : "the loader reads it only inside a <Stream>, whose type says its kind"),
+                         std::move(fix));
+    return true;
+}
+
+// `node` (an element with text, closed by its end tag) inside a new element
+// `wrapper`; none when its end tag is not where it is looked for.
+std::optional<Fix> PresetChecks::wrapFix(const pugi::xml_node& node, const char* wrapper) const {
+    if (!node.first_child()) return std::nullopt;
+    const std::string& text = context.text;
+    const std::string_view name = node.name();
+    const std::size_t begin = context.map.nodeBegin(node);
+    const std::size_t close = context.map.endTagBegin(node);
+    const std::size_t end = close + 2 + name.size();
+    if (end >= text.size() || text.compare(close + 2, name.size(), name) != 0 || text[end] != '>') return std::nullopt;
+    const std::string open = std::string("<") + wrapper + ">", shut = std::string("</") + wrapper + ">";
+    return Fix{{begin, end + 1}, open + text.substr(begin, end + 1 - begin) + shut, "put it inside " + open,
+               Certainty::certain};
+}
+
+void PresetChecks::reportMisnamed(const pugi::xml_node& node, const std::string& meant, Certainty certainty) {
+    if (node.parent() == containerWithoutFormat) containerWithoutFormat = pugi::xml_node();
+    const std::string_view name = node.name();
+    std::optional<Fix> fix = renameFix(node, meant, certainty);
     context.findings.add(CheckId::misnamedElement, context.map.nodeRange(node),
                          context.describe(node) + " is not read, and what it holds is lost" +
                              (equalsIgnoringAsciiCase(name, meant) ? ": element names are case-sensitive" : "") +
@@ -296,6 +361,64 @@ void PresetChecks::nodeSkipped(const pugi::xml_node& node, Skip why, const pugi:
     }
 }
 
+// The attribute read here that `name` was meant as: a near name ("Name", "catgory"),
+// or the field's long name ("description" for desc).
+std::optional<std::string> PresetChecks::meantAttribute(std::string_view name, const std::vector<std::string_view>& read) {
+    if (equalsIgnoringAsciiCase(name, "description") && std::find(read.begin(), read.end(), "desc") != read.end()) {
+        return std::string("desc");
+    }
+    return closestName(name, read);
+}
+
+// A value written as an attribute where the loader reads an element: a Stream's
+// parameter (codec="h264"), or a preset's or Container's format (format="mp4").
+// The value is lost; the fix writes the element first inside the owner, unless
+// the owner has it already.
+bool PresetChecks::reportElementAsAttribute(const pugi::xml_node& owner, const pugi::xml_attribute& attribute,
+                                            TextRange range) {
+    const std::string_view name = attribute.name();
+    const std::string_view ownerName = owner.name();
+    std::string element, open, close;  // the element meant, and what it is written inside
+    if (ownerName == kStreamElement && owner.parent() == preset) {
+        for (const StreamKind kind : {StreamKind::Audio, StreamKind::Video}) {
+            for (const std::string_view key : parameterNames(kind)) {
+                if (element.empty() && equalsIgnoringAsciiCase(key, name)) element = std::string(key);
+            }
+        }
+    } else if ((owner == preset || (ownerName == kContainerElement && owner.parent() == preset)) &&
+               (equalsIgnoringAsciiCase(name, "format") || equalsIgnoringAsciiCase(name, kMediaFormatElement))) {
+        element = kMediaFormatElement;
+        if (owner == preset) {
+            if (preset.child(kContainerElement)) return false;  // told as an attribute not read
+            open = std::string("<") + kContainerElement + ">";
+            close = std::string("</") + kContainerElement + ">";
+        }
+    }
+    if (element.empty()) return false;
+    std::optional<Fix> fix;
+    const std::string& text = context.text;
+    const std::size_t tagEnd = startTagEnd(text, range.end);
+    const TextRange value = context.map.attributeValueRange(owner, attribute);
+    if (!owner.child(element.c_str()) && tagEnd < text.size() && text[tagEnd - 1] != '/' &&
+        text.compare(range.begin, name.size(), name) == 0) {
+        std::size_t begin = range.begin;
+        while (begin > 0 && (text[begin - 1] == ' ' || text[begin - 1] == '\t')) --begin;
+        const std::string written = open + "<" + element + ">" + text.substr(value.begin, value.end - value.begin) +
+                                    "</" + element + ">" + close;
+        fix = Fix{{begin, tagEnd + 1}, text.substr(range.end, tagEnd + 1 - range.end) + written,
+                  "write it as <" + element + ">", Certainty::certain};
+    }
+    const std::string where = ownerName == kStreamElement ? "a Stream's " + element + " is read from its <" + element +
+                                                                "> element"
+                                                          : std::string("the container format is read from ") +
+                                                                "<Container><MediaFormat>";
+    context.findings.add(CheckId::misnamedAttribute, range,
+                         "attribute " + Text::shortenedLine(std::string(name)) + " of " + context.describe(owner) +
+                             " is not read, and its value is lost: " + where,
+                         std::move(fix));
+    return true;
+}
+
 void PresetChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml_attribute& attribute, Skip why,
                                     const pugi::xml_attribute& first, NameList read) {
     const std::string& text = context.text;
@@ -310,13 +433,16 @@ void PresetChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml
         return;
     }
     if (owner == header && isSchemaLink(name)) return;
-    const std::optional<std::string> meant = closestName(name, namesOf(read));
+    if (reportElementAsAttribute(owner, attribute, range)) return;
+    const std::optional<std::string> meant = meantAttribute(name, namesOf(read));
     if (meant && !owner.attribute(meant->c_str())) {
         // The fix renames the attribute and keeps its value as written, when the range is the attribute's.
         std::optional<Fix> fix;
         if (text.compare(range.begin, name.size(), name) == 0) {
             fix = Fix{range, *meant + text.substr(range.begin + name.size(), range.end - range.begin - name.size()),
-                      "rename to " + *meant, renameCertainty(name, *meant, namesOf(read))};
+                      "rename to " + *meant,
+                      equalsIgnoringAsciiCase(name, "description") ? Certainty::certain
+                                                                   : renameCertainty(name, *meant, namesOf(read))};
         }
         context.findings.add(CheckId::misnamedAttribute, range,
                              "attribute " + Text::shortenedLine(name) + " of " + context.describe(owner) +

@@ -40,6 +40,11 @@ private:
     void reportRepeated(const pugi::xml_node& node, const pugi::xml_node& first);
     void reportNotRead(const pugi::xml_node& node, NameList read);
     void reportMisnamed(const pugi::xml_node& node, const std::string& meant, Certainty certainty);
+    bool reportMisplaced(const pugi::xml_node& node);
+    std::optional<Fix> wrapFix(const pugi::xml_node& node, const char* wrapper) const;
+    bool reportElementAsAttribute(const pugi::xml_node& owner, const pugi::xml_attribute& attribute, TextRange range);
+    std::optional<Fix> renameFix(const pugi::xml_node& node, const std::string& meant, Certainty certainty) const;
+    static std::optional<std::string> meantAttribute(std::string_view name, const std::vector<std::string_view>& read);
 
     const CheckContext context;
     pugi::xml_node header, preset, container, stream;
