@@ -9,8 +9,10 @@
 #   handler (DWARF unwinding, no fs:0 frames), so none may be dispatched to them.
 # Shipped binaries are finished by varnix_finish_binary (cmake/FinishBinary.cmake).
 # The Windows parts rely on clang and lld (the project's Windows toolchain); a
-# build with another compiler for Windows keeps its own defaults.
-if(MSVC OR (WIN32 AND NOT CMAKE_C_COMPILER_ID STREQUAL "Clang"))
+# build with another compiler for Windows keeps its own defaults. WebAssembly
+# keeps return addresses on the engine's own stack, out of reach of an overrun
+# of the module's memory, so the web build needs no guard (and has none).
+if(MSVC OR EMSCRIPTEN OR (WIN32 AND NOT CMAKE_C_COMPILER_ID STREQUAL "Clang"))
   return()
 endif()
 add_compile_options(-fstack-protector-strong)

@@ -122,6 +122,18 @@ install(FILES
 if(TARGET varnix_schema_rnc)
   install(FILES "${VARNIX_SCHEMA_RNC}" DESTINATION "${VARNIX_DOC_DIR}")
 endif()
+install(FILES "${PROJECT_SOURCE_DIR}/docs/images/web-page.png" DESTINATION "${VARNIX_DOC_DIR}/images")
+# The preset checker as a web page, built by the web preset (its own build folder,
+# a WebAssembly toolchain): installed and archived in share/varnix/web when
+# named, cmake --preset windows -DVARNIX_WEB_PAGE=$PWD/build/web/page.
+set(VARNIX_WEB_PAGE "" CACHE PATH "The built web page (build/web/page of the web preset) to install into share/varnix/web")
+if(VARNIX_WEB_PAGE)
+  if(NOT EXISTS "${VARNIX_WEB_PAGE}/index.html")
+    message(FATAL_ERROR "VARNIX_WEB_PAGE names ${VARNIX_WEB_PAGE}, which holds no index.html: build the page first "
+                        "(bash scripts/web-page.sh), or leave VARNIX_WEB_PAGE empty.")
+  endif()
+  install(DIRECTORY "${VARNIX_WEB_PAGE}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/varnix/web")
+endif()
 # The tools link the sections of inspect.md where it lies installed (tools/shipped_docs).
 if(TARGET varnix_shipped_docs)
   file(RELATIVE_PATH varnix_docs_from_tools "/${VARNIX_TOOLS_DIR}" "/${VARNIX_DOC_DIR}/inspect.md")

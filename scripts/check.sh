@@ -83,8 +83,9 @@ step_fuzz() { run_step_script fuzz; }
 step_bench() { run_step_script bench; }
 step_package() { run_step_script package; }
 step_reproducible() { run_step_script reproducible; }
+step_web() { run_step_script web; }
 
-steps=(deps native windows asan tsan memcheck fuzz bench package reproducible)
+steps=(deps native windows asan tsan memcheck fuzz bench package reproducible web)
 
 main() {
   local selected=("$@")

@@ -21,6 +21,7 @@ packages=(
   valgrind libxml2-utils trang python3 python3-jsonschema nlohmann-json3-dev neovim
   gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386 zip diffoscope-minimal osslsigncode openssl
+  emscripten node-acorn chromium nodejs npm brotli
 )
 
 as_root() {
@@ -62,6 +63,7 @@ main() {
   fetch_debian_sources pugixml src/pugixml.cpp libpugixml-dev
   fetch_debian_sources benchmark include/benchmark/benchmark.h libbenchmark-dev
   install_sarif_validator
+  install_web_packages
   prepare_wine
 }
 
@@ -82,6 +84,18 @@ install_sarif_validator() {
     "@microsoft/sarif-multitool-linux@$sarif_validator_version" >/dev/null
   chmod u+x "$tool"
   echo "$sarif_validator_version" >"$dir.version"
+}
+
+# The web page's editor, bundler and browser-test driver, from npm at the
+# versions of web/package-lock.json, into web/node_modules (never committed);
+# again whenever the lock file changes.
+install_web_packages() {
+  local stamp="$root/web/node_modules/.lock-stamp" sum
+  sum=$(sha256sum "$root/web/package-lock.json" | cut -d' ' -f1)
+  [ "$(cat "$stamp" 2>/dev/null)" = "$sum" ] && return 0
+  echo "install-deps: installing the web page's packages (web/package-lock.json)" >&2
+  npm ci --prefix "$root/web" --no-audit --no-fund --silent
+  echo "$sum" >"$stamp"
 }
 
 # The cross build compiles pugixml and Google Benchmark (for the benchmarks) from

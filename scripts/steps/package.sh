@@ -3,7 +3,9 @@
 #   1. installs both targets into temporary prefixes and builds examples/host
 #      against each installed CMake package (Windows with the toolchain file), and
 #      a host linking varnix::varnix alone beside its own kestrin.dll and Kestrin
-#      headers (tests/package/fixtures/sdk_host), which must stay untouched; and
+#      headers (tests/package/fixtures/sdk_host), which must stay untouched, and
+#      a host file with that SDK's headers and Varnix's together
+#      (VARNIX_KESTRIN_SDK_HEADERS); and
 #      natively a project with Varnix as its subproject (fixtures/subproject);
 #   2. runs each host on examples/presets.xml (Windows under Wine, with the DLLs
 #      beside it) and compares what the two print;
@@ -86,6 +88,11 @@ cmake -S "$checks/fixtures/sdk_host" -B "$work/sdk-host-native" -G Ninja -Dvarni
 cmake --build "$work/sdk-host-native" >/dev/null
 "$work/sdk-host-native/sdk-host" "$collection" | grep -qx "$expected presets" ||
   { echo "package: the native host linking varnix::varnix alone did not load $collection" >&2; exit 1; }
+# The same SDK's full headers and the Varnix headers in one host file (built on
+# Windows too, below).
+"$work/sdk-host-native/sdk-host-together" "$collection" |
+  grep -qx "$expected presets, the first with a video dictionary: yes" ||
+  { echo "package: the host file with its SDK's headers and Varnix's together did not load $collection" >&2; exit 1; }
 
 say "native: a project that adds Varnix as a subproject gets the library alone"
 cmake -S "$checks/fixtures/subproject" -B "$work/subproject" -G Ninja -DVARNIX_SOURCE_DIR="$root" >/dev/null

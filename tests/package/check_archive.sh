@@ -54,6 +54,7 @@ required=(
   examples/presets.xml examples/host/CMakeLists.txt examples/host/main.cpp
   examples/msvc-host/main.cpp examples/msvc-host/README.md
   docs/host-guide.md docs/preset-format.md docs/preset-collection.xsd docs/inspect.md docs/editors.md
+  docs/images/web-page.png
 )
 [ "$expect_inspect" = 1 ] && required+=(tools/varnix-inspect.exe tools/varnix-language-server.exe docs/preset-collection.rnc)
 for file in "${required[@]}"; do

@@ -1,6 +1,19 @@
 // The host's parameter dictionaries and their items, as Varnix calls them.
 #pragma once
 
+#if defined(VARNIX_KESTRIN_SDK_HEADERS)
+// The host's own Kestrin SDK declares these (VARNIX_KESTRIN_SDK_HEADERS in the
+// host guide).
+#include <cstdint>
+#include <kestrin/dictionary.h>
+// What the library's items rely on, checked against the SDK's declarations.
+static_assert(sizeof(Kestrin::ItemInfo) == 8, "the SDK's ItemInfo is two 32-bit fields");
+static_assert(static_cast<int32_t>(Kestrin::ItemType::String) == 1 &&
+                  static_cast<int32_t>(Kestrin::ItemType::Binary) == 3 &&
+                  static_cast<int32_t>(Kestrin::ItemType::Rational) == 4,
+              "the SDK's item type codes");
+#else
+
 #include <cstdint>
 
 #include "varnix/kestrin/object.h"
@@ -47,3 +60,5 @@ protected:
 };
 
 }  // namespace Kestrin
+
+#endif  // VARNIX_KESTRIN_SDK_HEADERS

@@ -1,6 +1,13 @@
 // The host's logger, as Varnix calls it.
 #pragma once
 
+#if defined(VARNIX_KESTRIN_SDK_HEADERS)
+// The host's own Kestrin SDK declares these (VARNIX_KESTRIN_SDK_HEADERS in the
+// host guide).
+#include <kestrin/logger.h>
+static_assert(Kestrin::LOG_ERROR == 3 && Kestrin::LOG_WARNING == 4, "the SDK's log severities");
+#else
+
 #include <cstdint>
 
 #include "varnix/kestrin/object.h"
@@ -34,3 +41,5 @@ protected:
 };
 
 }  // namespace Kestrin
+
+#endif  // VARNIX_KESTRIN_SDK_HEADERS

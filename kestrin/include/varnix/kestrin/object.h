@@ -7,6 +7,12 @@
 // deleted through an interface pointer (interfaces have no virtual destructor).
 #pragma once
 
+#if defined(VARNIX_KESTRIN_SDK_HEADERS)
+// The host's own Kestrin SDK declares these (VARNIX_KESTRIN_SDK_HEADERS in the
+// host guide).
+#include <kestrin/object.h>
+#else
+
 #include <cstdint>
 
 namespace Kestrin {
@@ -24,3 +30,5 @@ protected:
 };
 
 }  // namespace Kestrin
+
+#endif  // VARNIX_KESTRIN_SDK_HEADERS

@@ -11,6 +11,12 @@
 //   p.reset(), ~CObjectPtr       gives back the reference it holds
 #pragma once
 
+#if defined(VARNIX_KESTRIN_SDK_HEADERS)
+// The host's own Kestrin SDK declares these (VARNIX_KESTRIN_SDK_HEADERS in the
+// host guide).
+#include <kestrin/object_ptr.h>
+#else
+
 #include <utility>
 
 namespace Kestrin {
@@ -86,3 +92,5 @@ private:
 };
 
 }  // namespace Kestrin
+
+#endif  // VARNIX_KESTRIN_SDK_HEADERS

@@ -3,6 +3,12 @@
 // first, and returns 0 for success with one reference for the caller.
 #pragma once
 
+#if defined(VARNIX_KESTRIN_SDK_HEADERS)
+// The host's own Kestrin SDK declares these (VARNIX_KESTRIN_SDK_HEADERS in the
+// host guide).
+#include <kestrin/services.h>
+#else
+
 #include <cstdint>
 
 #include "varnix/kestrin/dictionary.h"
@@ -13,3 +19,5 @@ extern "C" {
 int32_t KESTRIN_CDECL createLogger(Kestrin::ILogger** out);
 int32_t KESTRIN_CDECL createDictionary(Kestrin::IDictionary** out);
 }
+
+#endif  // VARNIX_KESTRIN_SDK_HEADERS

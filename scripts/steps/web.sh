@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The preset checker as a web page: builds the WebAssembly module and the page
+# (build/web, Debian's emscripten), then holds the module's answers equal to the
+# command line's (tests/web/differential.mjs) on the examples, the inspector's
+# fixtures, the fuzz corpus and generated collections of every shape, and runs
+# the page's browser tests in headless Chromium (tests/web/page_test.mjs), which
+# compare the page's downloads with the command line's too and take the
+# screenshot of docs/images/web-page.png.
+#
+#   bash scripts/steps/web.sh
+#   VARNIX_BUILD_DIR=build/x bash scripts/steps/web.sh    (the native build to compare with)
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+cd "$root"
+native_build=${VARNIX_BUILD_DIR:-build/native}
+jobs=$(nproc 2>/dev/null || echo 2)
+export NODE_PATH=/usr/share/nodejs
+
+if [ ! -d web/node_modules ]; then
+  echo "web: the page's packages are missing: installing them from web/package-lock.json"
+  npm ci --prefix web --no-audit --no-fund --silent
+fi
+
+[ -f "$native_build/CMakeCache.txt" ] || cmake --preset native -B "$native_build"
+cmake --build "$native_build" --target varnix-inspect varnix_bench_memory -j "$jobs"
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+for shape in mixed full sparse unmatched long; do
+  "$native_build/bin/varnix_bench_memory" write "$scratch" "$shape" 5 300
+done
+node tests/web/differential.mjs "$native_build/bin/varnix-inspect" build/web/module/varnix_module.js \
+  examples/*.xml tests/inspect/fixtures/*.xml fuzz/corpus/inspect/* fuzz/corpus/load/* "$scratch"/*.xml
+node tests/web/page_test.mjs build/web/page "$native_build/bin/varnix-inspect" \
+  examples/*.xml tests/inspect/fixtures/*.xml "$scratch"/*-300.xml
