@@ -21,8 +21,11 @@ packages=(
   valgrind libxml2-utils trang python3 python3-jsonschema nlohmann-json3-dev neovim
   gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386 zip diffoscope-minimal osslsigncode openssl
-  emscripten node-acorn chromium nodejs npm brotli
+  emscripten node-acorn chromium brotli
 )
+# Node.js and npm are not in the list: a machine may carry its own Node.js
+# (whose package includes npm, and which Debian's npm package cannot join), so
+# npm is installed from Debian only where the command is missing (ensure_npm).
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -67,6 +70,12 @@ main() {
   prepare_wine
 }
 
+ensure_npm() {
+  command -v npm >/dev/null && return 0
+  echo "install-deps: installing npm" >&2
+  DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends nodejs npm
+}
+
 # The SARIF validator that code-scanning services publish (npm, a self-contained
 # .NET program), into .deps/sarif-multitool; the inspector's SARIF test runs it.
 sarif_validator_version=5.7.0
@@ -74,10 +83,7 @@ install_sarif_validator() {
   local dir="$deps/sarif-multitool"
   local tool="$dir/node_modules/@microsoft/sarif-multitool-linux/Sarif.Multitool"
   if [ -x "$tool" ] && [ "$(cat "$dir.version" 2>/dev/null)" = "$sarif_validator_version" ]; then return 0; fi
-  if ! command -v npm >/dev/null; then
-    echo "install-deps: installing npm" >&2
-    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends npm
-  fi
+  ensure_npm
   echo "install-deps: installing the SARIF validator $sarif_validator_version" >&2
   mkdir -p "$dir"
   npm install --silent --no-audit --no-fund --prefix "$dir" \
@@ -93,6 +99,7 @@ install_web_packages() {
   local stamp="$root/web/node_modules/.lock-stamp" sum
   sum=$(sha256sum "$root/web/package-lock.json" | cut -d' ' -f1)
   [ "$(cat "$stamp" 2>/dev/null)" = "$sum" ] && return 0
+  ensure_npm
   echo "install-deps: installing the web page's packages (web/package-lock.json)" >&2
   npm ci --prefix "$root/web" --no-audit --no-fund --silent
   echo "$sum" >"$stamp"

@@ -42,6 +42,7 @@ SEVERITIES = {
     "default-preset": "warning", "duplicate-name": "warning", "unlisted-category": "warning",
     "category-case": "warning", "categories-separator": "warning", "extension-dot": "warning",
     "bare-ampersand": "warning", "less-than-in-attribute": "warning", "hyphens-in-comment": "warning",
+    "unknown-suppression": "warning", "unused-suppression": "note",
     "loose-stream-type": "note", "preset-element-name": "note", "ignored-instruction": "note",
     "invisible-space": "note",
 }

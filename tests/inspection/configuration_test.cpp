@@ -112,4 +112,32 @@ TEST(Suppression, ReadsTheMarkupBetweenTheCommentAndTheElement) {
     }
 }
 
+// What a suppression comment names, and what it covers: the findings left, as
+// check@offset, in document order.
+TEST(Suppression, NamesAreCheckedAndTheDocumentElementIsCoveredAlone) {
+    struct Case {
+        const char* what;
+        const char* document;
+        const char* left;
+    };
+    const Case cases[] = {
+        {"a misspelt name silences nothing and is told",
+         "<PresetCollection><!-- varnix-inspect-ignore duplicate-nme --><Preset name=\"a\"/><Preset name=\"a\"/>"
+         "</PresetCollection>",
+         "unknown-suppression@45 duplicate-name@94 "},
+        {"before the document element: its start tag, not its presets",
+         "<!-- varnix-inspect-ignore category-case -->\n<PresetCollection categories=\"Web\" defaultCategory=\"web\">"
+         "<Preset category=\"web\"/></PresetCollection>",
+         "category-case@120 "},
+    };
+    for (const Case& c : cases) {
+        const Varnix::Inspection::Inspection inspection = Varnix::Inspection::inspectDocument(c.document);
+        std::string left;
+        for (const auto& finding : inspection.findings) {
+            left += std::string(Varnix::Inspection::checkName(finding.check)) + "@" + std::to_string(finding.range.begin) + " ";
+        }
+        EXPECT_EQ(left, c.left) << c.what;
+    }
+}
+
 }  // namespace

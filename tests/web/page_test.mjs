@@ -234,8 +234,10 @@ describe('editing', () => {
     const utf16 = path.join(root, 'tests/inspect/fixtures/utf16.xml');
     for (const file of [path.join(root, 'examples/presets-with-mistakes.xml'), utf16]) {
       await openFile(file);
+      const fixes = await page.evaluate(() => Number(document.body.dataset.fixed || 0));
       await page.click('#fix-all');
-      await page.waitForFunction(() => /fix|nothing/.test(document.getElementById('status-text').textContent));
+      await page.waitForFunction((before) => Number(document.body.dataset.fixed || 0) > before, fixes);
+      assert.match(await page.textContent('#status-text'), /fix|nothing/);
       const copy = path.join(scratch, `fix-all-${path.basename(file)}`);
       fs.copyFileSync(file, copy);
       inspect(['--fix'], copy);

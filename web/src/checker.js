@@ -88,7 +88,9 @@ export class Checker {
     return this.send('fix', { bytes, name, editorText }, 'fixing');
   }
   // `change`: { text } (UTF-8 bytes) or { edits } (see worker.js).
-  check(document, change, name) { return this.send('check', { document, ...change, name }, 'checking the change'); }
+  check(document, change, name, label = 'checking the change') {
+    return this.send('check', { document, ...change, name }, label);
+  }
   close(document) { return this.send('close', { document }); }
   complete(text, offset) { return this.send('complete', { text, offset }, 'completing'); }
   checks() { return this.send('checks'); }

@@ -34,17 +34,20 @@ function message(text) {
 function busy(label) {
   const progress = $('progress');
   clearInterval(busyTimer);
+  const busyText = $('busy-text');
   if (!label) {
     progress.hidden = true;
+    busyText.textContent = '';
     document.body.dataset.busy = 'false';
     return;
   }
   if (progress.hidden) busySince = performance.now();
   progress.hidden = false;
   document.body.dataset.busy = 'true';
+  // Beside the status, which keeps the last answer: a long check tells how long it has run.
   const tell = () => {
     const seconds = (performance.now() - busySince) / 1000;
-    if (seconds > 0.5) status(`${label[0].toUpperCase()}${label.slice(1)}… ${seconds.toFixed(1)} s`);
+    busyText.textContent = seconds > 0.5 ? `${label[0].toUpperCase()}${label.slice(1)}… ${seconds.toFixed(1)} s` : '';
   };
   tell();
   busyTimer = setInterval(tell, 250);
@@ -167,7 +170,7 @@ async function openBytes(bytes, name, { editorText = false } = {}) {
     // The editor's session keeps the presets from now on, so the first keystroke checks only its preset.
     Object.assign(opened, { workerHasText: true, plain: map.identity, edits: [] });
     const text = map.identity ? first.text : utf8Of(editor.text());
-    checker.check(opened.id, { text }, name).catch(() => { opened.workerHasText = false; });
+    checker.check(opened.id, { text }, name, 'preparing for edits').catch(() => { opened.workerHasText = false; });
   } catch (failure) {
     failed(failure, name);
   }
@@ -393,6 +396,7 @@ async function fixAll() {
     const summary = noticeSummary(fixed.notices);
     await openBytes(fixed.bytes, open.name, { editorText });
     status(`${open.name}: ${summary}.`);
+    document.body.dataset.fixed = String(Number(document.body.dataset.fixed || 0) + 1);
   } catch (failure) {
     failed(failure, open.name);
   }

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,7 +38,10 @@ const Layout kLayouts[] = {
 };
 
 TEST(ChecksDocumentation, IsFoundFromTheToolsFolderInEveryLayout) {
-    const fs::path base = fs::temp_directory_path() / fs::u8path(u8"varnix shipped docs \u00e9");
+    // A name of its own for each run, so builds tested at once on one machine
+    // (and one Wine prefix) never share the folder.
+    const std::string run = std::to_string(std::random_device{}());
+    const fs::path base = fs::temp_directory_path() / fs::u8path(u8"varnix shipped docs \u00e9 " + run);
     for (const Layout& layout : kLayouts) {
         SCOPED_TRACE(layout.name);
         fs::remove_all(base);

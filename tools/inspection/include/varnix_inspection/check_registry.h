@@ -23,7 +23,8 @@ enum class CheckId : std::uint8_t {
     instructionCollection, nameInsideWord, misnamedElement, misnamedAttribute, splitValue, unexpandedEntity,
     utf8DeclaredLatin1, notUtf8, substringName, repeatedParameter, ignoredElement, ignoredAttribute, ignoredContainer,
     duplicateId, defaultPreset, duplicateName, unlistedCategory, categoryCase, categoriesSeparator, extensionDot,
-    bareAmpersand, lessThanInAttribute, hyphensInComment, looseStreamType, ignoredInstruction, invisibleSpace, presetElementName,
+    bareAmpersand, lessThanInAttribute, hyphensInComment, unknownSuppression, looseStreamType, ignoredInstruction,
+    invisibleSpace, presetElementName, unusedSuppression,
     // The language server's notices about a document it does not check.
     outOfSync, documentTooLarge, serverError, brokenConfiguration,
 };

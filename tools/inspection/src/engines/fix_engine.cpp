@@ -59,11 +59,13 @@ using CheckCounts = std::map<std::string, long long>;
 
 // The findings of each check, less those that start inside an edited range: what
 // a renamed element or attribute holds is read once it is renamed, and a finding
-// there was revealed by the fix, not added by it.
+// there was revealed by the fix, not added by it. A suppression that silences
+// nothing once a fix removed what it silenced is no new mistake either.
 // `edited` is in text order and its ranges do not overlap: a binary search each.
 CheckCounts countOutside(const Inspection& inspection, const std::vector<TextRange>& edited) {
     CheckCounts counts;
     for (const Finding& finding : inspection.findings) {
+        if (finding.check == CheckId::unusedSuppression) continue;
         const std::size_t at = finding.range.begin;
         // The last range that begins before the finding is the only one that can hold it.
         const auto after = std::lower_bound(edited.begin(), edited.end(), at,

@@ -101,6 +101,8 @@ constexpr CheckInfo kChecks[] = {
     {CheckId::hyphensInComment, "hyphens-in-comment", Severity::warning, CheckScope::preset, FixCertainty::certain,
      CheckOrigin::core, "Two hyphens '--' inside a comment: the host passes over the comment, but other XML tools reject "
      "the file."},
+    {CheckId::unknownSuppression, "unknown-suppression", Severity::warning, CheckScope::document, FixCertainty::suggestion,
+     CheckOrigin::core, "A suppression comment that names no check, or a name that is no check: it silences nothing."},
     {CheckId::looseStreamType, "loose-stream-type", Severity::note, CheckScope::preset, FixCertainty::none, CheckOrigin::core,
      "A Stream type that selects its kind only because the word occurs inside a longer text."},
     {CheckId::ignoredInstruction, "ignored-instruction", Severity::note, CheckScope::preset, FixCertainty::none, CheckOrigin::core,
@@ -109,6 +111,8 @@ constexpr CheckInfo kChecks[] = {
      "A no-break or other invisible space after a number: the host gets the number, but it cannot be seen."},
     {CheckId::presetElementName, "preset-element-name", Severity::note, CheckScope::preset, FixCertainty::none, CheckOrigin::core,
      "A child element of PresetCollection not named Preset: it is read as a preset anyway."},
+    {CheckId::unusedSuppression, "unused-suppression", Severity::note, CheckScope::document, FixCertainty::none,
+     CheckOrigin::core, "A check a suppression comment names that finds nothing on the next element: the comment can go."},
     {CheckId::outOfSync, "out-of-sync", Severity::error, CheckScope::document, FixCertainty::none, CheckOrigin::languageServer,
      "The server's copy of the document is no longer the editor's: it ran out of memory applying a change."},
     {CheckId::documentTooLarge, "document-too-large", Severity::warning, CheckScope::document, FixCertainty::none, CheckOrigin::languageServer,

@@ -1,5 +1,6 @@
 #include "scanners/tag_scan.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "varnix_inspection/markup_scan.h"
@@ -47,5 +48,7 @@ std::optional<OpenTag> openAtEnd(std::string_view text) {
     if (open.empty()) return std::nullopt;
     return OpenTag{std::string(open.back().first), open.back().second};
 }
+
+std::size_t afterStartTag(std::string_view text, std::size_t at) { return markupAt(text, at).end; }
 
 }  // namespace Varnix::Inspection

@@ -29,4 +29,7 @@ struct OpenTag {
 // The innermost element still open where `text` ends; none when every one is closed.
 std::optional<OpenTag> openAtEnd(std::string_view text);
 
+// The offset after the '>' of the start tag whose '<' is at `at`.
+std::size_t afterStartTag(std::string_view text, std::size_t at);
+
 }  // namespace Varnix::Inspection
