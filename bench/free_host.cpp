@@ -1,6 +1,6 @@
 #include "free_host.h"
 
-#include <atomic>
+#include "host_recording.h"
 
 #include "varnix/kestrin/dictionary.h"
 #include "varnix/kestrin/logger.h"
@@ -61,31 +61,35 @@ public:
 
 FreeDictionary dictionary;
 FreeLogger logger;
-std::atomic<bool> counting{false};
-std::atomic<int64_t> dictionariesCreated{0};
 
 }  // namespace
-
-void countFreeHostDictionaries(bool on) noexcept {
-    counting.store(on, std::memory_order_relaxed);
-}
-
-int64_t freeHostDictionariesCreated() noexcept {
-    return dictionariesCreated.load(std::memory_order_relaxed);
-}
-
 }  // namespace VarnixBench
 
 extern "C" {
 
+// A failing allocation of a recorded object fails the call, as a host's would.
 int32_t KESTRIN_CDECL createLogger(Kestrin::ILogger** out) {
+    if (VarnixBench::HostRecording* recording = VarnixBench::activeHostRecording()) {
+        try {
+            *out = recording->newLogger();
+            return 0;
+        } catch (...) {
+            return 1;
+        }
+    }
     *out = &VarnixBench::logger;
     return 0;
 }
 
 int32_t KESTRIN_CDECL createDictionary(Kestrin::IDictionary** out) {
-    if (VarnixBench::counting.load(std::memory_order_relaxed))
-        VarnixBench::dictionariesCreated.fetch_add(1, std::memory_order_relaxed);
+    if (VarnixBench::HostRecording* recording = VarnixBench::activeHostRecording()) {
+        try {
+            *out = recording->newDictionary();
+            return 0;
+        } catch (...) {
+            return 1;
+        }
+    }
     *out = &VarnixBench::dictionary;
     return 0;
 }

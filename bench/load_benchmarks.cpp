@@ -6,6 +6,11 @@
 //   records/S/N         one preset-sized object per preset, its record written once
 //   floor/S/N           parse_walk and records in one footprint: the records made during
 //                       the walk, while the document is alive, as a load holds both
+//   contract_floor/S/N  the least work a correct loader does for a host (contract_floor.h):
+//                       the parse and walk, the host calls of the library's load with the
+//                       same bytes, one object and record per preset; integers by a digit
+//                       loop (contract_floor_from_chars: by std::from_chars). Checked against
+//                       the library before the run, through a recording host (floor_check.h)
 //   load_free_host/S/N  loadPresetCollection linked with a host that costs nothing
 //   load_standin/S/N    loadPresetCollection of the built library through the stand-in Kestrin
 //   load_threads/S/N    load_free_host on 1, 2 and 4 threads at once, each loading its own
@@ -17,6 +22,7 @@
 // bench/summarize.py turns the JSON output into per-preset times and ratios.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -25,9 +31,12 @@
 #include "baselines.h"
 #include "bench_options.h"
 #include "collection_files.h"
+#include "contract_floor.h"
 #include "fault_counter.h"
+#include "floor_check.h"
 #include "free_host.h"
 #include "heap_mode.h"
+#include "host_recording.h"
 #include "standin_library.h"
 #include "varnix/varnix.h"
 
@@ -85,16 +94,40 @@ void loadWith(benchmark::State& state, LoadPresetCollectionFn load, const std::s
     countPresets(state, presets);
 }
 
+void contractFloor(benchmark::State& state, FloorIntegers integers, const std::string* path, std::size_t presets) {
+    FaultCounter faults(state);
+    for (auto _ : state) {
+        Varnix::IPresetCollection* collection = loadContractFloor(path->c_str(), integers);
+        const bool complete = collection && collection->getCount() == static_cast<int32_t>(presets);
+        if (collection) collection->release();
+        if (!complete) {
+            state.SkipWithError("the contract floor failed or lost presets");
+            return;
+        }
+    }
+    faults.report(presets);
+    countPresets(state, presets);
+}
+
 // The stand-in library must reach its own Kestrin, not this binary's free host.
 void requireOwnHost(const StandinLibrary& library, const std::string& path) {
-    countFreeHostDictionaries(true);
-    const int64_t before = freeHostDictionariesCreated();
+    const HostRecording recording;
     Varnix::IPresetCollection* collection = nullptr;
     if (library.loadPresetCollection(path.c_str(), &collection) == Varnix::OK) collection->release();
-    const int64_t after = freeHostDictionariesCreated();
-    countFreeHostDictionaries(false);
-    if (after != before)
+    if (!recording.events().empty())
         throw std::runtime_error("libvarnix.so called the benchmark's host instead of libkestrin.so");
+}
+
+// Both floors give the host what the library gives, on every shape of the run (at
+// its smallest size: what is compared depends on the shape, not on the size). A
+// difference fails the run: its floor figures measured something else.
+void requireFloorsMatchLibrary(const BenchOptions& options, const CollectionFiles& files) {
+    const std::size_t smallest = *std::min_element(options.sizes.begin(), options.sizes.end());
+    for (CollectionShape shape : options.shapes) {
+        const std::string& path = files.pathFor(smallest, shape);
+        for (FloorIntegers integers : {FloorIntegers::DigitLoop, FloorIntegers::FromChars})
+            requireFloorMatchesLibrary(path.c_str(), ::loadPresetCollection, integers);
+    }
 }
 
 // 1, 2 and 4 threads at once, each with a load of its own; the rate is over all of them.
@@ -110,6 +143,10 @@ void registerBenchmarks(const BenchOptions& options, const CollectionFiles& file
             benchmark::RegisterBenchmark(("parse_walk" + name).c_str(), parseWalk, parseAndWalk, path, presets);
             benchmark::RegisterBenchmark(("records" + name).c_str(), records, presets);
             benchmark::RegisterBenchmark(("floor" + name).c_str(), parseWalk, parseWalkWithRecords, path, presets);
+            benchmark::RegisterBenchmark(("contract_floor" + name).c_str(), contractFloor, FloorIntegers::DigitLoop,
+                                         path, presets);
+            benchmark::RegisterBenchmark(("contract_floor_from_chars" + name).c_str(), contractFloor,
+                                         FloorIntegers::FromChars, path, presets);
             benchmark::RegisterBenchmark(("load_free_host" + name).c_str(), loadWith, ::loadPresetCollection, path,
                                          presets);
             benchmark::RegisterBenchmark(("load_standin" + name).c_str(), loadWith, standin.loadPresetCollection,
@@ -140,6 +177,9 @@ int run(int argc, char** argv) {
     registerBenchmarks(options, files, standin);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // After the runs: the check's many small blocks would change the heap the runs
+    // start from (and callgrind's counts of malloc with it).
+    requireFloorsMatchLibrary(options, files);
     return 0;
 }
 

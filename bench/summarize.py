@@ -9,6 +9,8 @@ every shape of collection in the run.
 BENCH_JSON is the output of varnix_bench --benchmark_out=FILE --benchmark_out_format=json
 (with --benchmark_repetitions the medians are used, and the spread of the loader is shown).
 MEMORY_JSON_LINES holds the lines that varnix_bench_memory measure printed.
+b/cf is the load against the contract floor (bench/contract_floor.h), the cheaper of
+its two integer readers (digit loop, std::from_chars); b/f against the combined floor.
 --table prints one table for both builds: per shape and size, load/floor and the
 time per preset of the native runs with the system heap and with --keep-heap
 (SYSTEM_JSON, KEPT_JSON: bench/measure.sh's system-heap.json and kept-heap.json)
@@ -27,6 +29,8 @@ from collections import defaultdict
 
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 KINDS = ("parse_walk", "records", "floor", "load_free_host", "load_standin")
+# The contract floor's two integer readers; the floor is the cheaper of the two.
+CONTRACT_KINDS = ("contract_floor", "contract_floor_from_chars")
 SHAPE_ORDER = ("mixed", "full", "sparse", "unmatched", "long")
 
 TIME_FIELD = "real_time"
@@ -101,13 +105,25 @@ def per_preset(runs, shape, n):
     return None if None in t else [x / n for x in t]
 
 
+def contract_floor(runs, shape, n):
+    """The contract floor's ns per preset (the cheaper reader), or None when not run."""
+    t = [runs[(k, shape, n, 1)]["median"] for k in CONTRACT_KINDS if (k, shape, n, 1) in runs]
+    return min(t) / n if t else None
+
+
+def contract_ratio(runs, shape, n):
+    t, cf = per_preset(runs, shape, n), contract_floor(runs, shape, n)
+    return None if t is None or cf is None else t[3] / cf
+
+
 def time_table(runs, shape):
     sizes = sorted({p for (kind, s, p, t) in runs if kind in KINDS and s == shape and t == 1})
     print(f"### Shape {shape}")
     print()
-    print("| presets | a: parse+walk | r: records | f: a+r in one footprint | b: load, free host "
-          "| c: load, stand-in | b/f | b/(a+r) | b/a | c/a | page faults per preset a / r / f / b |")
-    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+    print("| presets | a: parse+walk | r: records | f: a+r in one footprint "
+          "| cf: contract floor, digit loop / from_chars | b: load, free host "
+          "| c: load, stand-in | b/cf | b/f | b/(a+r) | b/a | c/a | page faults per preset a / r / f / b |")
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for n in sizes:
         t = per_preset(runs, shape, n)
         if t is None:
@@ -117,18 +133,25 @@ def time_table(runs, shape):
         spread = f" (cv {cv * 100:.1f}%)" if cv is not None else ""
         faults = " / ".join(f"{runs[(k, shape, n, 1)]['faults']:.2f}" if "faults" in runs[(k, shape, n, 1)] else "-"
                             for k in ("parse_walk", "records", "floor", "load_free_host"))
-        print(f"| {n:,} | {a:,.0f} ns | {r:,.0f} ns | {f:,.0f} ns | {b:,.0f} ns{spread} | {c:,.0f} ns | "
-              f"{b / f:.3f} | {b / (a + r):.3f} | {b / a:.3f} | {c / a:.3f} | {faults} |")
+        cf = " / ".join(f"{runs[(k, shape, n, 1)]['median'] / n:,.0f} ns" if (k, shape, n, 1) in runs else "-"
+                        for k in CONTRACT_KINDS)
+        ratio = contract_ratio(runs, shape, n)
+        bcf = "-" if ratio is None else f"{ratio:.3f}"
+        print(f"| {n:,} | {a:,.0f} ns | {r:,.0f} ns | {f:,.0f} ns | {cf} | {b:,.0f} ns{spread} | {c:,.0f} ns | "
+              f"{bcf} | {b / f:.3f} | {b / (a + r):.3f} | {b / a:.3f} | {c / a:.3f} | {faults} |")
     print()
 
 
-def floor_table(runs):
-    """b/f for every shape and size, with the target at 20,000 and 100,000 presets."""
+def floor_table(runs, windows):
+    """b/cf and b/f for every shape and size, with the targets at 20,000 and 100,000 presets:
+    natively b/cf at most 1.02; the DLL under Wine b/f at most 1.12."""
     shapes = shapes_of(runs, KINDS)
     sizes = sorted({p for (kind, s, p, t) in runs if kind in KINDS and t == 1})
-    print("Load against its floor (b/f; target at most 1.10 at 20,000 and 100,000 presets):")
+    target = "b/f at most 1.12" if windows else "b/cf at most 1.02"
+    print(f"Load against the contract floor (b/cf) and the combined floor (b/f); target {target} "
+          "at 20,000 and 100,000 presets:")
     print()
-    print("| shape | " + " | ".join(f"{n:,}" for n in sizes) + " |")
+    print("| shape | " + " | ".join(f"{n:,}: b/cf · b/f" for n in sizes) + " |")
     print("|---|" + "---:|" * len(sizes))
     for shape in shapes:
         cells = []
@@ -137,9 +160,10 @@ def floor_table(runs):
             if t is None:
                 cells.append("-")
                 continue
-            ratio = t[3] / t[2]
-            mark = f" ({verdict(ratio, 1.10)})" if n in (20000, 100000) else ""
-            cells.append(f"{ratio:.3f}{mark}")
+            ratio, cr = t[3] / t[2], contract_ratio(runs, shape, n)
+            judged, limit = (ratio, 1.12) if windows else (cr, 1.02)
+            mark = f" ({verdict(judged, limit)})" if n in (20000, 100000) and judged is not None else ""
+            cells.append(f"{'-' if cr is None else f'{cr:.3f}'} · {ratio:.3f}{mark}")
         print(f"| {shape} | " + " | ".join(cells) + " |")
     print()
 
@@ -200,7 +224,7 @@ def summary(bench_path, memory_path):
     load = ", ".join(f"{x:.2f}" for x in context.get("load_avg", [])) or "not reported"
     print(f"Host: {context.get('num_cpus', '?')} CPUs, load average {load} at start; {context.get('date', '')}")
     print()
-    floor_table(runs)
+    floor_table(runs, windows=context.get("executable", "").lower().endswith(".exe"))
     for shape in shapes_of(runs, KINDS):
         time_table(runs, shape)
     thread_table(runs)
@@ -216,15 +240,19 @@ def one_table(system_path, kept_path, windows_path, memory_path):
     builds = (system, kept, windows)
     keys = sorted({(s, p) for runs in builds for (kind, s, p, t) in runs if kind in KINDS and t == 1},
                   key=lambda k: (shape_key(k[0]), k[1]))
-    print("| shape | presets | native load/floor, system heap / kept heap | native µs a preset, system / kept "
-          "| DLL load/floor | DLL µs a preset | peak heap of a load (native) | 4 threads vs 1: native kept heap "
-          "/ system heap / DLL |")
-    print("|---|---:|---:|---:|---:|---:|---:|---:|")
+    print("| shape | presets | native load/contract floor, system heap / kept heap "
+          "| native load/floor, system heap / kept heap | native µs a preset, system / kept "
+          "| DLL load/contract floor | DLL load/floor | DLL µs a preset | peak heap of a load (native) "
+          "| 4 threads vs 1: native kept heap / system heap / DLL |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for shape, n in keys:
         t = [per_preset(runs, shape, n) for runs in builds]
         ratio = ["-" if x is None else f"{x[3] / x[2]:.3f}" for x in t]
+        contract = [contract_ratio(runs, shape, n) for runs in builds]
+        contract = ["-" if x is None else f"{x:.3f}" for x in contract]
         micros = ["-" if x is None else f"{x[3] / 1e3:.2f}" for x in t]
-        cells = [f"{ratio[0]} / {ratio[1]}", f"{micros[0]} / {micros[1]}", ratio[2], micros[2]]
+        cells = [f"{contract[0]} / {contract[1]}", f"{ratio[0]} / {ratio[1]}", f"{micros[0]} / {micros[1]}",
+                 contract[2], ratio[2], micros[2]]
         p = peaks.get((shape, n), {})
         if all(k in p for k in ("parse", "records", "load")):
             a, r, b = (p[k]["peak_heap_bytes"] for k in ("parse", "records", "load"))

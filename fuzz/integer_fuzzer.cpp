@@ -1,7 +1,8 @@
 // Checks the library's integer readers against the plain strtoll reading of
 // reference_integers.h: the "|"-separated lists (readIntegerList, as the stream
 // reader reads them), the "first:second" pairs, single decimal integers, `rank`
-// and `defaultPreset`. Any difference in value, error kind or error message aborts.
+// and `defaultPreset`, each also as the loader reads the parser's texts, to their
+// zero byte. Any difference in value, error kind or error message aborts.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -62,8 +63,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             libraryReading([&] { return std::vector<int32_t>{Varnix::parseDecimalInt(text)}; }),
             Reference::integer(text));
 
-    // rank and defaultPreset come from attribute values, which end at a zero byte.
+    // The parser's texts end at a zero byte, and the loader reads them so, without
+    // their length: the same readings of the text up to its first zero byte.
     const std::string terminated(text);
+    const std::string_view toZero(terminated.c_str());
+    compare("readIntegerList (to the zero byte)", toZero, libraryReading([&] {
+                const Varnix::IntegerList list = Varnix::readIntegerList(terminated.c_str());
+                return std::vector<int32_t>(list.data(), list.data() + list.size());
+            }),
+            Reference::list(toZero));
+    compare("parseIntegerPair (to the zero byte)", toZero, libraryReading([&] {
+                const Varnix::IntegerPair pair = Varnix::parseIntegerPair(terminated.c_str());
+                return std::vector<int32_t>{pair.first, pair.second};
+            }),
+            Reference::pair(toZero));
+    compare("parseDecimalInt (to the zero byte)", toZero,
+            libraryReading([&] { return std::vector<int32_t>{Varnix::parseDecimalInt(terminated.c_str())}; }),
+            Reference::integer(toZero));
+
+    // rank and defaultPreset come from attribute values, which end at a zero byte.
     compare("parseRank", terminated, {{Varnix::parseRank(terminated.c_str())}, ""},
             {{Reference::rank(terminated.c_str())}, ""});
     compare("parseDefaultPreset", terminated, {{Varnix::parseDefaultPreset(terminated.c_str())}, ""},

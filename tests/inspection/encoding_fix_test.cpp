@@ -85,6 +85,23 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(EncodingFix, ACharacterTheDeclaredEncodingCannotHoldIsWrittenAsAReference) {
+    // An editor's buffer is Unicode text whatever its declaration: "€" typed
+    // into one that declares ISO-8859-1 can be saved in neither encoding as meant.
+    InspectOptions buffer;
+    buffer.unicodeText = true;
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><PresetCollection><Preset name=\"5 \xE2\x82\xAC caf\xC3\xA9\"/>"
+        "</PresetCollection>";
+    const Inspection inspection = inspectDocument(text, buffer);
+    ASSERT_EQ(inspection.findings.size(), 1u);
+    const Finding& finding = inspection.findings[0];
+    EXPECT_EQ(finding.check, CheckId::utf8DeclaredLatin1);
+    ASSERT_TRUE(finding.fix && finding.fix->certain());
+    EXPECT_EQ(text.substr(finding.fix->range.begin, finding.fix->range.end - finding.fix->range.begin), "\xE2\x82\xAC");
+    EXPECT_EQ(finding.fix->replacement, "&#8364;");
+}
+
 TEST(EncodingFix, ADeclarationTheLibraryCannotWriteIsNamedAndLeftAlone) {
     const std::string document =
         "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><PresetCollection><Preset name=\"\x83\x65\"/></PresetCollection>";

@@ -94,7 +94,7 @@ void ObservedWalk::parameterRead(const StreamParameter& parameter, const pugi::x
     const ValueDescription description(parameter.conversion, text, value, *this);
     if (value.stored) {
         try {
-            readParameter(parameter, text, dictionary);
+            readParameter(parameter, text.data(), dictionary);  // the element's text, which ends at its zero byte
         } catch (const std::invalid_argument& error) {
             fail(error.what());
             value.stored = false;

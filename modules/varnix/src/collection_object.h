@@ -23,6 +23,12 @@ public:
     // Appends with a reference of the collection's own; the caller's is untouched.
     // Throws std::bad_alloc, with nothing changed, when the list cannot grow.
     Result addPreset(IPreset* preset);
+    // Appends the loader's new preset with the reference its holder owns (the holder
+    // is then empty): no count changes. Throws as addPreset, the holder unchanged.
+    template <class Preset>
+    void takePreset(Kestrin::CObjectPtr<Preset>& preset) {
+        presets.appendTakingOver(preset);
+    }
 
 private:
     ~CPresetCollection() override = default;  // releases presets first to last

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "dictionary_writer.h"
+#include "first_byte_index.h"
 #include "varnix_shared/document_names.h"
 #include "integer_text.h"
 #include "varnix/kestrin/make_object.h"
@@ -36,13 +37,17 @@ PresetCollectionData readHeader(const pugi::xml_node& header, Walk& walk) noexce
 
 // The value of each one's first occurrence, or the empty text, as attribute(name).value()
 // gives it, gathered in one walk over the node's attributes instead of one per name.
+// The first byte of an attribute's name leads to the only names it can be.
 inline void findPresetAttributes(const pugi::xml_node& node, const char* (&values)[PRESET_ATTRIBUTE_COUNT]) noexcept {
+    static constexpr FirstByteIndex<PRESET_ATTRIBUTE_COUNT> names(kPresetAttributeNames,
+                                                                  [](const char* name) { return name; });
     bool found[PRESET_ATTRIBUTE_COUNT] = {};
-    for (int i = 0; i < PRESET_ATTRIBUTE_COUNT; ++i) values[i] = "";
+    for (const char*& value : values) value = "";
     for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         const char* name = attribute.name();
-        for (int i = 0; i < PRESET_ATTRIBUTE_COUNT; ++i) {
-            if (name[0] != kPresetAttributeNames[i][0] || std::strcmp(name, kPresetAttributeNames[i]) != 0) continue;
+        for (unsigned entry = names.first[static_cast<unsigned char>(name[0])]; entry != 0; entry = names.next[entry - 1]) {
+            const unsigned i = entry - 1;
+            if (std::strcmp(name, kPresetAttributeNames[i]) != 0) continue;
             if (!found[i]) values[i] = attribute.value();
             found[i] = true;
             break;  // the names differ
@@ -94,19 +99,11 @@ void readPreset(const pugi::xml_node& node, CPresetCollection& collection, Walk&
     Kestrin::CObjectPtr<CPreset> preset = Kestrin::makeObject<CPreset>(CPreset::RecordWrittenByLoader{});
     PresetData& data = *preset->getData();
     readPresetAttributes(node, data, walk);
+    const CPreset::Dictionaries dictionaries = preset->dictionaries();
+    readContainerFormat(node, dictionaries.container, walk);
+    readStreams(node, data, dictionaries.audio, dictionaries.video, walk);
 
-    Kestrin::CObjectPtr<Kestrin::IDictionary> containerParams;
-    preset->getContainerParams(containerParams.put());
-    readContainerFormat(node, containerParams.get(), walk);
-
-    Kestrin::CObjectPtr<Kestrin::IDictionary> audioParams;
-    Kestrin::CObjectPtr<Kestrin::IDictionary> videoParams;
-    preset->getAudioParams(audioParams.put());
-    preset->getVideoParams(videoParams.put());
-    readStreams(node, data, audioParams.get(), videoParams.get(), walk);
-
-    collection.addPreset(preset.get());
-    // The holders release video, audio, container, then the preset, in that order.
+    collection.takePreset(preset);
 }
 
 template <class Walk>

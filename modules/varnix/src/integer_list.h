@@ -42,5 +42,11 @@ inline IntegerList readIntegerList(std::string_view text) {
     forEachListInteger(text, [&values](int32_t value) { values.add(value); });
     return values;
 }
+// The same for a text that ends at its zero byte, read without its length.
+[[gnu::always_inline]] inline IntegerList readIntegerList(const char* text) {
+    IntegerList values;
+    forEachListInteger(text, [&values](int32_t value) { values.add(value); });
+    return values;
+}
 
 }  // namespace Varnix

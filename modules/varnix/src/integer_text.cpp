@@ -38,7 +38,7 @@ IntegerPair parseIntegerPair(std::string_view text) {
 }
 
 int32_t parseRank(const char* text) noexcept {
-    return clamped(scanRank(text));
+    return clamped(scanTerminatedDecimal(text));
 }
 
 IntegerScan scanRank(std::string_view text) noexcept {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "varnix_shared/integer_scan.h"
@@ -30,6 +31,10 @@ inline int32_t decimalValue(const IntegerScan& scan) {
 inline int32_t parseDecimalInt(std::string_view text) {
     return decimalValue(scanDecimal(text));
 }
+// The same for a text that ends at its zero byte, read without its length.
+inline int32_t parseDecimalInt(const char* text) {
+    return decimalValue(scanTerminatedDecimal(text));
+}
 
 // A "first:second" pair; without a colon both integers come from the whole text.
 struct IntegerPair {
@@ -37,6 +42,17 @@ struct IntegerPair {
     int32_t second;
 };
 IntegerPair parseIntegerPair(std::string_view text);
+
+// The same for a text that ends at its zero byte, read without its length: the scan
+// of the whole text stops at or before the first ':'. Inlined as the list reader is.
+[[gnu::always_inline]] inline IntegerPair parseIntegerPair(const char* text) {
+    const IntegerScan firstScan = scanTerminatedDecimal(text);
+    const char* const after = text + firstScan.end;
+    const char* const colon = *after == ':' ? after : *after == '\0' ? nullptr : std::strchr(after, ':');
+    const int32_t first = decimalValue(firstScan);
+    if (!colon) return {first, first};
+    return {first, parseDecimalInt(colon + 1)};
+}
 
 // Where parseIntegerPair reads its two integers: the texts around the first ':',
 // or, without one, the whole text for both.
@@ -83,6 +99,22 @@ void forEachListInteger(std::string_view text, Take&& take) {
             scan.end == rest.size() ? std::string_view::npos : rest[scan.end] == '|' ? scan.end : rest.find('|', scan.end);
         if (bar == std::string_view::npos) return;
         start += bar + 1;
+    }
+}
+
+// The same for a text that ends at its zero byte, read without its length; always
+// inlined into the stream reader, where a call with its register saves would cost
+// about 30 instructions a list.
+template <class Take>
+[[gnu::always_inline]] inline void forEachListInteger(const char* text, Take&& take) {
+    if (*text == '\0') return;
+    for (;;) {
+        const IntegerScan scan = scanTerminatedDecimal(text);
+        take(decimalValue(scan));
+        const char* const after = text + scan.end;
+        const char* const bar = *after == '|' ? after : *after == '\0' ? nullptr : std::strchr(after, '|');
+        if (!bar) return;
+        text = bar + 1;
     }
 }
 

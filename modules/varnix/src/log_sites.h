@@ -4,13 +4,13 @@
 
 #include <exception>
 #include <pugixml.hpp>
-#include <string>
+#include <string_view>
 
 namespace Varnix {
 
 void reportParseFailure(const char* path, const pugi::xml_parse_result& parsed) noexcept;
 void reportLoadAborted(const char* path, const char* reason) noexcept;
-void reportUnknownCodec(const std::string& loweredName) noexcept;
-void reportUnknownMediaFormat(const std::string& loweredName) noexcept;
+void reportUnknownCodec(std::string_view loweredName) noexcept;
+void reportUnknownMediaFormat(std::string_view loweredName) noexcept;
 
 }  // namespace Varnix

@@ -12,6 +12,9 @@ namespace Varnix {
 // in it as a substring. No match: writes a warning record and returns 0.
 CodecId parseCodec(std::string_view text);
 MediaFormatId parseMediaFormat(std::string_view text);
+// The same for a text that ends at its zero byte, searched without measuring it.
+CodecId parseCodec(const char* text);
+MediaFormatId parseMediaFormat(const char* text);
 
 // The entry each of them picks for `text`, without writing a record; null for none.
 const NameEntry<CodecId>* codecEntryFor(std::string_view text);

@@ -74,24 +74,33 @@ static_assert(isSearchableTable(kCodecNames), "every codec name needs a byte or 
 static_assert(isSearchableTable(kMediaFormatNames),
               "every format name needs a byte or more, no capitals, an id of its own");
 
+// Where a searched text ends: at a byte (a string_view's end), or at its zero byte
+// (the parser's texts, searched without measuring them first).
+struct NameTextEndsAt {
+    const char* end;
+    bool reached(const char* at) const noexcept { return at == end; }
+};
+struct NameTextEndsAtZero {
+    static bool reached(const char* at) noexcept { return *at == '\0'; }
+};
+
 // The first entry of `Table` whose name occurs anywhere in `text` lowered by
 // lowerAscii (kLowerAscii), or null: at each position only the entries whose name starts with
 // the lowered byte there are tried, and only those before the best entry found so
 // far. The text is lowered byte by byte as it is compared, never copied: the names
 // have no capitals, so this finds what a search of a lowered copy finds.
-template <const auto& Table>
-auto findNameEntry(std::string_view text) noexcept -> decltype(&Table[0]) {
+template <const auto& Table, class End>
+auto findNameEntryUntil(const char* const text, End end) noexcept -> decltype(&Table[0]) {
     constexpr std::size_t N = std::size(Table);
     static constexpr FirstByteIndex<N> names(Table, [](const auto& entry) { return entry.name; });
     std::size_t best = N;
-    for (std::size_t at = 0; at < text.size() && best != 0; ++at) {
-        const std::size_t left = text.size() - at;
-        for (unsigned entry = names.first[static_cast<unsigned char>(kLowerAscii(text[at]))];
+    for (const char* at = text; !end.reached(at) && best != 0; ++at) {
+        for (unsigned entry = names.first[static_cast<unsigned char>(kLowerAscii(*at))];
              entry != 0 && entry - 1 < best; entry = names.next[entry - 1]) {
             const std::size_t length = names.length[entry - 1];
             const char* name = Table[entry - 1].name;
             std::size_t same = 1;  // the first byte is the one looked up
-            while (same < length && same < left && kLowerAscii(text[at + same]) == name[same]) ++same;
+            while (same < length && !end.reached(at + same) && kLowerAscii(at[same]) == name[same]) ++same;
             if (same == length) {
                 best = entry - 1;
                 break;  // later entries of the chain come after it in the table
@@ -99,6 +108,17 @@ auto findNameEntry(std::string_view text) noexcept -> decltype(&Table[0]) {
         }
     }
     return best == N ? nullptr : &Table[best];
+}
+
+template <const auto& Table>
+auto findNameEntry(std::string_view text) noexcept -> decltype(&Table[0]) {
+    return findNameEntryUntil<Table>(text.data(), NameTextEndsAt{text.data() + text.size()});
+}
+
+// The same for a text that ends at its zero byte.
+template <const auto& Table>
+auto findNameEntry(const char* text) noexcept -> decltype(&Table[0]) {
+    return findNameEntryUntil<Table>(text, NameTextEndsAtZero{});
 }
 
 // The name of an identifier, or null for one the table does not hold.

@@ -32,6 +32,15 @@ public:
         ++count;
     }
 
+    // Appends with the holder's reference, taken over only once the array has room:
+    // when growing fails the holder still owns it.
+    template <class U>
+    void appendTakingOver(Kestrin::CObjectPtr<U>& holder) {
+        if (count == allocated) grow(count + 1);
+        new (&slots[count]) Holder(Holder::adopt(holder.detach()));
+        ++count;
+    }
+
     // Releases the entries first to last, then frees the storage.
     void clear() noexcept {
         for (uint32_t i = 0; i < count; ++i) slots[i].reset();

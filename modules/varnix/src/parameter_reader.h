@@ -3,7 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <cstring>
 
 #include "dictionary_writer.h"
 #include "integer_list.h"
@@ -18,10 +18,11 @@ inline void writeInteger(Kestrin::IDictionary* dictionary, const StreamParameter
     writeItem(dictionary, parameter.key, itemTypeOf(parameter.conversion), &value, sizeof value);
 }
 
-// Converts first, so a text that cannot be read creates no item. Always inlined
+// Converts first, so a text that cannot be read creates no item. The text ends at
+// its zero byte, as the parser's do: numbers are read without measuring it. Always inlined
 // into the stream reader's loop, where g++ would call it: the call with its
 // register saves cost about 25 instructions a parameter.
-[[gnu::always_inline]] inline void readParameter(const StreamParameter& parameter, std::string_view text, Kestrin::IDictionary* dictionary) {
+[[gnu::always_inline]] inline void readParameter(const StreamParameter& parameter, const char* text, Kestrin::IDictionary* dictionary) {
     switch (parameter.conversion) {
         case Conversion::CodecName:
             writeInteger(dictionary, parameter, parseCodec(text));
@@ -35,7 +36,7 @@ inline void writeInteger(Kestrin::IDictionary* dictionary, const StreamParameter
             return;
         }
         case Conversion::Text:
-            writeItem(dictionary, parameter.key, itemTypeOf(parameter.conversion), text.data(), static_cast<uint32_t>(text.size()));
+            writeItem(dictionary, parameter.key, itemTypeOf(parameter.conversion), text, static_cast<uint32_t>(std::strlen(text)));
             return;
         case Conversion::IntegerPair: {
             const IntegerPair pair = parseIntegerPair(text);

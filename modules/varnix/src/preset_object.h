@@ -38,6 +38,15 @@ public:
     };
     explicit CPreset(RecordWrittenByLoader);
 
+    // The three dictionaries without a new reference, for the loader, which holds
+    // the preset while it fills them (a getter's reference would only be given back).
+    struct Dictionaries {
+        Kestrin::IDictionary* container;
+        Kestrin::IDictionary* audio;
+        Kestrin::IDictionary* video;
+    };
+    Dictionaries dictionaries() const noexcept { return {containerParams.get(), audioParams.get(), videoParams.get()}; }
+
     int32_t addRef() noexcept override;
     int32_t release() noexcept override;
     PresetData* getData() noexcept override;

@@ -67,13 +67,12 @@ void readParameters(const pugi::xml_node& stream, Kestrin::IDictionary* dictiona
             walk.parameterWithoutText(element);
             continue;
         }
-        const std::string_view value(text, std::strlen(text));
         // The observed walk stores only while the load has not failed, and reports
         // a failing value instead of ending the walk with it.
         if constexpr (Walk::observed) {
-            walk.parameterRead(Vocabulary[i], element, value, dictionary, kind, selected);
+            walk.parameterRead(Vocabulary[i], element, std::string_view(text), dictionary, kind, selected);
         } else {
-            readParameter(Vocabulary[i], value, dictionary);
+            readParameter(Vocabulary[i], text, dictionary);
         }
     }
 }

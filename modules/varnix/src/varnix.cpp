@@ -62,11 +62,11 @@ void reportLoadAborted(const char* path, const char* reason) noexcept {
     writeLogRecord(LOG_ERROR, kSourceFile, __LINE__, "Failed to load preset collection [", path, "]: ", reason);
 }
 
-void reportUnknownCodec(const std::string& loweredName) noexcept {
+void reportUnknownCodec(std::string_view loweredName) noexcept {
     writeLogRecord(LOG_WARNING, kSourceFile, __LINE__, "Can't parse codec, str ", loweredName);
 }
 
-void reportUnknownMediaFormat(const std::string& loweredName) noexcept {
+void reportUnknownMediaFormat(std::string_view loweredName) noexcept {
     writeLogRecord(LOG_WARNING, kSourceFile, __LINE__, "Can't parse format, str ", loweredName);
 }
 

@@ -57,27 +57,16 @@ std::vector<OutsideValue> valuesOutside(const Inspection& inspection, const std:
 
 using CheckCounts = std::map<std::string, long long>;
 
-// The findings of each check, less those that start inside an edited range: what
-// a renamed element or attribute holds is read once it is renamed, and a finding
-// there was revealed by the fix, not added by it. A suppression that silences
-// nothing once a fix removed what it silenced is no new mistake either.
-// `edited` is in text order and its ranges do not overlap: a binary search each.
-CheckCounts countOutside(const Inspection& inspection, const std::vector<TextRange>& edited) {
+// The findings of each check. What a renamed element or attribute holds is
+// reported before the fix too (revealed_findings.h), so a rename adds none there.
+// A suppression that silences nothing once a fix removed what it silenced is no
+// new mistake.
+CheckCounts countByCheck(const Inspection& inspection) {
     CheckCounts counts;
     for (const Finding& finding : inspection.findings) {
-        if (finding.check == CheckId::unusedSuppression) continue;
-        const std::size_t at = finding.range.begin;
-        // The last range that begins before the finding is the only one that can hold it.
-        const auto after = std::lower_bound(edited.begin(), edited.end(), at,
-                                            [](TextRange range, std::size_t offset) { return range.begin < offset; });
-        const bool inside = after != edited.begin() && at < (after - 1)->end;
-        if (!inside) ++counts[checkName(finding.check)];
+        if (finding.check != CheckId::unusedSuppression) ++counts[checkName(finding.check)];
     }
     return counts;
-}
-
-CheckCounts countByCheck(const Inspection& inspection) {
-    return countOutside(inspection, {});
 }
 
 // Where `offset` of the text before `edits` (in text order) is after them: an
@@ -126,7 +115,7 @@ std::string regression(const Inspection& before, const Inspection& after, CheckC
         return "it would change a value the host gets elsewhere";
     }
     for (const Finding* finding : fixed) --allowed[checkName(finding->check)];
-    for (const auto& [check, count] : countOutside(after, newRanges)) {
+    for (const auto& [check, count] : countByCheck(after)) {
         if (count > allowed[check]) return "it would add a finding [" + check + "]";
     }
     return {};

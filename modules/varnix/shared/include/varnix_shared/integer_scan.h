@@ -57,32 +57,43 @@ inline IntegerScan finishedScan(const char* begin, const char* digits, const cha
     return scan;
 }
 
+// Where a text ends for a scan: at a byte (the end of a string_view), or at its
+// terminating zero byte, which ends every loop of a scan by itself, since it is no
+// space, sign or digit: such a text is scanned without its length being known.
+struct EndAtByte {
+    const char* end;
+    bool reached(const char* at) const noexcept { return at == end; }
+};
+struct EndAtZero {
+    static constexpr bool reached(const char*) noexcept { return false; }
+};
+
 // Leading white space and an optional sign; returns where the digits start.
-inline const char* skipSpaceAndSign(const char* at, const char* end, bool& negative) noexcept {
-    while (at != end && isCSpace(*at)) ++at;
+template <class End>
+const char* skipSpaceAndSign(const char* at, End end, bool& negative) noexcept {
+    while (!end.reached(at) && isCSpace(*at)) ++at;
     negative = false;
-    if (at != end && (*at == '+' || *at == '-')) negative = *at++ == '-';
+    if (!end.reached(at) && (*at == '+' || *at == '-')) negative = *at++ == '-';
     return at;
 }
 
 // scanInteger in base 10, the base of every stream parameter and of `rank`. Nine
 // decimal digits stay below 2^31, so the first nine are summed without a check.
-inline IntegerScan scanDecimal(std::string_view text) noexcept {
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
+template <class End>
+[[gnu::always_inline]] inline IntegerScan scanDecimalUntil(const char* const begin, End end) noexcept {
     bool negative;
     const char* const digits = skipSpaceAndSign(begin, end, negative);
     const char* at = digits;
-    const char* const checkedFrom = end - digits > 9 ? digits + 9 : end;
     uint32_t magnitude = 0;
     unsigned digit;
-    while (at != checkedFrom && (digit = static_cast<unsigned char>(*at) - unsigned{'0'}) < 10) {
+    for (int unchecked = 9;
+         unchecked != 0 && !end.reached(at) && (digit = static_cast<unsigned char>(*at) - unsigned{'0'}) < 10;
+         --unchecked, ++at) {
         magnitude = magnitude * 10 + digit;
-        ++at;
     }
     bool beyondLimit = false;
-    if (at == checkedFrom) {
-        for (; at != end && (digit = static_cast<unsigned char>(*at) - unsigned{'0'}) < 10; ++at) {
+    if (at - digits == 9) {
+        for (; !end.reached(at) && (digit = static_cast<unsigned char>(*at) - unsigned{'0'}) < 10; ++at) {
             if (beyondLimit) continue;  // past 2^31 the digits are only skipped
             const uint64_t next = uint64_t{magnitude} * 10 + digit;
             beyondLimit = next > kMagnitudeLimit;
@@ -90,6 +101,18 @@ inline IntegerScan scanDecimal(std::string_view text) noexcept {
         }
     }
     return finishedScan(begin, digits, at, negative, magnitude, beyondLimit);
+}
+
+inline IntegerScan scanDecimal(std::string_view text) noexcept {
+    return scanDecimalUntil(text.data(), EndAtByte{text.data() + text.size()});
+}
+
+// The same scan of a text that ends at its zero byte (the parser's texts), which
+// reads no byte past the digits. Always inlined into the loader's conversions, so
+// the scan's result lives in registers: a call returning it costs about 25
+// instructions a number.
+[[gnu::always_inline]] inline IntegerScan scanTerminatedDecimal(const char* text) noexcept {
+    return scanDecimalUntil(text, EndAtZero{});
 }
 
 // Leading white space, an optional sign, in base 16 an optional "0x"/"0X" before a
@@ -102,7 +125,7 @@ inline IntegerScan scanInteger(std::string_view text, int base) noexcept {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     bool negative;
-    const char* at = skipSpaceAndSign(begin, end, negative);
+    const char* at = skipSpaceAndSign(begin, EndAtByte{end}, negative);
     if (base == 16 && end - at >= 3 && at[0] == '0' && (at[1] | 0x20) == 'x' && digitValue(at[2]) < 16) at += 2;
     const char* const digits = at;
     const auto radix = static_cast<uint32_t>(base);

@@ -69,6 +69,9 @@ inline constexpr std::string_view kAudioTypeWord = "audio";
 inline constexpr std::string_view kVideoTypeWord = "video";
 
 inline StreamKind streamKindOf(std::string_view type) noexcept {
+    // The type a preset nearly always has is one word; neither word holds the other.
+    if (type == kAudioTypeWord) return StreamKind::Audio;
+    if (type == kVideoTypeWord) return StreamKind::Video;
     if (type.find(kAudioTypeWord) != std::string_view::npos) return StreamKind::Audio;
     if (type.find(kVideoTypeWord) != std::string_view::npos) return StreamKind::Video;
     return StreamKind::None;

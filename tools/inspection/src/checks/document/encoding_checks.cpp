@@ -201,6 +201,30 @@ bool holdsUtf8Characters(std::string_view text) {
     return false;
 }
 
+// Characters ISO-8859-1 has no byte for in a text read as UTF-8 that declares
+// it (an editor's buffer, or a file whose byte-order mark is UTF-8's): saved in
+// the encoding it declares, the character cannot be written; saved as UTF-8,
+// the host reads its bytes as other characters. The fix writes a character
+// reference, which reads the same in either.
+void checkBeyondLatin1(std::string_view text, TextRange declaration, FindingList& findings) {
+    for (std::size_t at = declaration.end; at < text.size(); ++at) {
+        if (!isHigh(text[at])) continue;
+        const Text::Utf8Character character = Text::utf8CharacterAt(text, at);
+        if (character.length == 0) continue;
+        if (character.code > 0xFF) {
+            const TextRange range{at, at + character.length};
+            const std::string reference = characterReference(character.code);
+            findings.add(CheckId::utf8DeclaredLatin1, range,
+                         "the document declares " + Text::quotedValue(textOf(text, declaration)) + ", which has no " +
+                             Text::quotedValue(textOf(text, range)) +
+                             ": saved in that encoding the character cannot be written, and saved as UTF-8 the host "
+                             "reads its bytes as other characters (write " + Text::quotedValue(reference) + ")",
+                         Fix{range, reference, "write " + reference, Certainty::certain});
+        }
+        at += character.length - 1;
+    }
+}
+
 // Bytes that are not UTF-8 in a file read as UTF-8: one finding for the file,
 // whose fix writes its whole text in UTF-8 (and declares UTF-8 where it
 // declared a single-byte encoding the library does not read). Certain where the
@@ -208,6 +232,10 @@ bool holdsUtf8Characters(std::string_view text) {
 // without a UTF-8 character; a suggestion for a file that mixes both.
 void checkLatin1InUtf8(std::string_view text, FindingList& findings) {
     const Declared declared = declaredIn(text);
+    if (equalsIgnoringAsciiCase(declared.name, "ISO-8859-1") || equalsIgnoringAsciiCase(declared.name, "latin1")) {
+        checkBeyondLatin1(text, *declared.range, findings);
+        return;
+    }
     const SingleByteEncoding& encoding = declared.encoding ? *declared.encoding : windows1252();
     bool known = true;
     const std::size_t from = declared.range ? declared.range->end : text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
