@@ -16,6 +16,9 @@
 //                            XML is broken, then repaired, and both are checked whole
 //   completion_at_end/N      completion after a '<' typed in the last preset's last
 //                            Stream: the scan of the text before the cursor and the items
+//   fix_all/N                source.fixAll on a document of N presets, each with a fix, and
+//                            one more fix the self-check refuses: the fix engine's
+//                            trials and the edit, as the client receives it
 //   replace_all/N            one didChange with an edit in every preset's name (N edits,
 //                            each before the one it follows, as an editor's "replace
 //                            all" sends them), taken into the document's text
@@ -34,6 +37,7 @@
 #include "analysis/inspector_analyzer.h"
 #include "features/completion.h"
 #include "varnix_inspection/inspection.h"
+#include "adversarial_documents.h"
 #include "collection_files.h"
 #include "collection_generator.h"
 #include "server/language_server.h"
@@ -110,8 +114,9 @@ std::string request(const std::string& text, const char* method, std::int64_t id
 class OpenCollection {
 public:
     OpenCollection(std::size_t presets, bool keepPresets, bool breaking = false)
-        : analyzer(makeInspectorAnalyzer(keepPresets)), server(*analyzer, sink, serverOptions()),
-          text(VarnixBench::generateCollection(presets)) {
+        : OpenCollection(VarnixBench::generateCollection(presets), keepPresets, breaking) {}
+    OpenCollection(std::string collection, bool keepPresets, bool breaking)
+        : analyzer(makeInspectorAnalyzer(keepPresets)), server(*analyzer, sink, serverOptions()), text(std::move(collection)) {
         server.receive(message({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", nlohmann::json::object()}}}}));
         server.receive(message({{"jsonrpc", "2.0"},
                                 {"method", "textDocument/didOpen"},
@@ -204,6 +209,30 @@ void replaceAllChange(benchmark::State& state, std::size_t presets) {
     state.counters["edits"] = static_cast<double>(presets);
 }
 
+void fixAll(benchmark::State& state, std::size_t presets) {
+    OpenCollection open(VarnixBench::adversarialDocument(VarnixBench::Adversary::OneRefusedFix, presets), true, false);
+    const nlohmann::json whole = {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 0}, {"character", 0}}}};
+    std::int64_t id = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string asked = message({{"jsonrpc", "2.0"},
+                                           {"id", ++id},
+                                           {"method", "textDocument/codeAction"},
+                                           {"params",
+                                            {{"textDocument", {{"uri", "file:///bench.xml"}}},
+                                             {"range", whole},
+                                             {"context", {{"diagnostics", nlohmann::json::array()}, {"only", {"source.fixAll"}}}}}}});
+        const std::size_t before = open.sink.bytes;
+        state.ResumeTiming();
+        open.server.receive(asked);
+        if (open.sink.bytes - before < presets) {
+            state.SkipWithError("no fix-all edit was sent");
+            return;
+        }
+    }
+    state.counters["fixes"] = static_cast<double>(presets);
+}
+
 void completionAtEnd(benchmark::State& state, std::size_t presets) {
     std::string text = VarnixBench::generateCollection(presets);
     const std::size_t stream = text.rfind("<Stream");
@@ -249,6 +278,7 @@ int run(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("completion_at_end" + size).c_str(), completionAtEnd, presets)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("replace_all" + size).c_str(), replaceAllChange, presets)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("fix_all" + size).c_str(), fixAll, presets)->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

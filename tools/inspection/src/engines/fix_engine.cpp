@@ -21,13 +21,25 @@ bool overlaps(TextRange a, TextRange b) {
 // place (the one the host keeps); npos for a value another one replaces, or one
 // that is not stored.
 std::vector<bool> keptByHost(const Inspection& inspection) {
-    std::map<std::tuple<int, HostPlace, std::string_view>, std::size_t> last;
-    for (std::size_t index = 0; index < inspection.values.size(); ++index) {
+    // The written values' indexes sorted by key, a key's in their order: the last of each run is kept.
+    const auto keyOf = [&inspection](std::size_t index) {
         const ValueSpan& span = inspection.values[index];
-        if (span.written) last[{span.presetIndex, span.place, span.key}] = index;
+        return std::make_tuple(span.presetIndex, span.place, std::string_view(span.key), index);
+    };
+    std::vector<std::size_t> written;
+    for (std::size_t index = 0; index < inspection.values.size(); ++index) {
+        if (inspection.values[index].written) written.push_back(index);
     }
+    std::sort(written.begin(), written.end(), [&keyOf](std::size_t a, std::size_t b) { return keyOf(a) < keyOf(b); });
+    const auto sameKey = [&keyOf](std::size_t a, std::size_t b) {
+        const auto x = keyOf(a), y = keyOf(b);
+        return std::get<0>(x) == std::get<0>(y) && std::get<1>(x) == std::get<1>(y) && std::get<2>(x) == std::get<2>(y);
+    };
     std::vector<bool> kept(inspection.values.size(), false);
-    for (const auto& entry : last) kept[entry.second] = true;
+    for (std::size_t at = 0; at < written.size(); ++at) {
+        const bool last = at + 1 == written.size() || !sameKey(written[at], written[at + 1]);
+        if (last) kept[written[at]] = true;
+    }
     return kept;
 }
 
