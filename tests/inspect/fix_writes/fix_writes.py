@@ -38,6 +38,7 @@ class Runner:
         self.command = (args.emulator or []) + [str(pathlib.Path(args.tool).resolve())]
         self.native = not args.emulator
         self.cc = args.cc
+        self.size_limit = not args.no_size_limit
         self.failures = []
         self.skipped = []
 
@@ -151,6 +152,9 @@ def expect_full(runner, label, path, original, fixed, status, said, room):
 def case_size_limit_at_every_write(runner, folder):
     """A file size limit (ulimit -f) at each write of the new file. Natively: under
     Wine the limit would end the process, as Windows knows no such limit."""
+    if not runner.size_limit:
+        runner.skipped.append("file size limit: the tool's runtime cannot start under one")
+        return
     original, fixed = large(False), large(True)
     for limit in fill_points(fixed):
         path = folder / f"limit-{limit}.xml"
@@ -257,6 +261,8 @@ def main():
     parser.add_argument("--tool", required=True)
     parser.add_argument("--emulator", action="append", help="a word of the command that runs the tool (repeatable)")
     parser.add_argument("--cc", default="cc", help="the native C compiler, for the preloaded library")
+    parser.add_argument("--no-size-limit", action="store_true",
+                        help="skip the file size limit: the tool's runtime cannot start under one")
     args = parser.parse_args()
     runner = Runner(args)
     for case, targets in CASES:
