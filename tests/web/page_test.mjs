@@ -9,6 +9,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -48,19 +49,19 @@ let context;
 let page;
 const problems = [];
 
-async function openPage(options = {}) {
+async function openPage(options = {}, { url: address = pageUrl, own = ownFiles } = {}) {
   context = await browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true, ...options });
   page = await context.newPage();
   // The page's worker is in the page: its requests are the page's too.
   page.on('request', (request) => {
     const url = request.url();
-    if (!url.startsWith(ownFiles) && !url.startsWith('blob:') && !url.startsWith('data:')) {
+    if (!url.startsWith(own) && !url.startsWith('blob:') && !url.startsWith('data:')) {
       problems.push(`request beyond the page's files: ${url}`);
     }
   });
   page.on('console', (entry) => { if (entry.type() === 'error') problems.push(`console error: ${entry.text()}`); });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  await page.goto(pageUrl);
+  await page.goto(address);
   await page.waitForSelector('body[data-ready="true"]');
 }
 
@@ -315,6 +316,31 @@ describe('the page itself', () => {
       assert.equal(await page.getAttribute(selector, 'aria-label'), name);
     }
     await closePage();
+  });
+
+  test('works from a static host as from disk', async () => {
+    const server = http.createServer((request, response) => {
+      const name = path.basename(new URL(request.url, 'http://x').pathname) || 'index.html';
+      const file = path.join(pageFolder, name);
+      if (!fs.existsSync(file)) {
+        response.writeHead(404).end();
+        return;
+      }
+      const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+      response.end(fs.readFileSync(file));
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const origin = `http://127.0.0.1:${server.address().port}/`;
+    try {
+      await openPage({}, { url: origin, own: origin });
+      await page.click('#open-example');
+      await page.waitForSelector('body[data-checked]');
+      assert.ok(Number(await page.getAttribute('body', 'data-findings')) > 0);
+      await closePage();
+    } finally {
+      server.close();
+    }
   });
 
   test('the tests notice a request the page did not make itself', async () => {
