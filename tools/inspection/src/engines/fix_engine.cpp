@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <tuple>
 
@@ -17,9 +18,10 @@ bool overlaps(TextRange a, TextRange b) {
     return a.begin < b.end && b.begin < a.end;
 }
 
-// Each value span's index when it is the last one written to its key of its
-// place (the one the host keeps); npos for a value another one replaces, or one
-// that is not stored.
+// Whether each value span is the one the host keeps for its key of its place:
+// written, and not written again by a later value of its preset (a later Stream
+// of the same kind replaces the item). A preset's values stand together in
+// document order: the last writer of each key is found preset by preset.
 std::vector<bool> keptByHost(const Inspection& inspection) {
     // The written values' indexes sorted by key, a key's in their order: the last of each run is kept.
     const auto keyOf = [&inspection](std::size_t index) {
