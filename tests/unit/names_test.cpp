@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host_test.h"
@@ -10,8 +11,20 @@ namespace {
 
 enum class Table { Codec, Format };
 
+// The loader searches the parser's texts to their zero byte, tools search views:
+// every case checks that both find the same entry.
+template <const auto& Names>
+void expectSameEntryToTheZeroByte(const std::string& text) {
+    EXPECT_EQ(findNameEntry<Names>(text.c_str()), findNameEntry<Names>(std::string_view(text))) << text;
+}
+
 int32_t parse(Table table, const std::string& text) {
-    return table == Table::Codec ? int32_t{parseCodec(text)} : int32_t{parseMediaFormat(text)};
+    if (table == Table::Codec) {
+        expectSameEntryToTheZeroByte<kCodecNames>(text);
+        return parseCodec(text.c_str());
+    }
+    expectSameEntryToTheZeroByte<kMediaFormatNames>(text);
+    return parseMediaFormat(text.c_str());
 }
 
 std::string upper(std::string text) {

@@ -30,18 +30,6 @@ void reportLowered(const char* text, Report report) noexcept {
 }  // namespace
 
 // The warning names the text as it was searched: lowered.
-CodecId parseCodec(std::string_view text) {
-    const NameEntry<CodecId>* entry = findNameEntry<kCodecNames>(text);
-    if (!entry) reportUnknownCodec(loweredAscii(text));
-    return entry ? entry->id : CODEC_NONE;
-}
-
-MediaFormatId parseMediaFormat(std::string_view text) {
-    const NameEntry<MediaFormatId>* entry = findNameEntry<kMediaFormatNames>(text);
-    if (!entry) reportUnknownMediaFormat(loweredAscii(text));
-    return entry ? entry->id : FORMAT_NONE;
-}
-
 CodecId parseCodec(const char* text) {
     const NameEntry<CodecId>* entry = findNameEntry<kCodecNames>(text);
     if (!entry) reportLowered(text, reportUnknownCodec);

@@ -8,11 +8,9 @@
 
 namespace Varnix {
 
-// Lowers a copy of `text` (A-Z only) and returns the first table entry that occurs
-// in it as a substring. No match: writes a warning record and returns 0.
-CodecId parseCodec(std::string_view text);
-MediaFormatId parseMediaFormat(std::string_view text);
-// The same for a text that ends at its zero byte, searched without measuring it.
+// The first table entry that occurs as a substring of `text` lowered (A-Z only),
+// searched to the text's zero byte without measuring it first. No match: writes a
+// warning record naming the lowered text, and returns 0.
 CodecId parseCodec(const char* text);
 MediaFormatId parseMediaFormat(const char* text);
 
