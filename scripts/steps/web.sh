@@ -34,5 +34,9 @@ for shape in mixed full sparse unmatched long; do
 done
 node tests/web/differential.mjs "$native_build/bin/varnix-inspect" build/web/module/varnix_module.js \
   examples/*.xml tests/inspect/fixtures/*.xml fuzz/corpus/inspect/* fuzz/corpus/load/* "$scratch"/*.xml
+# Installed as a package holds it: share/varnix/web.
+cmake --install build/web --prefix "$scratch/install" >/dev/null
+[ -f "$scratch/install/share/varnix/web/index.html" ] && [ -f "$scratch/install/share/varnix/web/varnix-page.js" ] ||
+  { echo "web: cmake --install build/web put no page into share/varnix/web" >&2; exit 1; }
 node tests/web/page_test.mjs build/web/page "$native_build/bin/varnix-inspect" \
   examples/*.xml tests/inspect/fixtures/*.xml "$scratch"/*-300.xml
