@@ -87,6 +87,31 @@ TEST(Suppression, OnlyTheNamedChecksOfTheNextElement) {
     EXPECT_STREQ(checkName(inspection.findings[2].check), "ignored-attribute");
 }
 
+// What stands between the comment and the element, and where the comment's words
+// stand: only a comment silences, and only the element after it.
+TEST(Suppression, ReadsTheMarkupBetweenTheCommentAndTheElement) {
+    const struct {
+        const char* name;
+        const char* beforePreset;
+        const char* left;  // the checks still found, by name
+    } cases[] = {
+        {"a comment", "<!-- varnix-inspect-ignore ignored-attribute -->\n<!-- another -->\n", ""},
+        {"a CDATA section, itself a preset",
+         "<!-- varnix-inspect-ignore ignored-attribute --><![CDATA[ <x> ]]>\n", "empty-preset "},
+        {"the words inside a CDATA section", "<![CDATA[<!-- varnix-inspect-ignore ignored-attribute -->]]>\n",
+         "empty-preset ignored-attribute "},
+        {"a processing instruction, itself a preset",
+         "<!-- varnix-inspect-ignore ignored-attribute --><?mark <x> ?>\n", "empty-preset "},
+    };
+    for (const auto& c : cases) {
+        const Varnix::Inspection::Inspection inspection = Varnix::Inspection::inspectDocument(
+            std::string("<PresetCollection>") + c.beforePreset + "<Preset colour=\"red\"/></PresetCollection>");
+        std::string left;
+        for (const auto& finding : inspection.findings) left += std::string(checkName(finding.check)) + " ";
+        EXPECT_EQ(left, c.left) << c.name;
+    }
+}
+
 // What a suppression comment names, and what it covers: the findings left, as
 // check@offset, in document order.
 TEST(Suppression, NamesAreCheckedAndTheDocumentElementIsCoveredAlone) {

@@ -205,7 +205,7 @@ Options:
                   .varnix-inspect.json files they come from, the failing
                   severity and every check's severity or "off"; inspect nothing
   --max-size SIZE read no FILE larger than SIZE bytes (K, M, G: binary multiples;
-                  default 128M); a larger one, or one that is no regular file
+                  default )" + std::to_string(InputLimits::kDefaultMaxBytes >> 20) + R"(M); a larger one, or one that is no regular file
                   (a pipe, a device, a folder), is reported and not read
   --help          this text
   --version       the version of varnix-inspect and of the loader built into

@@ -37,8 +37,9 @@ std::string usageText() {
            "  --stdio                   talk over standard input and output (the only way; accepted\n"
            "                            because some editors always pass it)\n"
            "  --debounce-ms N           check a document N milliseconds after the last change\n"
-           "                            (default 200)\n"
-           "  --max-document-mib N      check documents of up to N MiB (default 64); larger ones\n"
+           "                            (default " + std::to_string(kDefaultDebounceMilliseconds) + ")\n"
+           "  --max-document-mib N      check documents of up to N MiB (default " +
+           std::to_string(kDefaultDocumentMebibytes) + "); larger ones\n"
            "                            get one diagnostic saying so\n"
            "  --help                    show this text\n"
            "  --version                 show the version\n";
@@ -62,11 +63,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             const std::string& value = arguments[++i];
             if (argument == "--debounce-ms") {
                 const auto milliseconds = parseCount(value, kMaxDebounceMilliseconds);
-                if (!milliseconds) return usageError("--debounce-ms takes milliseconds from 0 to 60000, not \"" + value + "\"");
+                if (!milliseconds) return usageError("--debounce-ms takes " + debounceRange() + ", not \"" + value + "\"");
                 line.options.debounce = std::chrono::milliseconds(*milliseconds);
             } else {
                 const auto mebibytes = parseCount(value, kMaxDocumentMebibytes);
-                if (!mebibytes || *mebibytes == 0) return usageError("--max-document-mib takes a size from 1 to 1024, not \"" + value + "\"");
+                if (!mebibytes || *mebibytes == 0) return usageError("--max-document-mib takes " + documentSizeRange() + ", not \"" + value + "\"");
                 line.options.maxDocumentBytes = static_cast<std::size_t>(*mebibytes) << 20;
             }
             continue;

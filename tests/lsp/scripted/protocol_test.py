@@ -115,6 +115,12 @@ class LifeCycle(ServerTest):
         server = self.started()
         self.assertEqual(server.finish(), 1)  # the input simply ended
 
+    def test_exit_ends_the_server_while_the_client_keeps_its_input_open(self):
+        server = self.started()
+        self.assertIsNone(server.request("shutdown")["result"])
+        server.notify("exit")
+        self.assertEqual(server.process.wait(60), 0)  # stdin still open: the server ends its reader itself
+
     def test_after_shutdown_only_exit_is_accepted(self):
         server = self.started()
         self.assertIsNone(server.request("shutdown")["result"])

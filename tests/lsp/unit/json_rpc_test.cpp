@@ -29,6 +29,26 @@ TEST(JsonRpc, StringsAreWrittenAsTheJsonLibraryWritesThem) {
     }
 }
 
+// The one escaping rule of the tools' JSON: DEL, the C1 controls and the
+// bidirectional overrides are escaped, in messages as in varnix-inspect's output.
+TEST(JsonRpc, CharactersATerminalWouldActOnAreEscaped) {
+    const struct {
+        std::string text, written;
+    } cases[] = {
+        {"a\x7F", "\"a\\u007f\""},
+        {"next line \xC2\x85", "\"next line \\u0085\""},
+        {"\xE2\x80\xAEreversed", "\"\\u202ereversed\""},
+        {"caf\xC3\xA9", "\"caf\xC3\xA9\""},
+    };
+    for (const auto& c : cases) {
+        std::string written;
+        appendJsonString(written, c.text);
+        EXPECT_EQ(written, c.written) << c.text;
+        EXPECT_EQ(jsonText(Json(c.text)), c.written) << c.text;
+        EXPECT_NE(errorMessage(1, ErrorCode::invalidRequest, c.text).find(c.written), std::string::npos) << c.text;
+    }
+}
+
 TEST(JsonRpc, LoneSurrogateEscapesBecomeReplacementCharacters) {
     struct Case {
         const char* escaped;

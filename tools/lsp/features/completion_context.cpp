@@ -1,6 +1,9 @@
 #include "completion_context.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "varnix_inspection/markup_scan.h"
 
 namespace Varnix::LanguageServer {
 namespace {
@@ -15,17 +18,12 @@ bool endsName(char c) {
 
 bool isQuote(char c) { return c == '"' || c == '\''; }
 
-// Markup whose inside holds no names to complete, by how it opens and closes.
-struct Markup {
-    std::string_view open, close;
-};
-constexpr Markup kSkippedMarkup[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!", ">"}};
-
-const Markup* skippedMarkupAt(std::string_view text, std::size_t at) {
-    for (const Markup& markup : kSkippedMarkup) {
-        if (text.substr(at, markup.open.size()) == markup.open) return &markup;
-    }
-    return nullptr;
+// Markup whose inside holds no names to complete (a comment, CDATA, an
+// instruction, a declaration) at the '<' at `at`; none for a tag.
+std::optional<Inspection::Markup> skippedMarkupAt(std::string_view text, std::size_t at) {
+    const Inspection::Markup markup = Inspection::markupAt(text, at);
+    if (!Inspection::holdsNoElements(markup.kind)) return std::nullopt;
+    return markup;
 }
 
 std::size_t skipSpaces(std::string_view text, std::size_t at) {
@@ -114,10 +112,9 @@ public:
                 const std::size_t next = before.find('<', at);
                 if (next == npos) return inText(at);
                 at = next;
-            } else if (const Markup* markup = skippedMarkupAt(before, at)) {
-                const std::size_t close = before.find(markup->close, at + markup->open.size());
-                if (close == npos) return finished(CursorPlace::none, before.size());
-                at = close + markup->close.size();
+            } else if (const auto markup = skippedMarkupAt(before, at)) {
+                if (!markup->closed) return finished(CursorPlace::none, before.size());
+                at = markup->end;
             } else if (before.substr(at, 2) == "</") {
                 if (!readEndTag(at)) return finished(CursorPlace::closingTag, at + 2);
             } else if (!readStartTag(at)) {
@@ -224,10 +221,9 @@ private:
         std::size_t at = whole.find('<', before.size());
         int depth = 0;
         while (at != npos && at < whole.size()) {
-            if (const Markup* markup = skippedMarkupAt(whole, at)) {
-                const std::size_t close = whole.find(markup->close, at + markup->open.size());
-                if (close == npos) return;
-                at = whole.find('<', close + markup->close.size());
+            if (const auto markup = skippedMarkupAt(whole, at)) {
+                if (!markup->closed) return;
+                at = whole.find('<', markup->end);
                 continue;
             }
             if (whole.substr(at, 2) == "</") {
@@ -274,14 +270,10 @@ std::string_view documentElementName(std::string_view text) {
     for (;;) {
         at = text.find('<', at);
         if (at == npos) return {};
-        const Markup* markup = skippedMarkupAt(text, at);
+        const auto markup = skippedMarkupAt(text, at);
         if (!markup) return text.substr(at + 1, nameEnd(text, at + 1) - at - 1);
-        // A document type's internal subset holds '>': it ends at "]>".
-        const bool subset = markup->close == ">" && text.find('[', at) < text.find('>', at);
-        const std::string_view close = subset ? "]>" : markup->close;
-        const std::size_t end = text.find(close, at + markup->open.size());
-        if (end == npos) return {};
-        at = end + close.size();
+        if (!markup->closed) return {};
+        at = markup->end;
     }
 }
 

@@ -10,6 +10,8 @@ namespace Varnix::LanguageServer {
 namespace {
 
 constexpr std::string_view kContentLength = "content-length";
+// How much of a bad header line a problem shows.
+constexpr std::size_t kShownHeaderBytes = 80;
 
 bool isTokenChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
@@ -52,13 +54,13 @@ HeaderBlock parseHeaderBlock(std::string_view block) {
         const std::size_t colon = line.find(':');
         const std::string_view name = colon == std::string_view::npos ? line : trimmedAscii(line.substr(0, colon));
         if (colon == std::string_view::npos || name.empty() || !std::all_of(name.begin(), name.end(), isTokenChar)) {
-            result.problem = "a message header line is not \"Name: value\": \"" + std::string(line.substr(0, 80)) + "\"";
+            result.problem = "a message header line is not \"Name: value\": \"" + std::string(line.substr(0, kShownHeaderBytes)) + "\"";
             return result;
         }
         if (!equalsIgnoringAsciiCase(name, kContentLength)) continue;  // Content-Type and others carry nothing we need
         const std::optional<std::size_t> length = parseLength(trimmedAscii(line.substr(colon + 1)));
         if (!length || (result.contentLength && *result.contentLength != *length)) {
-            result.problem = "a message has an unreadable Content-Length: \"" + std::string(line.substr(0, 80)) + "\"";
+            result.problem = "a message has an unreadable Content-Length: \"" + std::string(line.substr(0, kShownHeaderBytes)) + "\"";
             return result;
         }
         result.contentLength = length;

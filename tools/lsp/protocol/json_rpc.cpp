@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "surrogate_escapes.h"
+#include "varnix_output/json_text.h"
 
 namespace Varnix::LanguageServer {
 namespace {
@@ -18,9 +19,7 @@ IncomingMessage invalid(ErrorCode code, std::string problem, Json id = nullptr) 
 
 bool isValidId(const Json& id) { return id.is_string() || id.is_number_integer(); }
 
-std::string serialized(const Json& message) {
-    return message.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string serialized(const Json& message) { return Output::jsonText(message); }
 
 // Built by moving the parts in: a brace list would copy them, and a long
 // diagnostics list is worth not copying.
@@ -99,7 +98,7 @@ std::string jsonText(const Json& value) { return serialized(value); }
 void appendJsonString(std::string& out, std::string_view text) {
     const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x20 && byte < 0x80;
+        return byte >= 0x20 && byte < 0x7F;
     });
     if (!plain) {
         out += serialized(Json(std::string(text)));

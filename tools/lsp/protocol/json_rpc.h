@@ -42,8 +42,10 @@ struct IncomingMessage {
 
 IncomingMessage readMessage(std::string_view body);
 
-// Bodies of outgoing messages. Texts that are not valid UTF-8 are written with
-// replacement characters, so a message is always valid JSON.
+// Bodies of outgoing messages, written by the tools' one JSON writer
+// (varnix_output's jsonText): texts that are not valid UTF-8 are written with
+// replacement characters, so a message is always valid JSON, and DEL, the C1
+// controls and the bidirectional overrides as \u escapes.
 std::string resultMessage(const Json& id, Json result);
 // The same with the result already written as JSON text.
 std::string resultTextMessage(const Json& id, const std::string& resultText);
@@ -51,10 +53,10 @@ std::string errorMessage(const Json& id, ErrorCode code, std::string_view messag
 std::string notificationMessage(std::string_view method, Json params);
 // A publishDiagnostics notification around diagnostics already written as a JSON array.
 std::string publishDiagnosticsMessage(const std::string& uri, const Json& version, const std::string& diagnosticsArray);
-// One value as JSON text, with the same replacement of invalid UTF-8.
+// One value as JSON text, with the same replacements and escapes.
 std::string jsonText(const Json& value);
 // A text as a JSON string, as jsonText writes it, appended to `out`: directly
-// when it is printable ASCII, the many messages of a large collection.
+// when it is printable ASCII (DEL is not), the many messages of a large collection.
 void appendJsonString(std::string& out, std::string_view text);
 
 }  // namespace Varnix::LanguageServer

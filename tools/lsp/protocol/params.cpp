@@ -44,12 +44,6 @@ std::string takeString(Json& object, const char* name) {
     return std::move(requiredField(object, name).get_ref<std::string&>());
 }
 
-std::int64_t requiredInteger(const Json& object, const char* name) {
-    const Json& value = requiredField(object, name);
-    if (!value.is_number_integer()) invalidField(name, "an integer");
-    return value.get<std::int64_t>();
-}
-
 const Json& requiredWholeNumber(const Json& object, const char* name) {
     const Json& value = requiredField(object, name);
     if (!value.is_number_integer()) invalidField(name, "an integer");

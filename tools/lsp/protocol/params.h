@@ -15,7 +15,6 @@ Json& requiredField(Json& object, const char* name);
 const std::string& requiredString(const Json& object, const char* name);
 // Moves the text out of `object`, so that a long document is not copied.
 std::string takeString(Json& object, const char* name);
-std::int64_t requiredInteger(const Json& object, const char* name);
 // Any integer, kept as the client wrote it (a document's version).
 const Json& requiredWholeNumber(const Json& object, const char* name);
 Position requiredPosition(const Json& object, const char* name);

@@ -31,7 +31,7 @@ std::vector<std::string> applyClientSettings(const nlohmann::json& settings, Ser
         if (const auto milliseconds = countIn(*debounce, kMaxDebounceMilliseconds)) {
             options.debounce = std::chrono::milliseconds(*milliseconds);
         } else {
-            problems.push_back(refused("debounceMs", *debounce, "milliseconds from 0 to 60000"));
+            problems.push_back(refused("debounceMs", *debounce, debounceRange()));
         }
     }
     if (const auto limit = ours.find("maxDocumentMiB"); limit != ours.end()) {
@@ -39,7 +39,7 @@ std::vector<std::string> applyClientSettings(const nlohmann::json& settings, Ser
         if (mebibytes && *mebibytes > 0) {
             options.maxDocumentBytes = static_cast<std::size_t>(*mebibytes) << 20;
         } else {
-            problems.push_back(refused("maxDocumentMiB", *limit, "a size from 1 to 1024"));
+            problems.push_back(refused("maxDocumentMiB", *limit, documentSizeRange()));
         }
     }
     if (const auto team = ours.find("configuration"); team != ours.end()) {

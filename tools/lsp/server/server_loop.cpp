@@ -130,14 +130,14 @@ private:
     bool ended = false;
 };
 
-// After exit the client closes the server's input; the reader seeing that end
-// first lets the process end with one thread, which an emulated process needs to
-// end in time on a loaded machine. A client that keeps the input open waits
-// this long at most.
-void awaitInputEnd(InputQueue& input) {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(1500);
-    while (std::optional<InputEvent> event = input.waitUntil(deadline)) {
-        if (event->kind == InputEvent::Kind::end) return;
+// After exit the reader is stopped, whether or not the client closes the input,
+// and the process ends with it ended: asked again until it says so, since a
+// read that had not begun when it was first asked does not see it.
+void endReader(InputQueue& input) {
+    for (;;) {
+        if (stopReadingStandardInput()) return;
+        const std::optional<InputEvent> event = input.waitUntil(Clock::now() + std::chrono::milliseconds(10));
+        if (event && event->kind == InputEvent::Kind::end) return;
     }
 }
 
@@ -149,14 +149,13 @@ int serveStandardStreams(const DocumentAnalyzer& analyzer, const ServerOptions& 
     StandardOutputSink sink;
     LanguageServer server(analyzer, sink, options);
     server.countArrivalsWith([input] { return input->arrived(); });
-    // The reader may still be blocked in a read when the server exits; it owns a
-    // share of the queue and of the texts, and the process ends without waiting for it.
-    std::thread([input, sync = server.documentSync(), limit = server.messageLimit()] {
+    std::thread reader([input, sync = server.documentSync(), limit = server.messageLimit()] {
         readStandardInputInto(*input, *sync, *limit);
-    }).detach();
+    });
     Loop loop(server, *input);
     loop.run();
-    if (!loop.inputEnded()) awaitInputEnd(*input);
+    if (!loop.inputEnded()) endReader(*input);
+    reader.join();
     return server.exitRequested() ? server.exitCode() : 1;
 }
 

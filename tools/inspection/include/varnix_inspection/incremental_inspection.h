@@ -1,11 +1,14 @@
 // One document inspected again and again as an editor changes it. Each answer
 // equals inspectDocument of the same text; when the text changed only inside its
-// presets, the presets whose bytes did not change keep their findings and only
-// the changed ones are loaded again, by the library itself, in a document made of
-// the unchanged start, those presets and the unchanged end. The checks across
-// presets are then made from the outline, as a whole check makes them. Anything
-// else (the start or the end changed, XML that is not well-formed, a load that
-// fails, text between presets that becomes a preset) is checked whole.
+// presets, the presets whose bytes did not change keep the findings of their
+// checks of value and preset scope (check_registry.h), and only the changed ones
+// are loaded again, by the library itself, in a document made of the unchanged
+// start, those presets and the unchanged end, whose findings before and after
+// the presets must equal the kept ones. The checks of the document's scope are
+// made again on the whole text, those across presets from the outline, as a
+// whole check makes them. Anything else (the start or the end changed, XML that
+// is not well-formed, a load that fails, text between presets that becomes a
+// preset) is checked whole.
 #pragma once
 
 #include <cstddef>

@@ -7,6 +7,7 @@
 #include "checks/name_suggestion.h"
 #include "registry/finding_list.h"
 #include "scanners/tag_scan.h"
+#include "varnix_inspection/markup_scan.h"
 #include "varnix_text/terminal_text.h"
 
 namespace Varnix::Inspection {
@@ -46,41 +47,44 @@ TextRange coveredBy(std::string_view text, std::size_t comment, TextRange elemen
     return {element.begin, std::min(element.end, afterStartTag(text, element.begin))};
 }
 
-// The element that starts at the first '<' after `from` that opens one; empty when none.
+// The element whose start tag is the first after `from`, past comments, CDATA
+// sections, instructions and declarations; empty when an end tag (the
+// parent's) comes first, or none follows.
 TextRange nextElement(std::string_view text, std::size_t from) {
-    for (std::size_t at = text.find('<', from); at != std::string_view::npos; at = text.find('<', at + 1)) {
-        const char next = at + 1 < text.size() ? text[at + 1] : '\0';
-        if (next == '!' || next == '?' || next == '/') {
-            if (next == '/') return {};  // the parent ends first
-            const std::size_t close = text.find(next == '!' ? "-->" : "?>", at);
-            if (close == std::string_view::npos) return {};
-            at = close;
+    for (std::size_t at = text.find('<', from); at != std::string_view::npos; at = text.find('<', at)) {
+        const Markup markup = markupAt(text, at);
+        if (markup.kind == MarkupKind::endTag) return {};
+        if (holdsNoElements(markup.kind)) {
+            if (!markup.closed) return {};
+            at = markup.end;
             continue;
         }
-        std::size_t nameEnd = at + 1;
-        while (nameEnd < text.size() && !isSpace(text[nameEnd]) && text[nameEnd] != '>' && text[nameEnd] != '/') {
-            ++nameEnd;
-        }
-        const std::string_view name = text.substr(at + 1, nameEnd - at - 1);
-        const std::optional<std::size_t> end = endTagOf(text, at, name);
-        const std::size_t last = end ? text.find('>', *end) : text.find('>', at);
-        return {at, last == std::string_view::npos ? text.size() : last + 1};
+        if (markup.kind == MarkupKind::emptyElementTag) return {at, markup.end};
+        const std::optional<std::size_t> end = endTagOf(text, at, markup.name);
+        const std::size_t last = end ? text.find('>', *end) : std::string_view::npos;
+        return {at, end ? (last == std::string_view::npos ? text.size() : last + 1) : markup.end};
     }
     return {};
 }
 
+// The comments that name the suppression word, in the markup of the text: not
+// the text of a CDATA section or of an attribute.
 std::vector<Suppression> suppressionsIn(std::string_view text) {
     std::vector<Suppression> found;
-    const std::string word = kSuppressionWord;
-    for (std::size_t at = text.find("<!--"); at != std::string_view::npos; at = text.find("<!--", at + 4)) {
-        const std::size_t close = text.find("-->", at + 4);
-        if (close == std::string_view::npos) break;
-        std::string_view body = text.substr(at + 4, close - at - 4);
+    const std::string_view word = kSuppressionWord;
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at)) {
+        const Markup markup = markupAt(text, at);
+        if (!markup.closed) break;
+        const std::size_t begin = at;
+        at = markup.end;
+        if (markup.kind != MarkupKind::comment) continue;
+        std::string_view body = text.substr(begin + 4, markup.end - 3 - begin - 4);
         const std::size_t start = body.find_first_not_of(" \t\r\n");
         if (start == std::string_view::npos || body.compare(start, word.size(), word) != 0) continue;
-        const std::size_t names = at + 4 + start + word.size();
-        const TextRange element = coveredBy(text, at, nextElement(text, close + 3));
-        if (element.end > element.begin) found.push_back({{at, close + 3}, element, namesIn(text, names, close)});
+        const std::size_t close = markup.end - 3;
+        const std::size_t names = begin + 4 + start + word.size();
+        const TextRange element = coveredBy(text, begin, nextElement(text, markup.end));
+        if (element.end > element.begin) found.push_back({{begin, markup.end}, element, namesIn(text, names, close)});
     }
     return found;
 }

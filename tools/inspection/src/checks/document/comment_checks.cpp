@@ -20,7 +20,7 @@ std::string spacedHyphens(std::string_view body) {
 }
 
 void checkComment(const pugi::xml_node& comment, const SourceMap& map, std::string_view text, FindingList& findings) {
-    const TextRange extent = markupExtent(text, map.nodeBegin(comment), true);
+    const TextRange extent = markupExtent(text, map.nodeBegin(comment));
     if (extent.end < extent.begin + 7 || text.compare(extent.end - 3, 3, "-->") != 0) return;
     const TextRange body{extent.begin + 4, extent.end - 3};
     const std::string_view written = text.substr(body.begin, body.end - body.begin);

@@ -8,6 +8,7 @@
 #include "varnix_shared/ascii_text.h"
 #include "checks/document/single_byte_encodings.h"
 #include "scanners/utf8_copy.h"
+#include "varnix_text/encoding_declaration.h"
 #include "varnix_text/hex_digits.h"
 #include "varnix_text/terminal_text.h"
 #include "varnix_text/utf8.h"
@@ -32,16 +33,9 @@ std::string hexBytes(std::string_view bytes) {
 
 // The value of the XML declaration's encoding attribute, between its quotes.
 std::optional<TextRange> declaredEncoding(std::string_view text) {
-    std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    if (text.compare(start, 5, "<?xml") != 0) return std::nullopt;
-    const std::size_t close = text.find("?>", start);
-    const std::size_t name = text.find("encoding", start);
-    if (close == std::string_view::npos || name == std::string_view::npos || name > close) return std::nullopt;
-    const std::size_t quote = text.find_first_of("\"'", name);
-    if (quote == std::string_view::npos || quote > close) return std::nullopt;
-    const std::size_t end = text.find(text[quote], quote + 1);
-    if (end == std::string_view::npos || end > close) return std::nullopt;
-    return TextRange{quote + 1, end};
+    const std::optional<Text::EncodingDeclaration> declaration = Text::encodingDeclaration(text);
+    if (!declaration) return std::nullopt;
+    return TextRange{declaration->begin, declaration->end};
 }
 
 std::string_view textOf(std::string_view text, TextRange range) {

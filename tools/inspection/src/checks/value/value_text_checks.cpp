@@ -4,6 +4,7 @@
 #include "varnix_text/terminal_text.h"
 #include "scanners/utf8_copy.h"
 #include "checks/value/value_checks.h"
+#include "varnix_inspection/markup_scan.h"
 
 namespace Varnix::Inspection {
 namespace {
@@ -95,11 +96,7 @@ void checkLessThan(const ValueRead& value, TextRange source, std::string_view do
     }
 }
 
-TextRange markupExtent(std::string_view document, std::size_t begin, bool comment) {
-    const std::string_view close = comment ? "-->" : "?>";
-    const std::size_t end = document.find(close, begin);
-    return {begin, end == std::string_view::npos ? document.size() : end + close.size()};
-}
+TextRange markupExtent(std::string_view document, std::size_t begin) { return {begin, markupAt(document, begin).end}; }
 
 void checkSplitValue(const ValueRead& value, const SourceMap& map, std::string_view document, FindingList& findings) {
     if (value.attribute || value.node.type() != pugi::node_element) return;
@@ -121,7 +118,7 @@ void checkSplitValue(const ValueRead& value, const SourceMap& map, std::string_v
     }
     if (rest.empty()) return;
     const bool comment = splitter.type() == pugi::node_comment;
-    const TextRange extent = markupExtent(document, map.nodeBegin(splitter), comment);
+    const TextRange extent = markupExtent(document, map.nodeBegin(splitter));
     const char* what = comment ? "a comment" : "a processing instruction";
     std::optional<Fix> fix;
     const pugi::xml_node after = splitter.next_sibling();

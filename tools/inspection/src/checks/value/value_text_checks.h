@@ -25,6 +25,6 @@ void checkLessThan(const ValueRead& value, TextRange source, std::string_view do
 void checkSplitValue(const ValueRead& value, const SourceMap& map, std::string_view document, FindingList& findings);
 
 // The comment or processing instruction whose '<' is at `begin`, to its end.
-TextRange markupExtent(std::string_view document, std::size_t begin, bool comment);
+TextRange markupExtent(std::string_view document, std::size_t begin);
 
 }  // namespace Varnix::Inspection
