@@ -291,31 +291,38 @@ FOLDER = {"folder/b/second.xml": GENERATED["ignored.xml"].replace("colour", "ran
 
 
 def group_exit_codes(runner):
+    # The generated documents go into a copy of the fixtures, never into the
+    # source tree, so builds tested at once (or a read-only tree) cannot meet.
     import shutil
-    for name, xml in {**GENERATED, **FOLDER}.items():
-        (runner.fixtures / name).parent.mkdir(parents=True, exist_ok=True)
-        (runner.fixtures / name).write_text(xml, encoding="utf-8")
-    (runner.fixtures / "empty-folder").mkdir(exist_ok=True)
-    try:
-        _, out, _ = runner.run(["--check", "folder"])
-        named = [line.split(":", 1)[0] for line in out.splitlines()]
-        if named != ["folder/a.xml", "folder/b/second.xml", "folder/b/second.xml", "folder/c.XML"]:
-            runner.fail(f"varnix-inspect --check folder: files {named}, expected a.xml, b/second.xml, c.XML")
-        for arguments, wanted, text in EXIT_CASES:
-            status, out, err = runner.run(arguments)
-            runner.expect_status(arguments, status, wanted)
-            if text not in out + err:
-                runner.fail(f"varnix-inspect {' '.join(arguments)}: output lacks {text!r}:\n{out}{err}")
-        for arguments, xml, wanted, text in STDIN_CASES:
-            status, out, err = runner.run(arguments, stdin=xml.encode("utf-8"))
-            runner.expect_status(arguments, status, wanted)
-            if text not in out + err:
-                runner.fail(f"varnix-inspect {' '.join(arguments)} < document: output lacks {text!r}:\n{out}{err}")
-    finally:
-        for name in GENERATED:
-            (runner.fixtures / name).unlink()
-        shutil.rmtree(runner.fixtures / "folder")
-        (runner.fixtures / "empty-folder").rmdir()
+    with tempfile.TemporaryDirectory() as scratch:
+        copy = pathlib.Path(scratch) / "fixtures"
+        shutil.copytree(runner.fixtures, copy)
+        for name, xml in {**GENERATED, **FOLDER}.items():
+            (copy / name).parent.mkdir(parents=True, exist_ok=True)
+            (copy / name).write_text(xml, encoding="utf-8")
+        (copy / "empty-folder").mkdir()
+        source, runner.fixtures = runner.fixtures, copy
+        try:
+            exit_cases(runner)
+        finally:
+            runner.fixtures = source
+
+
+def exit_cases(runner):
+    _, out, _ = runner.run(["--check", "folder"])
+    named = [line.split(":", 1)[0] for line in out.splitlines()]
+    if named != ["folder/a.xml", "folder/b/second.xml", "folder/b/second.xml", "folder/c.XML"]:
+        runner.fail(f"varnix-inspect --check folder: files {named}, expected a.xml, b/second.xml, c.XML")
+    for arguments, wanted, text in EXIT_CASES:
+        status, out, err = runner.run(arguments)
+        runner.expect_status(arguments, status, wanted)
+        if text not in out + err:
+            runner.fail(f"varnix-inspect {' '.join(arguments)}: output lacks {text!r}:\n{out}{err}")
+    for arguments, xml, wanted, text in STDIN_CASES:
+        status, out, err = runner.run(arguments, stdin=xml.encode("utf-8"))
+        runner.expect_status(arguments, status, wanted)
+        if text not in out + err:
+            runner.fail(f"varnix-inspect {' '.join(arguments)} < document: output lacks {text!r}:\n{out}{err}")
 
 
 def host_value(document, preset, dictionary, key):

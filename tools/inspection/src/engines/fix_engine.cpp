@@ -83,19 +83,32 @@ CheckCounts countByCheck(const Inspection& inspection) {
     return counts;
 }
 
-// Where `offset` of the text before `edits` (in text order) is after them: an
-// offset inside an edit goes to the edit's end.
-std::size_t movedBy(const std::vector<TextEdit>& edits, std::size_t offset) {
-    long long shift = 0;
-    for (const TextEdit& edit : edits) {
-        if (edit.range.begin >= offset) break;
-        const long long grown = static_cast<long long>(edit.replacement.size()) -
-                                static_cast<long long>(edit.range.end - edit.range.begin);
-        if (offset < edit.range.end) return static_cast<std::size_t>(static_cast<long long>(edit.range.end) + shift + grown);
-        shift += grown;
+// Where offsets of the text before `edits` (in text order, not overlapping) are
+// after them, each by a binary search: an offset inside an edit goes to the
+// edit's end.
+class MovedOffsets {
+public:
+    explicit MovedOffsets(const std::vector<TextEdit>& textEdits) : edits(textEdits) {
+        long long shift = 0;
+        for (const TextEdit& edit : edits) {
+            shift += static_cast<long long>(edit.replacement.size()) -
+                     static_cast<long long>(edit.range.end - edit.range.begin);
+            shiftAfter.push_back(shift);
+        }
     }
-    return static_cast<std::size_t>(static_cast<long long>(offset) + shift);
-}
+    std::size_t operator()(std::size_t offset) const {
+        const auto after = std::lower_bound(edits.begin(), edits.end(), offset,
+                                            [](const TextEdit& edit, std::size_t at) { return edit.range.begin < at; });
+        if (after == edits.begin()) return offset;
+        const auto last = static_cast<std::size_t>(after - edits.begin()) - 1;  // the last edit that begins before it
+        const std::size_t from = std::max(offset, edits[last].range.end);
+        return static_cast<std::size_t>(static_cast<long long>(from) + shiftAfter[last]);
+    }
+
+private:
+    const std::vector<TextEdit>& edits;
+    std::vector<long long> shiftAfter;  // the change of length of each edit and those before it
+};
 
 // Why the fixed document is worse than the one before; empty when it is not.
 // `allowed`: how many findings of each check the fixed document may have, by the
@@ -116,11 +129,12 @@ std::string regression(const Inspection& before, const Inspection& after, CheckC
     }
     // The values each fix is about, besides its range: at their place before, and
     // moved by the edits before them after.
+    const MovedOffsets moved(edits);
     for (const Finding* finding : fixed) {
         const TextRange about = finding->fix->about;
         if (about.begin == about.end) continue;
         oldRanges.push_back(about);
-        newRanges.push_back({movedBy(edits, about.begin), movedBy(edits, about.end)});
+        newRanges.push_back({moved(about.begin), moved(about.end)});
     }
     const auto byBegin = [](TextRange a, TextRange b) { return a.begin < b.begin; };
     std::sort(oldRanges.begin(), oldRanges.end(), byBegin);
