@@ -86,8 +86,11 @@ if(PROJECT_IS_TOP_LEVEL)
 else()
   set(varnix_web_page_default OFF)
 endif()
-set(VARNIX_WEB_PAGE "${varnix_web_page_default}" CACHE PATH
-    "The built web page (build/web/page of the web preset) to install into share/varnix/web; OFF: none")
+set(varnix_web_page_help "The built web page (build/web/page of the web preset) to install into share/varnix/web; OFF: none")
+set(VARNIX_WEB_PAGE "${varnix_web_page_default}" CACHE PATH "${varnix_web_page_help}")
+if(VARNIX_WEB_PAGE STREQUAL "")  # a build folder configured when the page was installed only when named
+  set(VARNIX_WEB_PAGE "${varnix_web_page_default}" CACHE PATH "${varnix_web_page_help}" FORCE)
+endif()
 # The Windows archive's README lists the page where the archive carries it.
 set(VARNIX_ARCHIVE_WEB_ROW "")
 if(VARNIX_WEB_PAGE)
