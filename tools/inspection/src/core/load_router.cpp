@@ -32,7 +32,7 @@ void LoadRouter::documentParsed(const pugi::xml_document& parsed, const pugi::xm
     inspection.text = utf8Copy(bytes, result.encoding);
     inspection.encoding = textEncoding(result.encoding);
     inspection.lines = LineIndex(inspection.text);
-    map = SourceMap(TextPart(inspection.text));
+    map.reset(TextPart(inspection.text));
     enterHeader({});
     inspection.parsed = result.status == pugi::status_ok;
     document = parsed;
@@ -51,13 +51,13 @@ void LoadRouter::enterHeader(const pugi::xml_node& presets) {
     const pugi::xml_node first = presetFrom(presets.first_child());
     headerText = first ? TextPart::around(inspection.text, {map.firstByte(first), map.endTagBegin(presets)})
                        : TextPart(inspection.text);
-    headerMap = SourceMap(headerText);
+    headerMap.reset(headerText);
 }
 
 void LoadRouter::enterPreset(const pugi::xml_node& node) {
     const pugi::xml_node next = presetFrom(node.next_sibling());
     presetText = TextPart(inspection.text, {map.firstByte(node), next ? map.firstByte(next) : map.endTagBegin(list)});
-    presetMap = SourceMap(presetText);
+    presetMap.reset(presetText);
 }
 
 // The header's element holds the presets, unless the list turns out to be another node.
@@ -73,7 +73,7 @@ void LoadRouter::presetListFound(const pugi::xml_node& found) {
     list = found;
     if (list != headerElement) enterHeader(list);
     checkPresetList(list, header);
-    checkComments(document, header, list);
+    checkHeaderComments(document, list, header);
 }
 
 void LoadRouter::presetStarted(int32_t index, const pugi::xml_node& node) {
@@ -83,8 +83,7 @@ void LoadRouter::presetStarted(int32_t index, const pugi::xml_node& node) {
     inspection.presets.push_back({"", index, range, range, "", {range.begin, range.begin}});
     enterPreset(node);
     presetChecks.presetStarted(index, node, preset, facts);
-    checkComments(node, preset);
-    checkCommentsAfter(node, preset);
+    checkPresetComments(node, preset);
 }
 
 void LoadRouter::containerFound(const pugi::xml_node& found, const pugi::xml_node& format) {

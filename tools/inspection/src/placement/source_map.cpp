@@ -18,14 +18,22 @@ std::size_t parserOffset(const pugi::xml_node& node) {
     return offset < 0 ? 0 : static_cast<std::size_t>(offset);
 }
 
-// The offset of the first `what` in `text` from `from`, or the stretch's end.
-std::size_t findIn(const TextPart& part, std::size_t from, std::string_view what) {
+// The offset of the first `what` in the part from `from`, or its stretch's end.
+template <class Text>
+std::size_t findIn(const TextPart& part, std::size_t from, Text what) {
     const std::string_view rest = part.from(from);
     const std::size_t at = rest.find(what);
     return from + (at == std::string_view::npos ? rest.size() : at);
 }
 
 }  // namespace
+
+void SourceMap::reset(const TextPart& readable) {
+    part = readable;
+    cachedOwner = 0;
+    spans.clear();
+    indexOfAttribute.clear();
+}
 
 std::size_t SourceMap::endTagBegin(const pugi::xml_node& element) const {
     const pugi::xml_node next = element.next_sibling();
@@ -70,12 +78,12 @@ TextRange SourceMap::nodeRange(const pugi::xml_node& node) const {
         case pugi::node_element: return {begin, std::min(end, begin + 1 + std::strlen(node.name()))};
         case pugi::node_pi: return {begin, std::min(end, begin + 2 + std::strlen(node.name()))};
         case pugi::node_pcdata: {
-            std::size_t textEnd = findIn(part, begin, "<");
+            std::size_t textEnd = findIn(part, begin, '<');
             while (textEnd > begin && isSpace(part.at(textEnd - 1))) --textEnd;
             return {begin, textEnd};
         }
         case pugi::node_cdata: {
-            const std::size_t close = findIn(part, begin, "]]>");
+            const std::size_t close = findIn(part, begin, std::string_view("]]>"));
             return {begin, close == end ? end : close + 3};
         }
         default: return {begin, std::min(end, begin + 1)};
@@ -131,7 +139,9 @@ TextRange SourceMap::valueRange(const pugi::xml_node& element) const {
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
             const std::size_t begin = part.clamped(parserOffset(child));
-            return {begin, findIn(part, begin, child.type() == pugi::node_pcdata ? "<" : "]]>")};
+            const std::size_t end = child.type() == pugi::node_pcdata ? findIn(part, begin, '<')
+                                                                       : findIn(part, begin, std::string_view("]]>"));
+            return {begin, end};
         }
     }
     return nodeRange(element);

@@ -20,7 +20,8 @@ namespace Varnix::Inspection {
 class SourceMap {
 public:
     SourceMap() = default;
-    explicit SourceMap(const TextPart& readable) : part(readable) {}
+    // Places in `readable` from now on, keeping the storage of its scans.
+    void reset(const TextPart& readable);
 
     // The '<' of a tag, instruction, comment or CDATA section; a text's first
     // byte that is not white space.

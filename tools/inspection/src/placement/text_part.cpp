@@ -20,37 +20,6 @@ TextPart TextPart::around(std::string_view text, TextRange hole) {
     return part;
 }
 
-const TextPart::Stretch* TextPart::stretchAt(std::size_t offset) const noexcept {
-    for (std::size_t index = 0; index < count; ++index) {
-        if (offset >= stretches[index].begin && offset <= stretches[index].end()) return &stretches[index];
-    }
-    return nullptr;
-}
-
-bool TextPart::holds(TextRange range) const noexcept {
-    const Stretch* stretch = stretchAt(range.begin);
-    return stretch && range.end >= range.begin && range.end <= stretch->end();
-}
-
-char TextPart::at(std::size_t offset) const noexcept {
-    const Stretch* stretch = stretchAt(offset);
-    return stretch && offset < stretch->end() ? stretch->bytes[offset - stretch->begin] : '\0';
-}
-
-std::string_view TextPart::from(std::size_t offset) const noexcept {
-    const Stretch* stretch = stretchAt(offset);
-    return stretch ? stretch->bytes.substr(offset - stretch->begin) : std::string_view();
-}
-
-std::string_view TextPart::before(std::size_t offset) const noexcept {
-    const Stretch* stretch = stretchAt(offset);
-    return stretch ? stretch->bytes.substr(0, offset - stretch->begin) : std::string_view();
-}
-
-std::string_view TextPart::bytes(TextRange range) const noexcept {
-    return from(range.begin).substr(0, range.end > range.begin ? range.end - range.begin : 0);
-}
-
 bool TextPart::contains(std::string_view what) const noexcept {
     for (std::size_t index = 0; index < count; ++index) {
         if (stretches[index].bytes.find(what) != std::string_view::npos) return true;

@@ -38,10 +38,13 @@ void checkComment(const pugi::xml_node& comment, const PartContext& part) {
 
 bool isComment(const pugi::xml_node& node) { return node.type() == pugi::node_comment; }
 
-}  // namespace
+// Whether the part may hold a comment: looked for from its '!', which is rare
+// in a document where '<' is everywhere.
+bool mayHoldComments(const PartContext& part) { return part.text.contains("!--"); }
 
+// Every comment in `root` (itself included) and below it, in document order,
+// but none from the first child of `presets` that is not a comment on.
 void checkComments(const pugi::xml_node& root, const PartContext& part, const pugi::xml_node& presets) {
-    if (!part.text.contains("<!--")) return;
     // Every node in document order, without recursion.
     pugi::xml_node node = root;
     while (node) {
@@ -58,8 +61,15 @@ void checkComments(const pugi::xml_node& root, const PartContext& part, const pu
     }
 }
 
-void checkCommentsAfter(const pugi::xml_node& preset, const PartContext& part) {
-    if (!part.text.contains("<!--")) return;
+}  // namespace
+
+void checkHeaderComments(const pugi::xml_node& document, const pugi::xml_node& presets, const PartContext& part) {
+    if (mayHoldComments(part)) checkComments(document, part, presets);
+}
+
+void checkPresetComments(const pugi::xml_node& preset, const PartContext& part) {
+    if (!mayHoldComments(part)) return;
+    checkComments(preset, part, {});
     for (pugi::xml_node node = preset.next_sibling(); isComment(node); node = node.next_sibling()) {
         checkComment(node, part);
     }

@@ -11,11 +11,11 @@
 
 namespace Varnix::Inspection {
 
-// Every comment in `root` (itself included) and below it, in document order,
-// but none from the first child of `presets` that is not a comment on: from
-// there on, the list's children and what stands between them are the presets'.
-void checkComments(const pugi::xml_node& root, const PartContext& part, const pugi::xml_node& presets = {});
-// The comments that follow `preset` up to the next preset, its part's end.
-void checkCommentsAfter(const pugi::xml_node& preset, const PartContext& part);
+// The comments of the document outside the presets' parts: every one but those
+// from the first child of `presets` that is not a comment on (the list's
+// children and what stands between them are the presets').
+void checkHeaderComments(const pugi::xml_node& document, const pugi::xml_node& presets, const PartContext& part);
+// The comments in `preset` and after it up to the next preset, its part's end.
+void checkPresetComments(const pugi::xml_node& preset, const PartContext& part);
 
 }  // namespace Varnix::Inspection
