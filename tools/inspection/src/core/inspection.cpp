@@ -1,6 +1,8 @@
 #include "varnix_inspection/inspection.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/collection_readback.h"
 #include "varnix/kestrin/object_ptr.h"
@@ -47,6 +49,21 @@ void explainFailure(Inspection& inspection) {
                  (reason.empty() ? "" : ": " + reason));
 }
 
+// The values by where each begins, those at one place in the order they came:
+// their places sorted, then each value moved once (a value is far larger than its place).
+void inDocumentOrder(std::vector<ValueSpan>& values) {
+    const auto byBegin = [](const ValueSpan& a, const ValueSpan& b) { return a.range.begin < b.range.begin; };
+    if (std::is_sorted(values.begin(), values.end(), byBegin)) return;
+    std::vector<std::pair<std::size_t, std::size_t>> places;  // begin, index
+    places.reserve(values.size());
+    for (std::size_t index = 0; index < values.size(); ++index) places.emplace_back(values[index].range.begin, index);
+    std::sort(places.begin(), places.end());
+    std::vector<ValueSpan> sorted;
+    sorted.reserve(values.size());
+    for (const auto& place : places) sorted.push_back(std::move(values[place.second]));
+    values = std::move(sorted);
+}
+
 }  // namespace
 
 RawInspection loadedRaw(std::string_view bytes, const InspectOptions& options) {
@@ -76,8 +93,7 @@ void finishFindings(Inspection& inspection) {
     applySuppressions(inspection);
     std::stable_sort(inspection.findings.begin(), inspection.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.range.begin < b.range.begin; });
-    std::stable_sort(inspection.values.begin(), inspection.values.end(),
-                     [](const ValueSpan& a, const ValueSpan& b) { return a.range.begin < b.range.begin; });
+    inDocumentOrder(inspection.values);
     const MarkerRendering asMarked{inspection.text, inspection.lines, [](std::size_t offset) { return offset; }};
     for (Finding& finding : inspection.findings) {
         if (holdsMarkers(finding.message)) finding.message = renderedMarkers(finding.message, asMarked);

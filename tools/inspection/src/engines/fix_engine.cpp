@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <utility>
 
 #include "engines/edit_composition.h"
 #include "placement/source_encoding.h"
@@ -18,29 +18,44 @@ bool overlaps(TextRange a, TextRange b) {
     return a.begin < b.end && b.begin < a.end;
 }
 
+// The values' indexes grouped by preset (the header's first), each preset's in
+// document order: a counting sort.
+std::vector<std::size_t> indexesByPreset(const std::vector<ValueSpan>& values, std::vector<std::size_t>& groupEnds) {
+    int most = -1;
+    for (const ValueSpan& span : values) most = std::max(most, span.presetIndex);
+    const auto group = [](const ValueSpan& span) { return static_cast<std::size_t>(std::max(span.presetIndex, -1) + 1); };
+    groupEnds.assign(static_cast<std::size_t>(most) + 2, 0);
+    for (const ValueSpan& span : values) ++groupEnds[group(span)];
+    for (std::size_t at = 1; at < groupEnds.size(); ++at) groupEnds[at] += groupEnds[at - 1];
+    std::vector<std::size_t> order(values.size());
+    std::vector<std::size_t> next(groupEnds.size(), 0);
+    for (std::size_t at = 1; at < groupEnds.size(); ++at) next[at] = groupEnds[at - 1];
+    for (std::size_t index = 0; index < values.size(); ++index) order[next[group(values[index])]++] = index;
+    return order;
+}
+
 // Whether each value span is the one the host keeps for its key of its place:
 // written, and not written again by a later value of its preset (a later Stream
-// of the same kind replaces the item). A preset's values stand together in
-// document order: the last writer of each key is found preset by preset.
+// of the same kind replaces the item). Each preset's values from its last: a
+// preset writes few distinct keys, so those already seen are a short list.
 std::vector<bool> keptByHost(const Inspection& inspection) {
-    // The written values' indexes sorted by key, a key's in their order: the last of each run is kept.
-    const auto keyOf = [&inspection](std::size_t index) {
-        const ValueSpan& span = inspection.values[index];
-        return std::make_tuple(span.presetIndex, span.place, std::string_view(span.key), index);
-    };
-    std::vector<std::size_t> written;
-    for (std::size_t index = 0; index < inspection.values.size(); ++index) {
-        if (inspection.values[index].written) written.push_back(index);
-    }
-    std::sort(written.begin(), written.end(), [&keyOf](std::size_t a, std::size_t b) { return keyOf(a) < keyOf(b); });
-    const auto sameKey = [&keyOf](std::size_t a, std::size_t b) {
-        const auto x = keyOf(a), y = keyOf(b);
-        return std::get<0>(x) == std::get<0>(y) && std::get<1>(x) == std::get<1>(y) && std::get<2>(x) == std::get<2>(y);
-    };
-    std::vector<bool> kept(inspection.values.size(), false);
-    for (std::size_t at = 0; at < written.size(); ++at) {
-        const bool last = at + 1 == written.size() || !sameKey(written[at], written[at + 1]);
-        if (last) kept[written[at]] = true;
+    const std::vector<ValueSpan>& values = inspection.values;
+    std::vector<std::size_t> groupEnds;
+    const std::vector<std::size_t> order = indexesByPreset(values, groupEnds);
+    std::vector<bool> kept(values.size(), false);
+    std::vector<std::pair<HostPlace, std::string_view>> seen;  // of the preset at hand
+    std::size_t groupBegin = 0;
+    for (const std::size_t groupEnd : groupEnds) {
+        seen.clear();
+        for (std::size_t at = groupEnd; at-- > groupBegin;) {
+            const ValueSpan& span = values[order[at]];
+            if (!span.written) continue;
+            const std::pair<HostPlace, std::string_view> key(span.place, span.key);
+            if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+            seen.push_back(key);
+            kept[order[at]] = true;
+        }
+        groupBegin = groupEnd;
     }
     return kept;
 }
