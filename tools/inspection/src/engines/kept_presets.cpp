@@ -1,0 +1,474 @@
+#include "engines/kept_presets.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "checks/document/document_checks.h"
+#include "core/raw_inspection.h"
+#include "placement/place_markers.h"
+#include "registry/finding_list.h"
+
+namespace Varnix::Inspection {
+
+using OffsetMap = std::function<std::size_t(std::size_t)>;
+
+// One preset as it was checked, shared by every version of the text that keeps it.
+struct CheckedPreset {
+    std::size_t checkedAt = 0;  // where it began when it was checked
+    int checkedIndex = 0;
+    PresetOutline outline;          // its node, as checked
+    std::vector<Finding> findings;  // as checked, their places marked
+    std::vector<LogRecord> log;
+    std::vector<ValueSpan> values;  // as checked
+    std::optional<PresetView> host;  // with the host's view
+};
+
+struct KeptPreset {
+    std::size_t begin = 0;  // where it begins now
+    std::shared_ptr<const CheckedPreset> checks;
+};
+
+// The parts outside the presets: what lies before the first preset, and from the
+// list's end tag on, as checked.
+struct OutsideParts {
+    std::vector<Finding> findings;
+    std::vector<ValueSpan> values;
+};
+
+struct KeptDocument {
+    std::string text;
+    TextEncoding encoding = TextEncoding::utf8;
+    std::size_t prefixEnd = 0;  // the first preset's start
+    std::size_t tailBegin = 0;  // the list's end tag, where the last preset's part ends
+    std::size_t tailCheckedAt = 0;
+    CollectionFacts facts;      // the header's
+    HeaderView header;
+    std::shared_ptr<const OutsideParts> prefix, tail;
+    std::vector<LogRecord> prefixLog;
+    std::vector<KeptPreset> presets;
+
+    std::size_t endOf(std::size_t index) const {
+        return index + 1 < presets.size() ? presets[index + 1].begin : tailBegin;
+    }
+};
+
+namespace {
+
+// A load of a whole document cut at its presets. The findings of checks of the
+// document's scope are in none of its parts: they are made again on the whole
+// text (checkDocumentBytes).
+struct Cut {
+    OutsideParts before, after;  // before the first preset; from the list's end tag on
+    std::vector<LogRecord> beforeLog;
+    std::vector<CheckedPreset> presets;  // checkedAt: where each begins in the cut text
+    std::size_t listEnd = 0;
+};
+
+bool everyOffset(const Finding& finding, const std::function<bool(std::size_t)>& holds) {
+    bool all = holds(finding.range.begin) && holds(finding.range.end);
+    if (finding.fix) all = all && holds(finding.fix->range.begin) && holds(finding.fix->range.end);
+    for (const RelatedPlace& place : finding.related) all = all && holds(place.range.begin) && holds(place.range.end);
+    const bool whole = forEachMarkedOffset(finding.message, [&](std::size_t offset) { all = all && holds(offset); });
+    return all && whole;
+}
+
+// Presets are kept only when the walk of a well-formed document in UTF-8 ended
+// with every preset an element and nothing that fails the load.
+bool cuttable(const RawInspection& raw, std::size_t bytes, const InspectOptions& options) {
+    const Inspection& inspection = raw.inspection;
+    if (inspection.encoding != TextEncoding::utf8 || inspection.text.size() != bytes || !inspection.parsed || !inspection.loaded() || !raw.facts.walked) return false;
+    if (inspection.presets.empty() || raw.facts.presetLogStarts.size() != inspection.presets.size()) return false;
+    if (options.hostView && inspection.hostPresets.size() != inspection.presets.size()) return false;
+    for (std::size_t index = 0; index < inspection.presets.size(); ++index) {
+        const std::size_t begin = inspection.presets[index].range.begin;
+        if (index > 0 && begin <= inspection.presets[index - 1].range.begin) return false;
+        if (begin >= raw.facts.listEnd) return false;
+    }
+    return std::none_of(inspection.findings.begin(), inspection.findings.end(), [](const Finding& finding) {
+        return finding.failsLoad || finding.check == CheckId::emptyPreset;
+    });
+}
+
+// The preset whose part holds `at` (at or after the first preset's start).
+template <typename Presets, typename BeginOf>
+std::size_t ownerOf(const Presets& presets, std::size_t at, BeginOf beginOf) {
+    const auto after = std::upper_bound(presets.begin(), presets.end(), at,
+                                        [&beginOf](std::size_t offset, const auto& preset) { return offset < beginOf(preset); });
+    return static_cast<std::size_t>(after - presets.begin()) - 1;
+}
+
+// Of a cuttable inspection: every finding and value goes to the part its start
+// is in, and must lie there whole; one of the header's scope must be outside the
+// presets. `raw` is left without its findings, values and host view.
+std::optional<Cut> cutAtPresets(RawInspection& raw, const InspectOptions& options) {
+    Inspection& inspection = raw.inspection;
+    Cut cut;
+    cut.listEnd = raw.facts.listEnd;
+    const std::vector<std::size_t>& logStarts = raw.facts.presetLogStarts;
+    cut.beforeLog.assign(inspection.log.begin(), inspection.log.begin() + static_cast<std::ptrdiff_t>(logStarts[0]));
+    for (std::size_t index = 0; index < inspection.presets.size(); ++index) {
+        CheckedPreset preset;
+        preset.checkedAt = inspection.presets[index].range.begin;
+        preset.checkedIndex = static_cast<int>(index);
+        preset.outline = inspection.presets[index];
+        const std::size_t logEnd = index + 1 < logStarts.size() ? logStarts[index + 1] : inspection.log.size();
+        preset.log.assign(inspection.log.begin() + static_cast<std::ptrdiff_t>(logStarts[index]),
+                          inspection.log.begin() + static_cast<std::ptrdiff_t>(logEnd));
+        if (options.hostView) preset.host = std::move(inspection.hostPresets[index]);
+        cut.presets.push_back(std::move(preset));
+    }
+    const std::size_t first = cut.presets.front().checkedAt;
+    const auto beginOf = [](const CheckedPreset& preset) { return preset.checkedAt; };
+    const auto partEnd = [&cut](std::size_t owner) {
+        return owner + 1 < cut.presets.size() ? cut.presets[owner + 1].checkedAt : cut.listEnd;
+    };
+    for (Finding& finding : inspection.findings) {
+        const CheckScope scope = checkInfo(finding.check).scope;
+        if (scope == CheckScope::document) continue;
+        if (scope == CheckScope::acrossPresets) return std::nullopt;  // made after the load, never in a raw one
+        const std::size_t at = finding.range.begin;
+        if (at < first) {
+            if (!everyOffset(finding, [&](std::size_t offset) { return offset <= first; })) return std::nullopt;
+            cut.before.findings.push_back(std::move(finding));
+            continue;
+        }
+        if (at >= cut.listEnd) {
+            const auto inTail = [&](std::size_t offset) { return offset <= first || offset >= cut.listEnd; };
+            if (!everyOffset(finding, inTail)) return std::nullopt;
+            cut.after.findings.push_back(std::move(finding));
+            continue;
+        }
+        if (scope == CheckScope::header) return std::nullopt;
+        const std::size_t owner = ownerOf(cut.presets, at, beginOf);
+        const std::size_t begin = cut.presets[owner].checkedAt, end = partEnd(owner);
+        if (!everyOffset(finding, [&](std::size_t offset) { return offset >= begin && offset <= end; })) return std::nullopt;
+        cut.presets[owner].findings.push_back(std::move(finding));
+    }
+    for (ValueSpan& value : inspection.values) {
+        const std::size_t at = value.range.begin;
+        if (at < first || at >= cut.listEnd) {
+            const bool before = at < first;
+            if (value.presetIndex != -1 || (before ? value.range.end > first : false)) return std::nullopt;
+            (before ? cut.before : cut.after).values.push_back(std::move(value));
+            continue;
+        }
+        const std::size_t owner = ownerOf(cut.presets, at, beginOf);
+        if (value.presetIndex != static_cast<int>(owner) || value.range.end > partEnd(owner)) return std::nullopt;
+        cut.presets[owner].values.push_back(std::move(value));
+    }
+    return cut;
+}
+
+void shiftRange(TextRange& range, const OffsetMap& now) {
+    range.begin = now(range.begin);
+    range.end = now(range.end);
+}
+
+// A kept finding where it is now, its places written.
+Finding findingNow(const Finding& kept, const MarkerRendering& rendering) {
+    Finding finding = kept;
+    shiftRange(finding.range, rendering.offsetNow);
+    if (finding.fix) shiftRange(finding.fix->range, rendering.offsetNow);
+    for (RelatedPlace& place : finding.related) shiftRange(place.range, rendering.offsetNow);
+    if (holdsMarkers(finding.message)) finding.message = renderedMarkers(finding.message, rendering);
+    return finding;
+}
+
+// `finding` with every offset it holds moved by `now`, its places still marked.
+Finding moved(const Finding& finding, const OffsetMap& now) {
+    Finding out = finding;
+    shiftRange(out.range, now);
+    if (out.fix) shiftRange(out.fix->range, now);
+    for (RelatedPlace& place : out.related) shiftRange(place.range, now);
+    if (holdsMarkers(out.message)) out.message = movedMarkers(out.message, now);
+    return out;
+}
+
+bool operator==(TextRange a, TextRange b) { return a.begin == b.begin && a.end == b.end; }
+
+bool sameFinding(const Finding& a, const Finding& b) {
+    const auto sameFix = [](const Fix& x, const Fix& y) {
+        return x.range == y.range && x.replacement == y.replacement && x.title == y.title;
+    };
+    const auto samePlace = [](const RelatedPlace& x, const RelatedPlace& y) {
+        return x.range == y.range && x.message == y.message;
+    };
+    return a.check == b.check && a.severity == b.severity && a.message == b.message && a.range == b.range &&
+           a.fix.has_value() == b.fix.has_value() && (!a.fix || sameFix(*a.fix, *b.fix)) && a.failsLoad == b.failsLoad &&
+           std::equal(a.related.begin(), a.related.end(), b.related.begin(), b.related.end(), samePlace);
+}
+
+bool sameValue(const ValueSpan& a, const ValueSpan& b) {
+    return a.range == b.range && a.hostValue == b.hostValue && a.presetIndex == b.presetIndex && a.digest == b.digest &&
+           std::string_view(a.key) == std::string_view(b.key) && a.place == b.place && a.written == b.written;
+}
+
+// Whether two parts outside the presets are the same once each is moved where it is now.
+bool sameOutside(const OutsideParts& a, const OffsetMap& aNow, const OutsideParts& b, const OffsetMap& bNow) {
+    const auto sameMoved = [&](const ValueSpan& x, const ValueSpan& y) {
+        ValueSpan movedX = x, movedY = y;
+        shiftRange(movedX.range, aNow);
+        shiftRange(movedY.range, bNow);
+        return sameValue(movedX, movedY);
+    };
+    return std::equal(a.findings.begin(), a.findings.end(), b.findings.begin(), b.findings.end(),
+                      [&](const Finding& x, const Finding& y) { return sameFinding(moved(x, aNow), moved(y, bNow)); }) &&
+           std::equal(a.values.begin(), a.values.end(), b.values.begin(), b.values.end(), sameMoved);
+}
+
+bool sameHeader(const HeaderView& a, const HeaderView& b) {
+    return a.version == b.version && a.categories == b.categories && a.defaultCategory == b.defaultCategory &&
+           a.defaultPreset == b.defaultPreset;
+}
+
+// The kept document of a whole check that can be cut (cuttable), from a copy of
+// what the cut takes: the raw inspection is finished after.
+std::shared_ptr<const KeptDocument> keptOf(std::string_view text, const RawInspection& raw, const InspectOptions& options) {
+    RawInspection parts;
+    parts.facts = raw.facts;
+    const Inspection& from = raw.inspection;
+    parts.inspection.log = from.log;
+    parts.inspection.findings = from.findings;
+    parts.inspection.presets = from.presets;
+    parts.inspection.values = from.values;
+    parts.inspection.hostPresets = from.hostPresets;
+    std::optional<Cut> cut = cutAtPresets(parts, options);
+    if (!cut) return nullptr;
+    auto kept = std::make_shared<KeptDocument>();
+    kept->text = std::string(text);
+    kept->encoding = from.encoding;
+    kept->prefixEnd = cut->presets.front().checkedAt;
+    kept->tailBegin = kept->tailCheckedAt = cut->listEnd;
+    kept->facts = raw.facts;
+    kept->header = from.header;
+    kept->prefix = std::make_shared<const OutsideParts>(std::move(cut->before));
+    kept->tail = std::make_shared<const OutsideParts>(std::move(cut->after));
+    kept->prefixLog = std::move(cut->beforeLog);
+    kept->presets.reserve(cut->presets.size());
+    for (CheckedPreset& preset : cut->presets) {
+        const std::size_t begin = preset.checkedAt;
+        kept->presets.push_back({begin, std::make_shared<const CheckedPreset>(std::move(preset))});
+    }
+    return kept;
+}
+
+// The presets one stretch of edits touches, and the stretch before and after them.
+struct Stretch {
+    std::size_t first = 0, last = 0;  // presets, by index in the kept document
+    std::size_t oldBegin = 0, oldEnd = 0;
+    long long grown = 0;  // the edits' change of length inside it
+    long long shiftBefore = 0;  // the edits' change of length before it
+};
+
+long long lengthChange(const TextEdit& edit) {
+    return static_cast<long long>(edit.replacement.size()) - static_cast<long long>(edit.range.end - edit.range.begin);
+}
+
+// The stretches of whole presets' parts the edits touch, each as few as can be:
+// an edit touches the preset whose part holds its start (an insertion at a
+// preset's start goes to the end of the part before) up to the one whose part
+// holds its end. Stretches that meet are one. None when an edit reaches outside
+// the presets.
+std::optional<std::vector<Stretch>> stretchesOf(const KeptDocument& kept, const std::vector<TextEdit>& edits) {
+    std::vector<Stretch> stretches;
+    const auto beginsBefore = [&kept](std::size_t offset) {
+        // The number of presets that begin before `offset`.
+        return static_cast<std::size_t>(std::lower_bound(kept.presets.begin(), kept.presets.end(), offset,
+                                                         [](const KeptPreset& preset, std::size_t at) { return preset.begin < at; }) -
+                                        kept.presets.begin());
+    };
+    long long shift = 0;
+    std::size_t editedTo = 0;
+    for (const TextEdit& edit : edits) {
+        if (edit.range.begin < std::max(kept.prefixEnd, editedTo) || edit.range.end > kept.tailBegin ||
+            edit.range.end < edit.range.begin) {
+            return std::nullopt;
+        }
+        editedTo = edit.range.end;
+        const std::size_t first = edit.range.begin == kept.prefixEnd ? 0 : beginsBefore(edit.range.begin) - 1;
+        const std::size_t last = std::max(first, beginsBefore(edit.range.end) - (edit.range.end > kept.prefixEnd ? 1 : 0));
+        if (!stretches.empty() && first <= stretches.back().last + 1) {
+            Stretch& joined = stretches.back();
+            joined.last = std::max(joined.last, last);
+            joined.grown += lengthChange(edit);
+        } else {
+            stretches.push_back({first, last, 0, 0, lengthChange(edit), shift});
+        }
+        shift += lengthChange(edit);
+    }
+    for (Stretch& stretch : stretches) {
+        stretch.oldBegin = kept.presets[stretch.first].begin;
+        stretch.oldEnd = kept.endOf(stretch.last);
+    }
+    return stretches;
+}
+
+std::size_t plus(std::size_t offset, long long change) {
+    return static_cast<std::size_t>(static_cast<long long>(offset) + change);
+}
+
+}  // namespace
+
+InspectedText checkedWhole(std::string_view text, const InspectOptions& options) {
+    RawInspection raw = inspectRaw(text, options);
+    std::shared_ptr<const KeptDocument> kept = cuttable(raw, text.size(), options) ? keptOf(text, raw, options) : nullptr;
+    return {finishedInspection(std::move(raw)), std::move(kept)};
+}
+
+std::optional<InspectedText> checkedAfterEdits(const KeptDocument& old, std::string_view text,
+                                                 const std::vector<TextEdit>& edits, const InspectOptions& options,
+                                                 const LineIndex* lines) {
+    if (edits.empty()) {
+        if (text != old.text) return std::nullopt;
+        return InspectedText{keptInspection(old, lines), std::make_shared<const KeptDocument>(old)};
+    }
+    const std::optional<std::vector<Stretch>> stretches = stretchesOf(old, edits);
+    if (!stretches) return std::nullopt;
+    long long grownAll = 0;
+    for (const TextEdit& edit : edits) grownAll += lengthChange(edit);
+    if (plus(old.text.size(), grownAll) != text.size()) return std::nullopt;
+    const std::size_t newTail = plus(old.tailBegin, grownAll);
+    // The start, each stretch as it is now, the end; where each stretch begins in it.
+    std::string slice(text.substr(0, old.prefixEnd));
+    std::vector<std::size_t> sliceBegins;
+    for (const Stretch& stretch : *stretches) {
+        sliceBegins.push_back(slice.size());
+        const std::size_t begin = plus(stretch.oldBegin, stretch.shiftBefore);
+        slice.append(text.substr(begin, plus(stretch.oldEnd - stretch.oldBegin, stretch.grown)));
+    }
+    const std::size_t sliceTail = slice.size();
+    slice.append(text.substr(newTail));
+    RawInspection raw = inspectRaw(slice, options);
+    if (!cuttable(raw, slice.size(), options)) return std::nullopt;
+    std::optional<Cut> cut = cutAtPresets(raw, options);
+    if (!cut || cut->presets.front().checkedAt != old.prefixEnd || cut->listEnd != sliceTail) return std::nullopt;
+    if (options.hostView && !sameHeader(raw.inspection.header, old.header)) return std::nullopt;
+    // The header's findings and the tail's, made again with the changed presets,
+    // must be the kept ones: else they depend on the presets, and the text is checked whole.
+    const std::size_t keptTail = old.tailCheckedAt;
+    const OffsetMap asIs = [](std::size_t offset) { return offset; };
+    const OffsetMap sliceNow = [sliceTail, newTail](std::size_t offset) {
+        return offset >= sliceTail ? offset - sliceTail + newTail : offset;
+    };
+    const OffsetMap keptNow = [keptTail, newTail](std::size_t offset) {
+        return offset >= keptTail ? offset - keptTail + newTail : offset;
+    };
+    if (!sameOutside(cut->before, asIs, *old.prefix, asIs) || !sameOutside(cut->after, sliceNow, *old.tail, keptNow)) {
+        return std::nullopt;
+    }
+    // Each stretch must begin with one of the presets checked again, which then
+    // go where the stretch is now.
+    auto kept = std::make_shared<KeptDocument>();
+    kept->text = std::string(text);
+    kept->encoding = old.encoding;
+    kept->prefixEnd = old.prefixEnd;
+    kept->tailBegin = newTail;
+    kept->tailCheckedAt = old.tailCheckedAt;
+    kept->facts = old.facts;
+    kept->header = old.header;
+    kept->prefix = old.prefix;
+    kept->tail = old.tail;
+    kept->prefixLog = old.prefixLog;
+    kept->presets.reserve(old.presets.size() + cut->presets.size());
+    std::size_t next = 0;  // of the kept presets
+    std::size_t checked = 0;  // of the presets checked again
+    long long shift = 0;
+    for (std::size_t at = 0; at < stretches->size(); ++at) {
+        const Stretch& stretch = (*stretches)[at];
+        for (; next < stretch.first; ++next) kept->presets.push_back({plus(old.presets[next].begin, shift), old.presets[next].checks});
+        const std::size_t sliceBegin = sliceBegins[at];
+        const std::size_t sliceEnd = at + 1 < sliceBegins.size() ? sliceBegins[at + 1] : sliceTail;
+        if (sliceBegin < sliceEnd && (checked == cut->presets.size() || cut->presets[checked].checkedAt != sliceBegin)) {
+            return std::nullopt;
+        }
+        const std::size_t nowBegin = plus(stretch.oldBegin, stretch.shiftBefore);
+        for (; checked < cut->presets.size() && cut->presets[checked].checkedAt < sliceEnd; ++checked) {
+            const std::size_t begin = cut->presets[checked].checkedAt - sliceBegin + nowBegin;
+            kept->presets.push_back({begin, std::make_shared<const CheckedPreset>(std::move(cut->presets[checked]))});
+        }
+        next = stretch.last + 1;
+        shift = stretch.shiftBefore + stretch.grown;
+    }
+    for (; next < old.presets.size(); ++next) kept->presets.push_back({plus(old.presets[next].begin, shift), old.presets[next].checks});
+    Inspection inspection = keptInspection(*kept, lines);
+    return InspectedText{std::move(inspection), std::move(kept)};
+}
+
+Inspection keptInspection(const KeptDocument& kept, const LineIndex* lines) {
+    Inspection out;
+    out.text = kept.text;
+    out.encoding = kept.encoding;
+    out.parsed = true;
+    out.header = kept.header;
+    out.lines = lines ? *lines : LineIndex(out.text);
+    out.log = kept.prefixLog;
+    // First, as a whole check makes them first.
+    FindingList document(out.findings);
+    checkDocumentBytes(out.text, pugi::encoding_utf8, out.text, document);
+    out.findings.insert(out.findings.end(), kept.prefix->findings.begin(), kept.prefix->findings.end());  // their places are written below
+    out.values.insert(out.values.end(), kept.prefix->values.begin(), kept.prefix->values.end());
+    for (std::size_t index = 0; index < kept.presets.size(); ++index) {
+        const CheckedPreset& preset = *kept.presets[index].checks;
+        const std::size_t begin = kept.presets[index].begin, checkedAt = preset.checkedAt;
+        const MarkerRendering rendering{out.text, out.lines,
+                                        [begin, checkedAt](std::size_t offset) { return offset - checkedAt + begin; },
+                                        static_cast<int>(index) - preset.checkedIndex};
+        for (const Finding& finding : preset.findings) out.findings.push_back(findingNow(finding, rendering));
+        for (const ValueSpan& value : preset.values) {
+            ValueSpan now = value;
+            shiftRange(now.range, rendering.offsetNow);
+            now.presetIndex = static_cast<int>(index);
+            out.values.push_back(std::move(now));
+        }
+        PresetOutline outline = preset.outline;
+        shiftRange(outline.range, rendering.offsetNow);
+        shiftRange(outline.nameRange, rendering.offsetNow);
+        shiftRange(outline.idRange, rendering.offsetNow);
+        outline.index = static_cast<int>(index);
+        out.presets.push_back(std::move(outline));
+        out.log.insert(out.log.end(), preset.log.begin(), preset.log.end());
+        if (preset.host) out.hostPresets.push_back(*preset.host);
+    }
+    const std::size_t tail = kept.tailBegin, tailThen = kept.tailCheckedAt;
+    const MarkerRendering tailRendering{out.text, out.lines, [tail, tailThen](std::size_t offset) {
+                                            return offset >= tailThen ? offset - tailThen + tail : offset;
+                                        }};
+    for (const Finding& finding : kept.tail->findings) out.findings.push_back(findingNow(finding, tailRendering));
+    for (const ValueSpan& value : kept.tail->values) {
+        ValueSpan now = value;
+        shiftRange(now.range, tailRendering.offsetNow);
+        out.values.push_back(std::move(now));
+    }
+    CollectionFacts now = kept.facts;
+    now.listEnd = kept.tailBegin;
+    checkAcrossPresets(out, now);
+    finishFindings(out);
+    return out;
+}
+
+std::string_view keptText(const KeptDocument& kept) noexcept { return kept.text; }
+std::size_t keptPrefixEnd(const KeptDocument& kept) noexcept { return kept.prefixEnd; }
+std::size_t keptTailBegin(const KeptDocument& kept) noexcept { return kept.tailBegin; }
+
+PresetSlice keptSliceAt(const KeptDocument& kept, std::size_t offset) {
+    PresetSlice slice;
+    slice.prefixEnd = kept.prefixEnd;
+    slice.tailAt = kept.tailBegin;
+    slice.presetsAt = kept.prefixEnd;
+    if (offset >= kept.prefixEnd && offset < kept.tailBegin) {
+        const std::size_t index = ownerOf(kept.presets, offset, [](const KeptPreset& preset) { return preset.begin; });
+        slice.presetsAt = kept.presets[index].begin;
+        slice.presetsLength = kept.endOf(index) - slice.presetsAt;
+        slice.firstIndex = static_cast<int>(index);
+    }
+    const std::string_view text = kept.text;
+    slice.text.reserve(kept.prefixEnd + slice.presetsLength + (text.size() - kept.tailBegin));
+    slice.text.append(text.substr(0, kept.prefixEnd))
+        .append(text.substr(slice.presetsAt, slice.presetsLength))
+        .append(text.substr(kept.tailBegin));
+    return slice;
+}
+
+}  // namespace Varnix::Inspection
