@@ -50,7 +50,8 @@ void explainFailure(Inspection& inspection) {
 }
 
 // The values by where each begins, those at one place in the order they came:
-// their places sorted, then each value moved once (a value is far larger than its place).
+// their places sorted, then the values put where they go, a cycle of the
+// permutation at a time (a value is far larger than its place).
 void inDocumentOrder(std::vector<ValueSpan>& values) {
     const auto byBegin = [](const ValueSpan& a, const ValueSpan& b) { return a.range.begin < b.range.begin; };
     if (std::is_sorted(values.begin(), values.end(), byBegin)) return;
@@ -58,10 +59,20 @@ void inDocumentOrder(std::vector<ValueSpan>& values) {
     places.reserve(values.size());
     for (std::size_t index = 0; index < values.size(); ++index) places.emplace_back(values[index].range.begin, index);
     std::sort(places.begin(), places.end());
-    std::vector<ValueSpan> sorted;
-    sorted.reserve(values.size());
-    for (const auto& place : places) sorted.push_back(std::move(values[place.second]));
-    values = std::move(sorted);
+    // places[at].second: the value that goes to `at`; set to `at` once it is there.
+    for (std::size_t start = 0; start < places.size(); ++start) {
+        if (places[start].second == start) continue;
+        ValueSpan moving = std::move(values[start]);
+        std::size_t at = start;
+        while (places[at].second != start) {
+            const std::size_t from = places[at].second;
+            values[at] = std::move(values[from]);
+            places[at].second = at;
+            at = from;
+        }
+        values[at] = std::move(moving);
+        places[at].second = at;
+    }
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "engines/edit_composition.h"
+#include "engines/kept_presets.h"
 #include "placement/source_encoding.h"
 
 namespace Varnix::Inspection {
@@ -171,38 +173,61 @@ FixNotice noticeOf(const Inspection& inspection, const Finding& finding, std::st
 struct Document {
     std::string bytes;
     Inspection inspection;
+    std::shared_ptr<const KeptDocument> kept;  // its presets as checked; null when they cannot be kept
 };
 
-Document inspected(std::string bytes, const FixOptions& options) {
-    Inspection inspection = inspectDocument(bytes, options.inspect);
-    if (options.configuration) applyConfiguration(*options.configuration, inspection);
-    return {std::move(bytes), std::move(inspection)};
+Document configured(std::string bytes, InspectedText checked, const FixOptions& options) {
+    if (options.configuration) applyConfiguration(*options.configuration, checked.inspection);
+    return {std::move(bytes), std::move(checked.inspection), std::move(checked.kept)};
 }
+
+Document inspected(std::string bytes, const FixOptions& options) {
+    InspectedText checked = checkedWhole(bytes, options.inspect);
+    return configured(std::move(bytes), std::move(checked), options);
+}
+
+// `before` with `edits` of its bytes applied: the presets no edit touches are not
+// checked again when they can be kept.
+Document inspectedAfter(const Document& before, std::string bytes, const std::vector<TextEdit>& edits,
+                        const FixOptions& options) {
+    if (before.kept) {
+        std::optional<InspectedText> again = checkedAfterEdits(*before.kept, bytes, edits, options.inspect);
+        if (again) return configured(std::move(bytes), std::move(*again), options);
+    }
+    return inspected(std::move(bytes), options);
+}
+
+// The fixed bytes, and each fix as an edit of the bytes before.
+struct WrittenFixes {
+    std::string bytes;
+    std::vector<TextEdit> edits;
+};
 
 // `fixes` written into the bytes of `document`; none when one cannot be written
 // in the document's encoding (`unwritable` names it).
-std::optional<std::string> writtenBytes(const Document& document, const std::vector<const Finding*>& fixes,
-                                        const Finding** unwritable) {
+std::optional<WrittenFixes> writtenBytes(const Document& document, const std::vector<const Finding*>& fixes,
+                                         const Finding** unwritable) {
     const SourceBytes source(document.bytes, document.inspection);
     // A fix that writes the file in UTF-8 covers every byte outside ASCII: the
     // others of its pass are written in UTF-8 too.
     const bool inUtf8 =
         std::any_of(fixes.begin(), fixes.end(), [](const Finding* finding) { return finding->fix->writesUtf8; });
-    std::string out;
+    WrittenFixes out;
     std::size_t copied = 0;
     for (const Finding* finding : fixes) {
-        const std::optional<std::string> replacement =
+        std::optional<std::string> replacement =
             inUtf8 ? std::optional<std::string>(finding->fix->replacement) : source.encoded(finding->fix->replacement);
         if (!replacement) {
             *unwritable = finding;
             return std::nullopt;
         }
         const std::size_t begin = source.byteOffset(finding->fix->range.begin);
-        out.append(document.bytes, copied, begin - copied);
-        out += *replacement;
+        out.bytes.append(document.bytes, copied, begin - copied);
+        out.bytes += *replacement;
         copied = source.byteEnd(finding->fix->range.end);
+        out.edits.push_back({{begin, copied}, std::move(*replacement)});
     }
-    out.append(document.bytes, copied, std::string::npos);
+    out.bytes.append(document.bytes, copied, std::string::npos);
     return out;
 }
 
@@ -260,14 +285,15 @@ public:
           options(fixOptions),
           outcome(fixOutcome),
           refusals(passRefusals),
-          current(start),
           allowed(countByCheck(start.inspection)) {}
 
     // No check may gain on the document as the groups kept so far left it, less the group's fixes.
     void tryGroup(FixList::const_iterator first, FixList::const_iterator last) {
         const FixList group(first, last);
         const Finding* unwritable = nullptr;
-        Document trial = inspected(*writtenBytes(current, group, &unwritable), options);
+        const Document& current = currentDocument();
+        WrittenFixes written = *writtenBytes(current, group, &unwritable);
+        Document trial = inspectedAfter(current, std::move(written.bytes), written.edits, options);
         const std::string why = regression(current.inspection, trial.inspection, allowed, group, editsOf(group));
         if (why.empty()) {
             for (auto each = group.rbegin(); each != group.rend(); ++each) {
@@ -276,7 +302,7 @@ public:
             }
             // What the group revealed inside its renamed ranges is no finding a later group adds.
             allowed = countByCheck(trial.inspection);
-            current = std::move(trial);
+            fixed = std::move(trial);
             return;
         }
         if (group.size() == 1) {
@@ -288,9 +314,9 @@ public:
         tryGroup(first, middle);
     }
 
-    // The fixes kept, in text order, and the document with them.
+    // The fixes kept, in text order, and the document with them (none when none was kept).
     FixList keptFixes() const { return FixList(kept.rbegin(), kept.rend()); }
-    Document&& fixedDocument() { return std::move(current); }
+    std::optional<Document>&& fixedDocument() { return std::move(fixed); }
 
 private:
     // Positions are told in the document as the pass found it: the given one in the first pass.
@@ -298,11 +324,14 @@ private:
         return noticeOf(passStart.inspection, finding, std::move(reason));
     }
 
+    // The document as the groups kept so far left it.
+    const Document& currentDocument() const { return fixed ? *fixed : passStart; }
+
     const Document& passStart;
     const FixOptions& options;
     FixOutcome& outcome;
     Refusals& refusals;
-    Document current;
+    std::optional<Document> fixed;  // with the groups kept so far; none before the first
     CheckCounts allowed;
     FixList kept;  // from the end of the text
 };
@@ -327,7 +356,7 @@ bool fixPass(Document& document, const FixOptions& options, FixOutcome& outcome,
     const std::vector<TextEdit> edits = editsOf(kept);
     refusals.carry(edits);
     outcome.edits = composedEdits(outcome.edits, document.inspection.text, edits);
-    document = trials.fixedDocument();
+    if (std::optional<Document> fixed = trials.fixedDocument()) document = std::move(*fixed);
     return !kept.empty();
 }
 

@@ -14,20 +14,35 @@ namespace Varnix::Inspection {
 
 using OffsetMap = std::function<std::size_t(std::size_t)>;
 
-// One preset as it was checked, shared by every version of the text that keeps it.
+// Where one preset's entries lie in its batch's lists.
+struct EntryRange {
+    std::size_t begin = 0, end = 0;
+};
+
+// One preset as it was checked.
 struct CheckedPreset {
     std::size_t checkedAt = 0;  // where it began when it was checked
     int checkedIndex = 0;
-    PresetOutline outline;          // its node, as checked
-    std::vector<Finding> findings;  // as checked, their places marked
+    PresetOutline outline;      // its node, as checked
+    EntryRange findings, values, log;
+};
+
+// The presets of one check, shared by every version of the text that keeps any
+// of them; their findings (their places marked), values and records preset by
+// preset, each preset's values in document order.
+struct CheckedBatch {
+    std::vector<CheckedPreset> presets;
+    std::vector<Finding> findings;
+    std::vector<ValueSpan> values;
     std::vector<LogRecord> log;
-    std::vector<ValueSpan> values;  // as checked
-    std::optional<PresetView> host;  // with the host's view
+    std::vector<PresetView> host;  // with the host's view, by preset
 };
 
 struct KeptPreset {
     std::size_t begin = 0;  // where it begins now
-    std::shared_ptr<const CheckedPreset> checks;
+    std::shared_ptr<const CheckedBatch> batch;
+    std::size_t index = 0;  // in the batch
+    const CheckedPreset& checks() const { return batch->presets[index]; }
 };
 
 // The parts outside the presets: what lies before the first preset, and from the
@@ -62,7 +77,7 @@ namespace {
 struct Cut {
     OutsideParts before, after;  // before the first preset; from the list's end tag on
     std::vector<LogRecord> beforeLog;
-    std::vector<CheckedPreset> presets;  // checkedAt: where each begins in the cut text
+    std::shared_ptr<CheckedBatch> batch;  // checkedAt: where each begins in the cut text
     std::size_t listEnd = 0;
 };
 
@@ -99,64 +114,116 @@ std::size_t ownerOf(const Presets& presets, std::size_t at, BeginOf beginOf) {
     return static_cast<std::size_t>(after - presets.begin()) - 1;
 }
 
+// Where the cut puts a finding or value: outside every part, before or after the
+// presets, or in a preset's part.
+constexpr std::size_t kNowhere = static_cast<std::size_t>(-1), kBefore = kNowhere - 1, kAfter = kNowhere - 2;
+
+// The entries of `from` with a preset for owner copied preset by preset into
+// `to` (each preset's in the order they came), their ranges written by `rangeOf`;
+// the others to `before` and `after`.
+template <typename Entry, typename RangeOf>
+void sortedByOwner(const std::vector<Entry>& from, const std::vector<std::size_t>& owners, std::size_t presets,
+                   std::vector<Entry>& to, std::vector<Entry>& before, std::vector<Entry>& after, RangeOf rangeOf) {
+    std::vector<std::size_t> next(presets + 1, 0);
+    for (const std::size_t owner : owners) {
+        if (owner < presets) ++next[owner + 1];
+    }
+    for (std::size_t at = 1; at <= presets; ++at) next[at] += next[at - 1];
+    for (std::size_t preset = 0; preset < presets; ++preset) rangeOf(preset) = {next[preset], next[preset + 1]};
+    to.resize(next[presets]);
+    for (std::size_t index = 0; index < from.size(); ++index) {
+        const std::size_t owner = owners[index];
+        if (owner < presets) {
+            to[next[owner]++] = from[index];
+        } else if (owner == kBefore) {
+            before.push_back(from[index]);
+        } else if (owner == kAfter) {
+            after.push_back(from[index]);
+        }
+    }
+}
+
 // Of a cuttable inspection: every finding and value goes to the part its start
 // is in, and must lie there whole; one of the header's scope must be outside the
-// presets. `raw` is left without its findings, values and host view.
-std::optional<Cut> cutAtPresets(RawInspection& raw, const InspectOptions& options) {
-    Inspection& inspection = raw.inspection;
+// presets.
+std::optional<Cut> cutAtPresets(const RawInspection& raw, const InspectOptions& options) {
+    const Inspection& inspection = raw.inspection;
     Cut cut;
     cut.listEnd = raw.facts.listEnd;
+    cut.batch = std::make_shared<CheckedBatch>();
+    CheckedBatch& batch = *cut.batch;
     const std::vector<std::size_t>& logStarts = raw.facts.presetLogStarts;
     cut.beforeLog.assign(inspection.log.begin(), inspection.log.begin() + static_cast<std::ptrdiff_t>(logStarts[0]));
+    batch.log.assign(inspection.log.begin() + static_cast<std::ptrdiff_t>(logStarts[0]), inspection.log.end());
+    batch.presets.reserve(inspection.presets.size());
     for (std::size_t index = 0; index < inspection.presets.size(); ++index) {
         CheckedPreset preset;
         preset.checkedAt = inspection.presets[index].range.begin;
         preset.checkedIndex = static_cast<int>(index);
         preset.outline = inspection.presets[index];
         const std::size_t logEnd = index + 1 < logStarts.size() ? logStarts[index + 1] : inspection.log.size();
-        preset.log.assign(inspection.log.begin() + static_cast<std::ptrdiff_t>(logStarts[index]),
-                          inspection.log.begin() + static_cast<std::ptrdiff_t>(logEnd));
-        if (options.hostView) preset.host = std::move(inspection.hostPresets[index]);
-        cut.presets.push_back(std::move(preset));
+        preset.log = {logStarts[index] - logStarts[0], logEnd - logStarts[0]};
+        batch.presets.push_back(std::move(preset));
     }
-    const std::size_t first = cut.presets.front().checkedAt;
+    if (options.hostView) batch.host = inspection.hostPresets;
+    const std::size_t first = batch.presets.front().checkedAt;
     const auto beginOf = [](const CheckedPreset& preset) { return preset.checkedAt; };
-    const auto partEnd = [&cut](std::size_t owner) {
-        return owner + 1 < cut.presets.size() ? cut.presets[owner + 1].checkedAt : cut.listEnd;
+    const auto partEnd = [&batch, &cut](std::size_t owner) {
+        return owner + 1 < batch.presets.size() ? batch.presets[owner + 1].checkedAt : cut.listEnd;
     };
-    for (Finding& finding : inspection.findings) {
+    std::vector<std::size_t> owners;
+    owners.reserve(inspection.findings.size());
+    for (const Finding& finding : inspection.findings) {
         const CheckScope scope = checkInfo(finding.check).scope;
-        if (scope == CheckScope::document) continue;
         if (scope == CheckScope::acrossPresets) return std::nullopt;  // made after the load, never in a raw one
         const std::size_t at = finding.range.begin;
-        if (at < first) {
+        if (scope == CheckScope::document) {
+            owners.push_back(kNowhere);
+        } else if (at < first) {
             if (!everyOffset(finding, [&](std::size_t offset) { return offset <= first; })) return std::nullopt;
-            cut.before.findings.push_back(std::move(finding));
-            continue;
-        }
-        if (at >= cut.listEnd) {
+            owners.push_back(kBefore);
+        } else if (at >= cut.listEnd) {
             const auto inTail = [&](std::size_t offset) { return offset <= first || offset >= cut.listEnd; };
             if (!everyOffset(finding, inTail)) return std::nullopt;
-            cut.after.findings.push_back(std::move(finding));
-            continue;
+            owners.push_back(kAfter);
+        } else {
+            if (scope == CheckScope::header) return std::nullopt;
+            const std::size_t owner = ownerOf(batch.presets, at, beginOf);
+            const std::size_t begin = batch.presets[owner].checkedAt, end = partEnd(owner);
+            if (!everyOffset(finding, [&](std::size_t offset) { return offset >= begin && offset <= end; })) return std::nullopt;
+            owners.push_back(owner);
         }
-        if (scope == CheckScope::header) return std::nullopt;
-        const std::size_t owner = ownerOf(cut.presets, at, beginOf);
-        const std::size_t begin = cut.presets[owner].checkedAt, end = partEnd(owner);
-        if (!everyOffset(finding, [&](std::size_t offset) { return offset >= begin && offset <= end; })) return std::nullopt;
-        cut.presets[owner].findings.push_back(std::move(finding));
     }
-    for (ValueSpan& value : inspection.values) {
+    sortedByOwner(inspection.findings, owners, batch.presets.size(), batch.findings, cut.before.findings,
+                  cut.after.findings, [&batch](std::size_t preset) -> EntryRange& { return batch.presets[preset].findings; });
+    owners.clear();
+    owners.reserve(inspection.values.size());
+    for (const ValueSpan& value : inspection.values) {
         const std::size_t at = value.range.begin;
         if (at < first || at >= cut.listEnd) {
-            const bool before = at < first;
-            if (value.presetIndex != -1 || (before ? value.range.end > first : false)) return std::nullopt;
-            (before ? cut.before : cut.after).values.push_back(std::move(value));
+            if (value.presetIndex != -1 || (at < first && value.range.end > first)) return std::nullopt;
+            owners.push_back(at < first ? kBefore : kAfter);
             continue;
         }
-        const std::size_t owner = ownerOf(cut.presets, at, beginOf);
-        if (value.presetIndex != static_cast<int>(owner) || value.range.end > partEnd(owner)) return std::nullopt;
-        cut.presets[owner].values.push_back(std::move(value));
+        // A value belongs to the preset its index names, and lies in its part.
+        const auto owner = static_cast<std::size_t>(value.presetIndex);
+        if (value.presetIndex < 0 || owner >= batch.presets.size() || at < batch.presets[owner].checkedAt ||
+            value.range.end > partEnd(owner)) {
+            return std::nullopt;
+        }
+        owners.push_back(owner);
+    }
+    sortedByOwner(inspection.values, owners, batch.presets.size(), batch.values, cut.before.values, cut.after.values,
+                  [&batch](std::size_t preset) -> EntryRange& { return batch.presets[preset].values; });
+    // Each part's values in document order, as a whole check puts them, so that
+    // the parts put together are in order.
+    const auto byBegin = [](const ValueSpan& a, const ValueSpan& b) { return a.range.begin < b.range.begin; };
+    std::stable_sort(cut.before.values.begin(), cut.before.values.end(), byBegin);
+    std::stable_sort(cut.after.values.begin(), cut.after.values.end(), byBegin);
+    for (const CheckedPreset& preset : batch.presets) {
+        const auto begin = batch.values.begin();
+        std::stable_sort(begin + static_cast<std::ptrdiff_t>(preset.values.begin),
+                         begin + static_cast<std::ptrdiff_t>(preset.values.end), byBegin);
     }
     return cut;
 }
@@ -223,33 +290,24 @@ bool sameHeader(const HeaderView& a, const HeaderView& b) {
            a.defaultPreset == b.defaultPreset;
 }
 
-// The kept document of a whole check that can be cut (cuttable), from a copy of
-// what the cut takes: the raw inspection is finished after.
+// The kept document of a whole check that can be cut (cuttable).
 std::shared_ptr<const KeptDocument> keptOf(std::string_view text, const RawInspection& raw, const InspectOptions& options) {
-    RawInspection parts;
-    parts.facts = raw.facts;
-    const Inspection& from = raw.inspection;
-    parts.inspection.log = from.log;
-    parts.inspection.findings = from.findings;
-    parts.inspection.presets = from.presets;
-    parts.inspection.values = from.values;
-    parts.inspection.hostPresets = from.hostPresets;
-    std::optional<Cut> cut = cutAtPresets(parts, options);
+    std::optional<Cut> cut = cutAtPresets(raw, options);
     if (!cut) return nullptr;
+    const Inspection& from = raw.inspection;
     auto kept = std::make_shared<KeptDocument>();
     kept->text = std::string(text);
     kept->encoding = from.encoding;
-    kept->prefixEnd = cut->presets.front().checkedAt;
+    kept->prefixEnd = cut->batch->presets.front().checkedAt;
     kept->tailBegin = kept->tailCheckedAt = cut->listEnd;
     kept->facts = raw.facts;
     kept->header = from.header;
     kept->prefix = std::make_shared<const OutsideParts>(std::move(cut->before));
     kept->tail = std::make_shared<const OutsideParts>(std::move(cut->after));
     kept->prefixLog = std::move(cut->beforeLog);
-    kept->presets.reserve(cut->presets.size());
-    for (CheckedPreset& preset : cut->presets) {
-        const std::size_t begin = preset.checkedAt;
-        kept->presets.push_back({begin, std::make_shared<const CheckedPreset>(std::move(preset))});
+    kept->presets.reserve(cut->batch->presets.size());
+    for (std::size_t index = 0; index < cut->batch->presets.size(); ++index) {
+        kept->presets.push_back({cut->batch->presets[index].checkedAt, cut->batch, index});
     }
     return kept;
 }
@@ -343,7 +401,9 @@ std::optional<InspectedText> checkedAfterEdits(const KeptDocument& old, std::str
     RawInspection raw = inspectRaw(slice, options);
     if (!cuttable(raw, slice.size(), options)) return std::nullopt;
     std::optional<Cut> cut = cutAtPresets(raw, options);
-    if (!cut || cut->presets.front().checkedAt != old.prefixEnd || cut->listEnd != sliceTail) return std::nullopt;
+    if (!cut || cut->batch->presets.front().checkedAt != old.prefixEnd || cut->listEnd != sliceTail) return std::nullopt;
+    const std::shared_ptr<const CheckedBatch> batch = cut->batch;
+    const std::vector<CheckedPreset>& again = batch->presets;
     if (options.hostView && !sameHeader(raw.inspection.header, old.header)) return std::nullopt;
     // The header's findings and the tail's, made again with the changed presets,
     // must be the kept ones: else they depend on the presets, and the text is checked whole.
@@ -371,27 +431,30 @@ std::optional<InspectedText> checkedAfterEdits(const KeptDocument& old, std::str
     kept->prefix = old.prefix;
     kept->tail = old.tail;
     kept->prefixLog = old.prefixLog;
-    kept->presets.reserve(old.presets.size() + cut->presets.size());
+    kept->presets.reserve(old.presets.size() + again.size());
     std::size_t next = 0;  // of the kept presets
     std::size_t checked = 0;  // of the presets checked again
     long long shift = 0;
     for (std::size_t at = 0; at < stretches->size(); ++at) {
         const Stretch& stretch = (*stretches)[at];
-        for (; next < stretch.first; ++next) kept->presets.push_back({plus(old.presets[next].begin, shift), old.presets[next].checks});
+        for (; next < stretch.first; ++next) {
+            kept->presets.push_back({plus(old.presets[next].begin, shift), old.presets[next].batch, old.presets[next].index});
+        }
         const std::size_t sliceBegin = sliceBegins[at];
         const std::size_t sliceEnd = at + 1 < sliceBegins.size() ? sliceBegins[at + 1] : sliceTail;
-        if (sliceBegin < sliceEnd && (checked == cut->presets.size() || cut->presets[checked].checkedAt != sliceBegin)) {
+        if (sliceBegin < sliceEnd && (checked == again.size() || again[checked].checkedAt != sliceBegin)) {
             return std::nullopt;
         }
         const std::size_t nowBegin = plus(stretch.oldBegin, stretch.shiftBefore);
-        for (; checked < cut->presets.size() && cut->presets[checked].checkedAt < sliceEnd; ++checked) {
-            const std::size_t begin = cut->presets[checked].checkedAt - sliceBegin + nowBegin;
-            kept->presets.push_back({begin, std::make_shared<const CheckedPreset>(std::move(cut->presets[checked]))});
+        for (; checked < again.size() && again[checked].checkedAt < sliceEnd; ++checked) {
+            kept->presets.push_back({again[checked].checkedAt - sliceBegin + nowBegin, batch, checked});
         }
         next = stretch.last + 1;
         shift = stretch.shiftBefore + stretch.grown;
     }
-    for (; next < old.presets.size(); ++next) kept->presets.push_back({plus(old.presets[next].begin, shift), old.presets[next].checks});
+    for (; next < old.presets.size(); ++next) {
+        kept->presets.push_back({plus(old.presets[next].begin, shift), old.presets[next].batch, old.presets[next].index});
+    }
     Inspection inspection = keptInspection(*kept, lines);
     return InspectedText{std::move(inspection), std::move(kept)};
 }
@@ -404,20 +467,32 @@ Inspection keptInspection(const KeptDocument& kept, const LineIndex* lines) {
     out.header = kept.header;
     out.lines = lines ? *lines : LineIndex(out.text);
     out.log = kept.prefixLog;
+    std::size_t findings = kept.prefix->findings.size() + kept.tail->findings.size();
+    std::size_t values = kept.prefix->values.size() + kept.tail->values.size();
+    for (const KeptPreset& preset : kept.presets) {
+        findings += preset.checks().findings.end - preset.checks().findings.begin;
+        values += preset.checks().values.end - preset.checks().values.begin;
+    }
+    out.findings.reserve(findings);
+    out.values.reserve(values);
+    out.presets.reserve(kept.presets.size());
     // First, as a whole check makes them first.
     FindingList document(out.findings);
     checkDocumentBytes(out.text, pugi::encoding_utf8, out.text, document);
     out.findings.insert(out.findings.end(), kept.prefix->findings.begin(), kept.prefix->findings.end());  // their places are written below
     out.values.insert(out.values.end(), kept.prefix->values.begin(), kept.prefix->values.end());
     for (std::size_t index = 0; index < kept.presets.size(); ++index) {
-        const CheckedPreset& preset = *kept.presets[index].checks;
+        const CheckedBatch& batch = *kept.presets[index].batch;
+        const CheckedPreset& preset = kept.presets[index].checks();
         const std::size_t begin = kept.presets[index].begin, checkedAt = preset.checkedAt;
         const MarkerRendering rendering{out.text, out.lines,
                                         [begin, checkedAt](std::size_t offset) { return offset - checkedAt + begin; },
                                         static_cast<int>(index) - preset.checkedIndex};
-        for (const Finding& finding : preset.findings) out.findings.push_back(findingNow(finding, rendering));
-        for (const ValueSpan& value : preset.values) {
-            ValueSpan now = value;
+        for (std::size_t at = preset.findings.begin; at < preset.findings.end; ++at) {
+            out.findings.push_back(findingNow(batch.findings[at], rendering));
+        }
+        for (std::size_t at = preset.values.begin; at < preset.values.end; ++at) {
+            ValueSpan now = batch.values[at];
             shiftRange(now.range, rendering.offsetNow);
             now.presetIndex = static_cast<int>(index);
             out.values.push_back(std::move(now));
@@ -428,8 +503,9 @@ Inspection keptInspection(const KeptDocument& kept, const LineIndex* lines) {
         shiftRange(outline.idRange, rendering.offsetNow);
         outline.index = static_cast<int>(index);
         out.presets.push_back(std::move(outline));
-        out.log.insert(out.log.end(), preset.log.begin(), preset.log.end());
-        if (preset.host) out.hostPresets.push_back(*preset.host);
+        out.log.insert(out.log.end(), batch.log.begin() + static_cast<std::ptrdiff_t>(preset.log.begin),
+                       batch.log.begin() + static_cast<std::ptrdiff_t>(preset.log.end));
+        if (!batch.host.empty()) out.hostPresets.push_back(batch.host[kept.presets[index].index]);
     }
     const std::size_t tail = kept.tailBegin, tailThen = kept.tailCheckedAt;
     const MarkerRendering tailRendering{out.text, out.lines, [tail, tailThen](std::size_t offset) {
