@@ -60,6 +60,7 @@ private:
 
     InspectOptions options;
     std::shared_ptr<const KeptDocument> kept;
+    std::string keptText;  // the text `kept` was kept for
     bool lastReused = false;
 };
 

@@ -72,29 +72,33 @@ Inspection IncrementalInspector::inspect(std::string_view text, const LineIndex*
 Inspection IncrementalInspector::inspectWhole(std::string_view text) {
     if (!keepsPresets(options)) return inspectDocument(text, options);
     InspectedText checked = checkedWhole(text, options);
-    if (checked.kept) kept = std::move(checked.kept);
+    if (checked.kept) {
+        kept = std::move(checked.kept);
+        keptText = std::string(text);
+    }
     return std::move(checked.inspection);
 }
 
 // The presets the change touched checked again, in a document without the
 // others; nothing, with nothing changed, when the change is not known to be local.
 std::optional<Inspection> IncrementalInspector::tryAgain(std::string_view text, const LineIndex* lines) {
-    const std::string_view old = keptText(*kept);
+    const std::string_view old = keptText;
     const std::size_t same = commonPrefix(old, text);
     const std::size_t sameEnd = commonSuffix(old, text, std::min(old.size(), text.size()) - same);
     const std::size_t changedEnd = old.size() - sameEnd;  // in the old text
-    if (same == old.size() && same == text.size()) return keptInspection(*kept, lines);
+    if (same == old.size() && same == text.size()) return keptInspection(*kept, text, lines);
     if (same < keptPrefixEnd(*kept) || changedEnd > keptTailBegin(*kept)) return std::nullopt;
     const std::vector<TextEdit> edits = {{{same, changedEnd}, std::string(text.substr(same, text.size() - sameEnd - same))}};
     std::optional<InspectedText> checked = checkedAfterEdits(*kept, text, edits, options, lines);
     if (!checked) return std::nullopt;
     kept = std::move(checked->kept);
+    keptText = std::string(text);
     return std::move(checked->inspection);
 }
 
 std::optional<PresetSlice> IncrementalInspector::sliceAt(std::string_view text, std::size_t offset) const {
-    if (!kept || keptText(*kept) != text) return std::nullopt;
-    return keptSliceAt(*kept, offset);
+    if (!kept || keptText != text) return std::nullopt;
+    return keptSliceAt(*kept, text, offset);
 }
 
 }  // namespace Varnix::Inspection

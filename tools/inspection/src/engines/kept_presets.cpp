@@ -53,7 +53,7 @@ struct OutsideParts {
 };
 
 struct KeptDocument {
-    std::string text;
+    std::size_t textSize = 0;  // of the text it was kept for
     TextEncoding encoding = TextEncoding::utf8;
     std::size_t prefixEnd = 0;  // the first preset's start
     std::size_t tailBegin = 0;  // the list's end tag, where the last preset's part ends
@@ -81,7 +81,8 @@ struct Cut {
     std::size_t listEnd = 0;
 };
 
-bool everyOffset(const Finding& finding, const std::function<bool(std::size_t)>& holds) {
+template <typename Holds>
+bool everyOffset(const Finding& finding, const Holds& holds) {
     bool all = holds(finding.range.begin) && holds(finding.range.end);
     if (finding.fix) all = all && holds(finding.fix->range.begin) && holds(finding.fix->range.end);
     for (const RelatedPlace& place : finding.related) all = all && holds(place.range.begin) && holds(place.range.end);
@@ -140,6 +141,20 @@ void sortedByOwner(const std::vector<Entry>& from, const std::vector<std::size_t
         } else if (owner == kAfter) {
             after.push_back(from[index]);
         }
+    }
+}
+
+// Values by where each begins, those at one place in the order they came: a
+// preset's few values by insertion, without the buffer a merge sort takes.
+template <typename Iterator>
+void inDocumentOrder(Iterator begin, Iterator end) {
+    const auto byBegin = [](const ValueSpan& a, const ValueSpan& b) { return a.range.begin < b.range.begin; };
+    if (end - begin > 64) {
+        std::stable_sort(begin, end, byBegin);
+        return;
+    }
+    for (Iterator next = begin; next != end; ++next) {
+        for (Iterator at = next; at != begin && byBegin(*at, *(at - 1)); --at) std::iter_swap(at, at - 1);
     }
 }
 
@@ -217,13 +232,12 @@ std::optional<Cut> cutAtPresets(const RawInspection& raw, const InspectOptions& 
                   [&batch](std::size_t preset) -> EntryRange& { return batch.presets[preset].values; });
     // Each part's values in document order, as a whole check puts them, so that
     // the parts put together are in order.
-    const auto byBegin = [](const ValueSpan& a, const ValueSpan& b) { return a.range.begin < b.range.begin; };
-    std::stable_sort(cut.before.values.begin(), cut.before.values.end(), byBegin);
-    std::stable_sort(cut.after.values.begin(), cut.after.values.end(), byBegin);
+    inDocumentOrder(cut.before.values.begin(), cut.before.values.end());
+    inDocumentOrder(cut.after.values.begin(), cut.after.values.end());
     for (const CheckedPreset& preset : batch.presets) {
-        const auto begin = batch.values.begin();
-        std::stable_sort(begin + static_cast<std::ptrdiff_t>(preset.values.begin),
-                         begin + static_cast<std::ptrdiff_t>(preset.values.end), byBegin);
+        const auto begin = batch.values.begin() + static_cast<std::ptrdiff_t>(preset.values.begin);
+        const auto end = batch.values.begin() + static_cast<std::ptrdiff_t>(preset.values.end);
+        inDocumentOrder(begin, end);
     }
     return cut;
 }
@@ -296,7 +310,7 @@ std::shared_ptr<const KeptDocument> keptOf(std::string_view text, const RawInspe
     if (!cut) return nullptr;
     const Inspection& from = raw.inspection;
     auto kept = std::make_shared<KeptDocument>();
-    kept->text = std::string(text);
+    kept->textSize = text.size();
     kept->encoding = from.encoding;
     kept->prefixEnd = cut->batch->presets.front().checkedAt;
     kept->tailBegin = kept->tailCheckedAt = cut->listEnd;
@@ -379,14 +393,14 @@ std::optional<InspectedText> checkedAfterEdits(const KeptDocument& old, std::str
                                                  const std::vector<TextEdit>& edits, const InspectOptions& options,
                                                  const LineIndex* lines) {
     if (edits.empty()) {
-        if (text != old.text) return std::nullopt;
-        return InspectedText{keptInspection(old, lines), std::make_shared<const KeptDocument>(old)};
+        if (text.size() != old.textSize) return std::nullopt;
+        return InspectedText{keptInspection(old, text, lines), std::make_shared<const KeptDocument>(old)};
     }
     const std::optional<std::vector<Stretch>> stretches = stretchesOf(old, edits);
     if (!stretches) return std::nullopt;
     long long grownAll = 0;
     for (const TextEdit& edit : edits) grownAll += lengthChange(edit);
-    if (plus(old.text.size(), grownAll) != text.size()) return std::nullopt;
+    if (plus(old.textSize, grownAll) != text.size()) return std::nullopt;
     const std::size_t newTail = plus(old.tailBegin, grownAll);
     // The start, each stretch as it is now, the end; where each stretch begins in it.
     std::string slice(text.substr(0, old.prefixEnd));
@@ -421,7 +435,7 @@ std::optional<InspectedText> checkedAfterEdits(const KeptDocument& old, std::str
     // Each stretch must begin with one of the presets checked again, which then
     // go where the stretch is now.
     auto kept = std::make_shared<KeptDocument>();
-    kept->text = std::string(text);
+    kept->textSize = text.size();
     kept->encoding = old.encoding;
     kept->prefixEnd = old.prefixEnd;
     kept->tailBegin = newTail;
@@ -455,13 +469,13 @@ std::optional<InspectedText> checkedAfterEdits(const KeptDocument& old, std::str
     for (; next < old.presets.size(); ++next) {
         kept->presets.push_back({plus(old.presets[next].begin, shift), old.presets[next].batch, old.presets[next].index});
     }
-    Inspection inspection = keptInspection(*kept, lines);
+    Inspection inspection = keptInspection(*kept, text, lines);
     return InspectedText{std::move(inspection), std::move(kept)};
 }
 
-Inspection keptInspection(const KeptDocument& kept, const LineIndex* lines) {
+Inspection keptInspection(const KeptDocument& kept, std::string_view text, const LineIndex* lines) {
     Inspection out;
-    out.text = kept.text;
+    out.text = std::string(text);
     out.encoding = kept.encoding;
     out.parsed = true;
     out.header = kept.header;
@@ -524,11 +538,10 @@ Inspection keptInspection(const KeptDocument& kept, const LineIndex* lines) {
     return out;
 }
 
-std::string_view keptText(const KeptDocument& kept) noexcept { return kept.text; }
 std::size_t keptPrefixEnd(const KeptDocument& kept) noexcept { return kept.prefixEnd; }
 std::size_t keptTailBegin(const KeptDocument& kept) noexcept { return kept.tailBegin; }
 
-PresetSlice keptSliceAt(const KeptDocument& kept, std::size_t offset) {
+PresetSlice keptSliceAt(const KeptDocument& kept, std::string_view text, std::size_t offset) {
     PresetSlice slice;
     slice.prefixEnd = kept.prefixEnd;
     slice.tailAt = kept.tailBegin;
@@ -539,7 +552,6 @@ PresetSlice keptSliceAt(const KeptDocument& kept, std::size_t offset) {
         slice.presetsLength = kept.endOf(index) - slice.presetsAt;
         slice.firstIndex = static_cast<int>(index);
     }
-    const std::string_view text = kept.text;
     slice.text.reserve(kept.prefixEnd + slice.presetsLength + (text.size() - kept.tailBegin));
     slice.text.append(text.substr(0, kept.prefixEnd))
         .append(text.substr(slice.presetsAt, slice.presetsLength))

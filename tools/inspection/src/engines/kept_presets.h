@@ -47,17 +47,16 @@ std::optional<InspectedText> checkedAfterEdits(const KeptDocument& kept, std::st
                                                  const std::vector<TextEdit>& edits, const InspectOptions& options,
                                                  const LineIndex* lines = nullptr);
 
-// What a whole check of the kept text gives, from the kept parts.
-// `lines`: of that text, when the caller has them already.
-Inspection keptInspection(const KeptDocument& kept, const LineIndex* lines = nullptr);
+// What a whole check of `text`, the one `kept` was kept for, gives, from the kept
+// parts. `lines`: of that text, when the caller has them already.
+Inspection keptInspection(const KeptDocument& kept, std::string_view text, const LineIndex* lines = nullptr);
 
-// The kept text, and where its presets begin and their list ends.
-std::string_view keptText(const KeptDocument& kept) noexcept;
+// Where the kept text's presets begin and their list ends.
 std::size_t keptPrefixEnd(const KeptDocument& kept) noexcept;
 std::size_t keptTailBegin(const KeptDocument& kept) noexcept;
 
-// The document for a check of the preset of `kept` that holds `offset` alone (of
-// none when the offset is outside every preset).
-PresetSlice keptSliceAt(const KeptDocument& kept, std::size_t offset);
+// The document for a check of the preset of `text` (the one `kept` was kept for)
+// that holds `offset` alone (of none when the offset is outside every preset).
+PresetSlice keptSliceAt(const KeptDocument& kept, std::string_view text, std::size_t offset);
 
 }  // namespace Varnix::Inspection
