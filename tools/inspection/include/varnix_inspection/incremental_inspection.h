@@ -45,6 +45,9 @@ public:
     // Only memory running out throws; the presets kept are then dropped.
     // `lines`: of `text`, when the caller has them already.
     Inspection inspect(std::string_view text, const LineIndex* lines = nullptr);
+    // The same for a text the caller shares and never changes: the presets
+    // kept refer to it, not to a copy of it.
+    Inspection inspect(std::shared_ptr<const std::string> text, const LineIndex* lines = nullptr);
     // Whether the last inspect reused kept presets.
     bool reused() const noexcept { return lastReused; }
     // The document for a check of the preset that holds `offset` alone (of none
@@ -55,8 +58,10 @@ public:
     struct Kept;
 
 private:
-    Inspection inspectWhole(std::string_view text);
-    bool tryAgain(std::string_view text);
+    // `shared`: the caller's text, if it shares it.
+    Inspection inspectText(std::string_view text, const std::shared_ptr<const std::string>& shared, const LineIndex* lines);
+    Inspection inspectWhole(std::string_view text, const std::shared_ptr<const std::string>& shared);
+    bool tryAgain(std::string_view text, const std::shared_ptr<const std::string>& shared);
 
     InspectOptions options;
     std::unique_ptr<Kept> kept;

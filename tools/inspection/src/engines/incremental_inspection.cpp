@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -182,6 +184,16 @@ bool keepsPresets(const InspectOptions& options) {
     return options.unicodeText && !options.hostView && !options.valueSpans;
 }
 
+// The text to keep: the caller's own when it shares it, else a copy.
+std::shared_ptr<const std::string> keptText(std::string_view text, const std::shared_ptr<const std::string>& shared) {
+    return shared ? shared : std::make_shared<const std::string>(text);
+}
+
+// A text handed in again is compared by its place first.
+bool sameText(std::string_view a, std::string_view b) noexcept {
+    return a.size() == b.size() && (a.data() == b.data() || a == b);
+}
+
 }  // namespace
 
 std::size_t PresetSlice::toText(std::size_t offset) const {
@@ -191,7 +203,7 @@ std::size_t PresetSlice::toText(std::size_t offset) const {
 }
 
 struct IncrementalInspector::Kept {
-    std::string text;
+    std::shared_ptr<const std::string> text;  // never null
     TextEncoding encoding = TextEncoding::utf8;
     std::size_t prefixEnd = 0;  // the first preset's start
     std::size_t tailBegin = 0;  // the list's end tag, where the last preset's part ends
@@ -216,7 +228,7 @@ struct IncrementalInspector::Kept {
 // What a whole check of the kept text gives, from the kept parts.
 Inspection IncrementalInspector::Kept::combined(const LineIndex* lines) const {
     Inspection out;
-    out.text = text;
+    out.text = *text;
     out.encoding = encoding;
     out.parsed = true;
     out.lines = lines ? *lines : LineIndex(out.text);
@@ -257,13 +269,23 @@ IncrementalInspector::IncrementalInspector(InspectOptions inspectOptions) : opti
 IncrementalInspector::~IncrementalInspector() = default;
 
 Inspection IncrementalInspector::inspect(std::string_view text, const LineIndex* lines) {
+    return inspectText(text, nullptr, lines);
+}
+
+Inspection IncrementalInspector::inspect(std::shared_ptr<const std::string> text, const LineIndex* lines) {
+    const std::string_view view = *text;
+    return inspectText(view, std::move(text), lines);
+}
+
+Inspection IncrementalInspector::inspectText(std::string_view text, const std::shared_ptr<const std::string>& shared,
+                                             const LineIndex* lines) {
     lastReused = false;
     try {
-        if (kept && tryAgain(text)) {
+        if (kept && tryAgain(text, shared)) {
             lastReused = true;
             return kept->combined(lines);
         }
-        return inspectWhole(text);
+        return inspectWhole(text, shared);
     } catch (...) {
         kept.reset();
         throw;
@@ -273,14 +295,14 @@ Inspection IncrementalInspector::inspect(std::string_view text, const LineIndex*
 // A text whose presets cannot be kept (XML that is not well-formed, a load that
 // fails) leaves the presets of the last text that could: the change that repairs
 // it is then, as a rule, one inside presets of that text.
-Inspection IncrementalInspector::inspectWhole(std::string_view text) {
+Inspection IncrementalInspector::inspectWhole(std::string_view text, const std::shared_ptr<const std::string>& shared) {
     RawInspection raw = inspectRaw(text, options);
     if (!keepsPresets(options) || !cuttable(raw, text.size())) return finishedInspection(std::move(raw));
     RawInspection cutCopy = raw;
     std::optional<Cut> cut = cutAtPresets(cutCopy, text.size());
     if (cut) {
         auto keeping = std::make_unique<Kept>();
-        keeping->text = std::string(text);
+        keeping->text = keptText(text, shared);
         keeping->encoding = raw.inspection.encoding;
         keeping->prefixEnd = cut->presets.front().begin;
         keeping->tailBegin = keeping->tailCheckedAt = cut->listEnd;
@@ -296,12 +318,17 @@ Inspection IncrementalInspector::inspectWhole(std::string_view text) {
 
 // The presets the change touched checked again, in a document without the
 // others; false, with nothing changed, when the change is not known to be local.
-bool IncrementalInspector::tryAgain(std::string_view text) {
+bool IncrementalInspector::tryAgain(std::string_view text, const std::shared_ptr<const std::string>& shared) {
     Kept& old = *kept;
-    const std::size_t same = commonPrefix(old.text, text);
-    const std::size_t sameEnd = commonSuffix(old.text, text, std::min(old.text.size(), text.size()) - same);
-    const std::size_t changedEnd = old.text.size() - sameEnd;  // in the old text
-    if (same == old.text.size() && same == text.size()) return true;
+    const std::string_view oldText = *old.text;
+    if (oldText.data() == text.data() && oldText.size() == text.size()) return true;
+    const std::size_t same = commonPrefix(oldText, text);
+    const std::size_t sameEnd = commonSuffix(oldText, text, std::min(oldText.size(), text.size()) - same);
+    const std::size_t changedEnd = oldText.size() - sameEnd;  // in the old text
+    if (same == oldText.size() && same == text.size()) {
+        if (shared) old.text = shared;  // the same bytes, the caller's now
+        return true;
+    }
     if (same < old.prefixEnd || changedEnd > old.tailBegin) return false;
     // The presets whose parts the change is in or touches.
     const auto after = std::lower_bound(old.presets.begin(), old.presets.end(), same,
@@ -310,7 +337,7 @@ bool IncrementalInspector::tryAgain(std::string_view text) {
     std::size_t last = first;
     while (last + 1 < old.presets.size() && old.endOf(last) <= changedEnd) ++last;
     const std::size_t begin = old.presets[first].begin, end = old.endOf(last);
-    const std::ptrdiff_t grown = static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(old.text.size());
+    const std::ptrdiff_t grown = static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(oldText.size());
     const std::size_t newEnd = end + static_cast<std::size_t>(grown), newTail = old.tailBegin + static_cast<std::size_t>(grown);
     const std::string slice = old.sliceText(text, begin, newEnd, newTail);
     RawInspection raw = inspectRaw(slice, options);
@@ -341,12 +368,12 @@ bool IncrementalInspector::tryAgain(std::string_view text) {
     old.presets.insert(old.presets.begin() + static_cast<std::ptrdiff_t>(first), std::make_move_iterator(cut->presets.begin()),
                        std::make_move_iterator(cut->presets.end()));
     old.tailBegin = newTail;
-    old.text = std::string(text);
+    old.text = keptText(text, shared);
     return true;
 }
 
 std::optional<PresetSlice> IncrementalInspector::sliceAt(std::string_view text, std::size_t offset) const {
-    if (!kept || kept->text != text) return std::nullopt;
+    if (!kept || !sameText(*kept->text, text)) return std::nullopt;
     PresetSlice slice;
     slice.prefixEnd = kept->prefixEnd;
     slice.tailAt = kept->tailBegin;
