@@ -33,6 +33,8 @@ struct PresetSlice {
     std::size_t toText(std::size_t offset) const;
 };
 
+struct KeptDocument;
+
 class IncrementalInspector {
 public:
     // The presets are kept only for options without the host's view and the value
@@ -55,16 +57,16 @@ public:
     // and its presets are kept.
     std::optional<PresetSlice> sliceAt(std::string_view text, std::size_t offset) const;
 
-    struct Kept;
-
 private:
     // `shared`: the caller's text, if it shares it.
     Inspection inspectText(std::string_view text, const std::shared_ptr<const std::string>& shared, const LineIndex* lines);
     Inspection inspectWhole(std::string_view text, const std::shared_ptr<const std::string>& shared);
-    bool tryAgain(std::string_view text, const std::shared_ptr<const std::string>& shared);
+    std::optional<Inspection> tryAgain(std::string_view text, const std::shared_ptr<const std::string>& shared,
+                                       const LineIndex* lines);
 
     InspectOptions options;
-    std::unique_ptr<Kept> kept;
+    std::shared_ptr<const KeptDocument> kept;
+    std::shared_ptr<const std::string> keptText;  // the text `kept` was kept for; never null with it
     bool lastReused = false;
 };
 
