@@ -374,8 +374,10 @@ private:
 };
 
 // One pass: every fix that can be written in the file's encoding, tried together
-// and, where together they do harm, in ever smaller groups.
-bool fixPass(Document& document, const FixOptions& options, FixOutcome& outcome, Refusals& refusals) {
+// and, where together they do harm, in ever smaller groups. The first pass that
+// changes the document hands its text over as the text before.
+bool fixPass(Document& document, const FixOptions& options, FixOutcome& outcome, Refusals& refusals,
+             bool& textBeforeTaken) {
     FixList fixes;
     const SourceBytes source(document.bytes, document.inspection);
     for (const Finding* finding : nonOverlappingFixes(document.inspection, options.suggestions)) {
@@ -393,7 +395,11 @@ bool fixPass(Document& document, const FixOptions& options, FixOutcome& outcome,
     const std::vector<TextEdit> edits = editsOf(kept);
     refusals.carry(edits);
     outcome.edits = composedEdits(outcome.edits, document.inspection.text, edits);
-    if (std::optional<Document> fixed = trials.fixedDocument()) document = std::move(*fixed);
+    if (std::optional<Document> fixed = trials.fixedDocument()) {
+        if (!textBeforeTaken) outcome.textBefore = std::move(document.inspection.text);
+        textBeforeTaken = true;
+        document = std::move(*fixed);
+    }
     return !kept.empty();
 }
 
@@ -439,11 +445,12 @@ FixOutcome fixDocument(std::string_view bytes, const FixOptions& options) {
     inspect.inspect.valueSpans = true;
     inspect.inspect.valueTexts = false;  // the self-check compares digests
     Document document = inspected(std::string(bytes), inspect);
-    outcome.textBefore = document.inspection.text;
     Refusals refusals;
+    bool textBeforeTaken = false;
     for (int pass = 0; pass < options.passes; ++pass) {
-        if (!fixPass(document, inspect, outcome, refusals)) break;
+        if (!fixPass(document, inspect, outcome, refusals, textBeforeTaken)) break;
     }
+    if (!textBeforeTaken) outcome.textBefore = document.inspection.text;
     const auto byPlace = [](const FixNotice& a, const FixNotice& b) {
         return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.character < b.at.character;
     };
