@@ -228,7 +228,14 @@ Document inspected(std::string bytes, const FixOptions& options) {
 Document inspectedAfter(const Document& before, std::string bytes, const std::vector<TextEdit>& edits,
                         const FixOptions& options) {
     if (before.kept) {
-        std::optional<InspectedText> again = checkedAfterEdits(*before.kept, bytes, edits, options.inspect);
+        // The kept document's text is its bytes: the line index is edited with them.
+        std::vector<LineEdit> lineEdits;
+        lineEdits.reserve(edits.size());
+        for (const TextEdit& edit : edits) {
+            lineEdits.push_back({edit.range.begin, edit.range.end - edit.range.begin, edit.replacement.size()});
+        }
+        const LineIndex lines = before.inspection.lines.edited(bytes, lineEdits);
+        std::optional<InspectedText> again = checkedAfterEdits(*before.kept, bytes, edits, options.inspect, &lines);
         if (again) return configured(std::move(bytes), std::move(*again), options);
     }
     return inspected(std::move(bytes), options);
