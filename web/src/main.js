@@ -134,6 +134,9 @@ async function openBytes(bytes, name, { editorText = false } = {}) {
     return;
   }
   if (current) checker.close(current.id).catch(() => {});
+  // The checks the last edits of the document before scheduled are of its text.
+  clearTimeout(quickTimer);
+  clearTimeout(wholeTimer);
   current = { id: ++documentCount, name, bytes, editorText, version: 0, checkedVersion: 0, values: [], outline: [] };
   const opened = current;
   try {
