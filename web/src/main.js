@@ -2,6 +2,7 @@
 // it is edited, shown in the editor, the findings list and the host table.
 /* global VARNIX_EXAMPLE */
 import { Checker } from './checker.js';
+import { applyFindingsChange } from './module_api.js';
 import { SourceEditor } from './editor.js';
 import { FindingsList } from './findings_list.js';
 import { HostTable } from './host_table.js';
@@ -9,7 +10,6 @@ import { describeOpenProblem, refusalOf } from './open_problems.js';
 import { TextMap, fileBytesOf, utf8Of } from './text_map.js';
 
 const $ = (id) => document.getElementById(id);
-const kQuickCheckDelay = 30;   // ms after a keystroke: the changed presets checked again
 // After the last keystroke, the file as it would be saved, with the host's view:
 // at least this long, and twice as long as that check took the last time, so
 // that it seldom holds up the next keystroke's check.
@@ -31,26 +31,32 @@ function message(text) {
   box.hidden = !text;
 }
 
+// A request under way shows the progress bar once it has taken a moment (a
+// keystroke's check seldom does, and the bar would only flicker), and a long
+// one tells how long it has run.
+const kShowProgressAfter = 0.25;  // seconds
+
 function busy(label) {
   const progress = $('progress');
   clearInterval(busyTimer);
   const busyText = $('busy-text');
   if (!label) {
-    progress.hidden = true;
+    if (!progress.hidden) progress.hidden = true;
     busyText.textContent = '';
+    busySince = 0;
     document.body.dataset.busy = 'false';
     return;
   }
-  if (progress.hidden) busySince = performance.now();
-  progress.hidden = false;
+  if (!busySince) busySince = performance.now();
   document.body.dataset.busy = 'true';
-  // Beside the status, which keeps the last answer: a long check tells how long it has run.
+  // Beside the status, which keeps the last answer.
   const tell = () => {
     const seconds = (performance.now() - busySince) / 1000;
+    if (seconds > kShowProgressAfter) progress.hidden = false;
     busyText.textContent = seconds > 0.5 ? `${label[0].toUpperCase()}${label.slice(1)}… ${seconds.toFixed(1)} s` : '';
   };
   tell();
-  busyTimer = setInterval(tell, 250);
+  busyTimer = setInterval(tell, 125);
 }
 
 const checker = new Checker({
@@ -170,7 +176,7 @@ async function openBytes(bytes, name, { editorText = false } = {}) {
     // The editor's session keeps the presets from now on, so the first keystroke checks only its preset.
     Object.assign(opened, { workerHasText: true, plain: map.identity, edits: [] });
     const text = map.identity ? first.text : utf8Of(editor.text());
-    checker.check(opened.id, { text }, name, 'preparing for edits').catch(() => { opened.workerHasText = false; });
+    sessionCheck(opened, { text, everyFinding: true }, 'preparing for edits').catch(() => {});
   } catch (failure) {
     failed(failure, name);
   }
@@ -198,7 +204,6 @@ function savedBytes() {
   return { bytes: utf8Of(text), editorText: true };
 }
 
-let quickTimer = 0;
 let wholeTimer = 0;
 
 // The worker keeps the text its session checked last; while the text is ASCII
@@ -227,10 +232,51 @@ function edited(changes) {
   current.version++;
   if (changes) recordChanges(changes);
   current.values = [];  // until the whole check: hover tells the findings only
-  clearTimeout(quickTimer);
+  scheduleQuickCheck();
   clearTimeout(wholeTimer);
-  quickTimer = setTimeout(quickCheck, kQuickCheckDelay);
   wholeTimer = setTimeout(wholeCheck, Math.max(kWholeCheckDelay, 2 * lastWholeCheck));
+}
+
+// A keystroke is checked at once, or when the worker has answered the check
+// before it: the keystrokes typed meanwhile go in one check.
+let quickCheckRunning = false;
+let quickCheckWaiting = false;
+
+function scheduleQuickCheck() {
+  if (quickCheckRunning) {
+    quickCheckWaiting = true;
+    return;
+  }
+  quickCheckRunning = true;
+  // Once the editor's update is done, before it draws the keystroke: the worker
+  // checks while the page draws.
+  queueMicrotask(async () => {
+    try {
+      await quickCheck();
+    } finally {
+      quickCheckRunning = false;
+      if (quickCheckWaiting) {
+        quickCheckWaiting = false;
+        scheduleQuickCheck();
+      }
+    }
+  });
+}
+
+// Checks a change in the document's session and keeps the session's findings as
+// the worker told them; every answer counts, even one the editor has moved past,
+// since the next tells only what changed from it. After a failure the next
+// check sends the whole text and is told every finding.
+async function sessionCheck(open, change, label) {
+  try {
+    const { answer } = await checker.check(open.id, change, open.name, label);
+    const told = JSON.parse(answer);
+    open.sessionFindings = applyFindingsChange(open.sessionFindings || [], told);
+    return told;
+  } catch (failure) {
+    open.workerHasText = false;
+    throw failure;
+  }
 }
 
 async function quickCheck() {
@@ -241,20 +287,19 @@ async function quickCheck() {
     open.edits = [];
   } else {
     const text = utf8Of(editor.text());
-    change = { text };
+    change = { text, everyFinding: !open.workerHasText };
     map = new TextMap(text);
     open.workerHasText = true;
     open.plain = map.identity;
     open.edits = [];
   }
   try {
-    const answer = await checker.check(open.id, change, open.name);
+    const told = await sessionCheck(open, change);
     if (open !== current || version !== current.version) return;
-    const counts = showFindings(JSON.parse(answer.report), map || TextMap.plain(''));
+    const counts = showFindings({ findings: open.sessionFindings, summary: told.summary }, map || TextMap.plain(''));
     status(`${open.name} (edited): ${counts}.`);
     document.body.dataset.checkedVersion = String(version);
   } catch (failure) {
-    open.workerHasText = false;
     failed(failure, open.name);
   }
 }

@@ -1,7 +1,6 @@
 #include "varnix_inspection/incremental_inspection.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "core/raw_inspection.h"
 #include "placement/place_markers.h"
 #include "registry/finding_list.h"
+#include "varnix_text/common_affix.h"
 
 namespace Varnix::Inspection {
 namespace {
@@ -155,29 +155,6 @@ bool sameFindings(const std::vector<Finding>& a, const OffsetMap& aNow, const st
                       [&](const Finding& x, const Finding& y) { return sameFinding(moved(x, aNow), moved(y, bNow)); });
 }
 
-// Both compare a block at a time first, then byte by byte.
-constexpr std::size_t kCompareStep = 256;
-
-std::size_t commonPrefix(std::string_view a, std::string_view b) {
-    const std::size_t most = std::min(a.size(), b.size());
-    std::size_t length = 0;
-    while (length + kCompareStep <= most && std::memcmp(a.data() + length, b.data() + length, kCompareStep) == 0) {
-        length += kCompareStep;
-    }
-    while (length < most && a[length] == b[length]) ++length;
-    return length;
-}
-
-std::size_t commonSuffix(std::string_view a, std::string_view b, std::size_t most) {
-    std::size_t length = 0;
-    while (length + kCompareStep <= most && std::memcmp(a.data() + a.size() - length - kCompareStep,
-                                                        b.data() + b.size() - length - kCompareStep, kCompareStep) == 0) {
-        length += kCompareStep;
-    }
-    while (length < most && a[a.size() - 1 - length] == b[b.size() - 1 - length]) ++length;
-    return length;
-}
-
 bool keepsPresets(const InspectOptions& options) {
     return options.unicodeText && !options.hostView && !options.valueSpans;
 }
@@ -298,8 +275,8 @@ Inspection IncrementalInspector::inspectWhole(std::string_view text) {
 // others; false, with nothing changed, when the change is not known to be local.
 bool IncrementalInspector::tryAgain(std::string_view text) {
     Kept& old = *kept;
-    const std::size_t same = commonPrefix(old.text, text);
-    const std::size_t sameEnd = commonSuffix(old.text, text, std::min(old.text.size(), text.size()) - same);
+    const std::size_t same = Text::commonPrefixLength(old.text, text);
+    const std::size_t sameEnd = Text::commonSuffixLength(old.text, text, std::min(old.text.size(), text.size()) - same);
     const std::size_t changedEnd = old.text.size() - sameEnd;  // in the old text
     if (same == old.text.size() && same == text.size()) return true;
     if (same < old.prefixEnd || changedEnd > old.tailBegin) return false;
