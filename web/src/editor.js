@@ -32,12 +32,19 @@ const theme = EditorView.theme({
   '.cm-tooltip': { backgroundColor: 'var(--panel)', color: 'var(--text)', border: '1px solid var(--border)' },
 });
 
+function keyOf(diagnostic) {
+  return `${diagnostic.from} ${diagnostic.to} ${diagnostic.severity} ${diagnostic.source} ${diagnostic.message} ` +
+         diagnostic.actions.map((action) => action.name).join(' ');
+}
+
 export class SourceEditor {
   // `hooks`: onChange(changes), onCursor(position), complete(context) -> completion result,
   // hover(position) -> DOM node or null.
   constructor(parent, hooks) {
     this.hooks = hooks;
     this.quiet = false;
+    this.shownDoc = null;
+    this.shownKeys = [];
     this.view = new EditorView({ parent, state: this.stateOf('') });
     this.view.contentDOM.setAttribute('aria-label', 'Preset collection source');
   }
@@ -72,9 +79,18 @@ export class SourceEditor {
 
   text() { return this.view.state.doc.toString(); }
 
-  // diagnostics: [{from, to, severity, message, source, actions}]
+  // diagnostics: [{from, to, severity, message, source, actions}]. The same
+  // ones again for the same text (the whole check after a keystroke's, as a
+  // rule) change nothing, so an open tooltip of a finding stays open.
   showFindings(diagnostics) {
+    const keys = diagnostics.map(keyOf);
+    const doc = this.view.state.doc;
+    if (doc === this.shownDoc && keys.length === this.shownKeys.length && keys.every((key, index) => key === this.shownKeys[index])) {
+      return;
+    }
     this.view.dispatch(setDiagnostics(this.view.state, diagnostics));
+    this.shownDoc = doc;
+    this.shownKeys = keys;
   }
 
   select(from, to) {

@@ -63,8 +63,10 @@ const checker = new Checker({
   onBusy: busy,
   onRestart: (why) => {
     if (current) current.workerHasText = false;
-    message(`The checker ran out of memory (${why}) and was started again. Your document and team settings are kept; ` +
-            'a document this large can be checked with varnix-inspect on the command line.');
+    // A request that ran out of memory says so itself (failed); this is for a
+    // worker that stopped without telling why.
+    message(`The checker stopped (${why}) and was started again. Your document, its edits and the team settings are kept. ` +
+            kCommandLine);
   },
 });
 
@@ -139,13 +141,16 @@ async function openBytes(bytes, name, { editorText = false } = {}) {
     message(refusal);
     return;
   }
-  if (current) checker.close(current.id).catch(() => {});
+  // The document open so far stays open until the new one's findings are shown.
+  const previous = current;
   current = { id: ++documentCount, name, bytes, editorText, version: 0, checkedVersion: 0, values: [], outline: [] };
   const opened = current;
   try {
     // The findings first, as varnix-inspect --check finds them; what the host gets follows.
     const first = await checker.inspect(bytes, name, { editorText, findingsOnly: true });
     if (opened !== current) return;
+    if (previous) checker.close(previous.id).catch(() => {});
+    opened.shown = true;
     const problem = describeOpenProblem(first, bytes, name);
     if (problem && problem.binary) {
       message(problem.text);
@@ -168,26 +173,53 @@ async function openBytes(bytes, name, { editorText = false } = {}) {
     document.body.dataset.findingsShown = String(opened.id);
 
     const started = performance.now();
-    const whole = await checker.inspect(bytes, name, { editorText });
+    const whole = await wholeInspection(opened, bytes, { editorText });
     lastWholeCheck = performance.now() - started;
     if (opened !== current || opened.version !== 0) return;
     showWhole(whole);
+    opened.hostShown = true;
     document.body.dataset.checked = String(opened.id);
     // The editor's session keeps the presets from now on, so the first keystroke checks only its preset.
     Object.assign(opened, { workerHasText: true, plain: map.identity, edits: [] });
     const text = map.identity ? first.text : utf8Of(editor.text());
     sessionCheck(opened, { text, everyFinding: true }, 'preparing for edits').catch(() => {});
   } catch (failure) {
-    failed(failure, name);
+    if (opened === current && !opened.shown) {
+      // Not opened: the editor still shows the document before it, which stays open.
+      current = previous;
+      if (previous) previous.workerHasText = false;
+      failed(failure, name, 'opening');
+      return;
+    }
+    failed(failure, name, opened.hostShown ? 'edit' : 'host');
   }
 }
 
-function failed(failure, name) {
+// What the host gets, the values behind hover and the findings of the file's
+// bytes. When memory ran out for it, it is not tried again by itself for this
+// document until the document is smaller.
+async function wholeInspection(open, bytes, options) {
+  try {
+    return await checker.inspect(bytes, open.name, options);
+  } catch (failure) {
+    if (failure.kind === 'memory') open.wholeTooLarge = bytes.length;
+    throw failure;
+  }
+}
+
+const kCommandLine = 'varnix-inspect on the command line checks files of any size.';
+
+function failed(failure, name, when = 'edit') {
   if (failure.kind === 'configuration') {
     message(`The team settings are not used: ${failure.problems.join('; ')}`);
   } else if (failure.kind === 'memory') {
-    message(`${name} needs more memory than the page may use; the checker was started again. ` +
-            'Check it with varnix-inspect on the command line.');
+    const kept = when === 'opening' && !current ? 'The team settings are kept.'
+      : when === 'opening' ? 'The document you had open, its edits and the team settings are kept.'
+      : 'Your document, its edits and the team settings are kept.';
+    const what = when === 'opening' ? `${name} needs more memory than the checker in this page may use, so it was not opened.`
+      : when === 'host' ? `${name}'s findings are shown, but what the host gets from it needs more memory than the checker in this page may use.`
+      : `Checking ${name} needed more memory than the checker in this page may use.`;
+    message(`${what} The checker was started again. ${kept} ${kCommandLine}`);
   } else {
     message(`${name} could not be checked: ${failure.message}`);
   }
@@ -307,9 +339,10 @@ async function quickCheck() {
 async function wholeCheck() {
   const open = current, version = current.version;
   const saved = savedBytes();
+  if (open.wholeTooLarge && saved.bytes.length >= open.wholeTooLarge) return;
   try {
     const started = performance.now();
-    const answer = await checker.inspect(saved.bytes, open.name, { editorText: saved.editorText });
+    const answer = await wholeInspection(open, saved.bytes, { editorText: saved.editorText });
     lastWholeCheck = performance.now() - started;
     if (open !== current || version !== current.version) return;
     open.bytes = saved.bytes;
