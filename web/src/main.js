@@ -326,11 +326,16 @@ async function quickCheck() {
     open.edits = [];
   }
   try {
+    const sent = performance.now();
     const told = await sessionCheck(open, change);
+    const answered = performance.now();
     if (open !== current || version !== current.version) return;
     const counts = showFindings({ findings: open.sessionFindings, summary: told.summary }, map || TextMap.plain(''));
     status(`${open.name} (edited): ${counts}.`);
     document.body.dataset.checkedVersion = String(version);
+    // For the browser's performance tools and the benchmark (bench/web).
+    performance.measure('varnix: keystroke checked in the worker', { start: sent, end: answered });
+    performance.measure('varnix: keystroke findings shown', { start: answered });
   } catch (failure) {
     failed(failure, open.name);
   }
