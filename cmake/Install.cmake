@@ -75,6 +75,28 @@ foreach(tool IN ITEMS varnix-inspect varnix-language-server)
   endif()
 endforeach()
 
+# The preset checker as a web page, built by the web preset in its own build
+# folder (a WebAssembly toolchain; scripts/web-page.sh or the web step of
+# scripts/check.sh builds it): installed, and so archived, in share/varnix/web.
+# A top-level build installs build/web/page of this tree unless told another
+# folder (-DVARNIX_WEB_PAGE=...) or OFF; the page must be built by then, and an
+# install or archive without it stops and says so.
+if(PROJECT_IS_TOP_LEVEL)
+  set(varnix_web_page_default "${PROJECT_SOURCE_DIR}/build/web/page")
+else()
+  set(varnix_web_page_default OFF)
+endif()
+set(varnix_web_page_help "The built web page (build/web/page of the web preset) to install into share/varnix/web; OFF: none")
+set(VARNIX_WEB_PAGE "${varnix_web_page_default}" CACHE PATH "${varnix_web_page_help}")
+if(VARNIX_WEB_PAGE STREQUAL "")  # a build folder configured when the page was installed only when named
+  set(VARNIX_WEB_PAGE "${varnix_web_page_default}" CACHE PATH "${varnix_web_page_help}" FORCE)
+endif()
+# The Windows archive's README lists the page where the archive carries it.
+set(VARNIX_ARCHIVE_WEB_ROW "")
+if(VARNIX_WEB_PAGE)
+  set(VARNIX_ARCHIVE_WEB_ROW "| `share/varnix/web/` | the same checker as a web page: open [index.html](share/varnix/web/index.html) in a browser; nothing to install, and nothing of a file leaves the machine ([how to use it](docs/inspect.md#in-a-browser)) | no |")
+endif()
+
 if(WIN32)
   # tools/ runs on its own: varnix-inspect has the loader built in and finds the
   # stand-in kestrin.dll beside itself.
@@ -124,15 +146,13 @@ if(TARGET varnix_schema_rnc)
   install(FILES "${VARNIX_SCHEMA_RNC}" DESTINATION "${VARNIX_DOC_DIR}")
 endif()
 install(FILES "${PROJECT_SOURCE_DIR}/docs/images/web-page.png" DESTINATION "${VARNIX_DOC_DIR}/images")
-# The preset checker as a web page, built by the web preset (its own build folder,
-# a WebAssembly toolchain): installed and archived in share/varnix/web when
-# named, cmake --preset windows -DVARNIX_WEB_PAGE=$PWD/build/web/page.
-set(VARNIX_WEB_PAGE "" CACHE PATH "The built web page (build/web/page of the web preset) to install into share/varnix/web")
 if(VARNIX_WEB_PAGE)
-  if(NOT EXISTS "${VARNIX_WEB_PAGE}/index.html")
-    message(FATAL_ERROR "VARNIX_WEB_PAGE names ${VARNIX_WEB_PAGE}, which holds no index.html: build the page first "
-                        "(bash scripts/web-page.sh), or leave VARNIX_WEB_PAGE empty.")
-  endif()
+  install(CODE "
+    if(NOT EXISTS \"${VARNIX_WEB_PAGE}/index.html\")
+      message(FATAL_ERROR \"The web page is not built: ${VARNIX_WEB_PAGE} holds no index.html. Build it \"
+                          \"(bash scripts/web-page.sh, or cmake --preset web && cmake --build --preset web) and \"
+                          \"install again, or configure with -DVARNIX_WEB_PAGE=OFF to leave it out.\")
+    endif()")
   install(DIRECTORY "${VARNIX_WEB_PAGE}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/varnix/web")
 endif()
 # The tools link the sections of inspect.md where it lies installed (tools/shipped_docs).

@@ -60,8 +60,18 @@ ensure_sources() {
   }
 }
 
+# The Windows suite packs the release archive (tests/package), which carries the
+# web page: the one the web step built, built here only when it is missing or
+# out of date (its build does nothing when the page is current).
+ensure_web_page() {
+  say "the web page, which the release archive carries"
+  # shellcheck source=lib/web_page.sh
+  source scripts/lib/web_page.sh
+  build_web_page "$jobs" >/dev/null
+}
+
 step_native() { build_and_test native; }
-step_windows() { ensure_sources; build_and_test windows; }
+step_windows() { ensure_sources; ensure_web_page; build_and_test windows; }
 step_asan() { build_and_test asan; }
 step_tsan() { build_and_test tsan; }
 # The integration tests under valgrind, on the native build.
@@ -86,7 +96,10 @@ step_reproducible() { run_step_script reproducible; }
 step_vscode() { run_step_script vscode; }
 step_web() { run_step_script web; }
 
-steps=(deps native windows vscode asan tsan memcheck fuzz bench package reproducible web)
+# The web step comes early: it builds the page once and tests it (against the
+# native build), and the steps that pack it (windows, package, reproducible)
+# take that page.
+steps=(deps native web windows vscode asan tsan memcheck fuzz bench package reproducible)
 
 main() {
   local selected=("$@")

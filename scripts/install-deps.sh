@@ -7,6 +7,10 @@
 #
 # apt is used as the machine is set up: source entries, needed for those sources,
 # are derived from the configured package sources when none exist.
+#
+#   bash scripts/install-deps.sh          everything
+#   bash scripts/install-deps.sh --web    only what building the web page needs
+#                                         (scripts/web-page.sh runs this)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -28,6 +32,10 @@ packages=(
   libkrb5-dev libx11-dev libxkbfile-dev libsecret-1-dev ripgrep
   emscripten node-acorn chromium brotli
 )
+# What the web page's build alone needs: CMake, emscripten, the Debian sources
+# of pugixml (their version is the installed libpugixml-dev's) and the page's
+# npm packages; python3 serves it (scripts/web-page.sh --serve).
+web_packages=(cmake ninja-build dpkg-dev libpugixml-dev nlohmann-json3-dev python3 emscripten node-acorn)
 # Node.js and npm are not in the list: a machine may carry its own Node.js
 # (whose package includes npm, and which Debian's npm package cannot join), so
 # npm is installed from Debian only where the command is missing (ensure_npm).
@@ -45,7 +53,7 @@ missing_packages() {
 
 ensure_apt_sources() {
   local changed=0
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  if [ "$only_web" = 0 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     as_root dpkg --add-architecture i386
     changed=1
   fi
@@ -55,11 +63,18 @@ ensure_apt_sources() {
   echo $changed
 }
 
+only_web=0
 main() {
+  case "${1:-}" in
+    "") ;;
+    --web) only_web=1; packages=("${web_packages[@]}") ;;
+    *) echo "install-deps: unknown option '$1'; the only one is --web" >&2; exit 2 ;;
+  esac
   local changed missing
   changed=$(ensure_apt_sources)
   missing=$(missing_packages)
-  if [ -n "$missing" ] || [ "$changed" = 1 ] || [ ! -d "$deps/pugixml" ] || [ ! -d "$deps/benchmark" ]; then
+  if [ -n "$missing" ] || [ "$changed" = 1 ] || [ ! -d "$deps/pugixml" ] ||
+     { [ "$only_web" = 0 ] && [ ! -d "$deps/benchmark" ]; }; then
     echo "install-deps: updating the package lists" >&2
     as_root apt-get update -qq
   fi
@@ -69,6 +84,10 @@ main() {
     DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends $missing
   fi
   fetch_debian_sources pugixml src/pugixml.cpp libpugixml-dev
+  if [ "$only_web" = 1 ]; then
+    install_web_packages
+    return 0
+  fi
   fetch_debian_sources benchmark include/benchmark/benchmark.h libbenchmark-dev
   install_sarif_validator
   install_vscode_extension_packages

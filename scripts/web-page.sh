@@ -12,7 +12,6 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 page="$root/build/web/page"
-export NODE_PATH=/usr/share/nodejs
 
 case "${1:-}" in
   ""|--serve) ;;
@@ -20,18 +19,20 @@ case "${1:-}" in
   *) echo "web-page: unknown option '$1'; try --help" >&2; exit 2 ;;
 esac
 
-if ! command -v emcc >/dev/null || ! command -v node >/dev/null || [ ! -d web/node_modules ] ||
-   [ ! -f .deps/pugixml/src/pugixml.cpp ]; then
-  echo "web-page: installing what the build needs (scripts/install-deps.sh)" >&2
-  bash scripts/install-deps.sh
+if ! command -v emcc >/dev/null || ! command -v node >/dev/null || ! command -v cmake >/dev/null ||
+   ! command -v ninja >/dev/null || [ ! -d web/node_modules ] || [ ! -f .deps/pugixml/src/pugixml.cpp ]; then
+  echo "web-page: installing what the build needs (scripts/install-deps.sh --web)" >&2
+  bash scripts/install-deps.sh --web
 fi
 echo "web-page: building the page (a first build takes about a minute)" >&2
-cmake --preset web >/dev/null
-cmake --build --preset web >/dev/null
+# shellcheck source=lib/web_page.sh
+source scripts/lib/web_page.sh
+build_web_page >/dev/null
 
 if [ "${1:-}" = --serve ]; then
   port=${PORT:-8000}
   echo "Open http://127.0.0.1:$port/ (Ctrl-C stops the server; the page sends nothing to it but its own files' requests)"
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$page"
 fi
-echo "Open file://$page/index.html"
+# A file: URL, so that a folder name with a space or a non-ASCII letter opens too.
+echo "Open $(node -e 'console.log(require("url").pathToFileURL(process.argv[1]).href)' "$page/index.html")"

@@ -16,7 +16,11 @@
 #      the host from the unpacked archive alone (with the archive's toolchain file);
 #   4. validates the example collections against docs/preset-collection.xsd;
 #   5. compiles the installed headers for the MSVC ABI and builds the archive's
-#      MSVC-ABI example host (clang, lld-link, varnix.lib) and runs it under Wine.
+#      MSVC-ABI example host (clang, lld-link, varnix.lib) and runs it under Wine;
+#   6. checks that the native install and the archive carry the web page as it
+#      was built (build/web/page, which the web step built and tested; built here
+#      when it is missing) in share/varnix/web, and opens each copy from disk in
+#      headless Chromium, where it checks the examples as varnix-inspect does.
 #
 # The build folders default to build/native and build/windows (configured from
 # their presets if they are missing); VARNIX_NATIVE_BUILD and VARNIX_WINDOWS_BUILD
@@ -37,6 +41,8 @@ checks="$root/tests/package"
 export WINEDEBUG=-all
 
 say() { printf -- '--> %s\n' "$*"; }
+# shellcheck source=../lib/web_page.sh
+source scripts/lib/web_page.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -52,6 +58,9 @@ build_host() {
   cmake -S examples/host -B "$work/host-$name" -G Ninja -Dvarnix_DIR="$package_dir" "$@" >/dev/null
   cmake --build "$work/host-$name" >/dev/null
 }
+
+say "the web page, which the installs and the archive carry"
+build_web_page "$jobs" >/dev/null
 
 say "native: install, build examples/host against the package, run it"
 build_tree native "$native_build"
@@ -141,6 +150,8 @@ inspect_flag=()
 [ -f "$windows_build/bin/varnix-inspect.exe" ] && inspect_flag=(--inspect)
 # The native build above is there, so the Windows build made the VS Code extension.
 inspect_flag+=(--vscode)
+# The build installs the web page (VARNIX_WEB_PAGE), as every top-level build does.
+inspect_flag+=(--web)
 PUGIXML_HEADER="$root/.deps/pugixml/src/pugixml.hpp" VARNIX_SOURCE_DIR="$root" \
   bash "$checks/check_archive.sh" "${inspect_flag[@]}" "$archive"
 mkdir "$work/archive"
@@ -184,6 +195,30 @@ run_inspect() {
 say "varnix-inspect from the packages"
 run_inspect native "$work/native/bin/varnix-inspect"
 run_inspect windows wine "$unpacked/tools/varnix-inspect.exe"
+
+# same_page LABEL BUILD COPY: COPY holds the web page that BUILD installs (its
+# VARNIX_WEB_PAGE), file for file.
+same_page() {
+  local built
+  built=$(sed -nE 's/^VARNIX_WEB_PAGE:PATH=(.*)$/\1/p' "$2/CMakeCache.txt")
+  [ -f "$3/index.html" ] && diff -r "$built" "$3" >/dev/null ||
+    { echo "package: the $1 does not hold the web page as built in $built" >&2; diff -r "$built" "$3" >&2 || true; exit 1; }
+  echo "the $1 holds the web page as built in $built"
+}
+# open_page LABEL FOLDER: the page of FOLDER, opened from disk in headless Chromium,
+# gives the installed varnix-inspect's JSON report and fixed file on the examples.
+open_page() {
+  node --test-name-pattern="equal the command line's on every file" tests/web/page_test.mjs "$2" \
+    "$work/native/bin/varnix-inspect" examples/presets.xml examples/presets-with-mistakes.xml > "$work/page-$1.txt" 2>&1 &&
+    grep -qx '# pass 1' "$work/page-$1.txt" ||
+    { cat "$work/page-$1.txt"; echo "package: the web page of the $1 does not work opened from disk" >&2; exit 1; }
+  echo "the web page of the $1, opened from disk, checks the examples as varnix-inspect does"
+}
+say "the web page as installed and as archived, opened in Chromium"
+same_page "native install" "$native_build" "$work/native/share/varnix/web"
+same_page "Windows archive" "$windows_build" "$unpacked/share/varnix/web"
+open_page "native install" "$work/native/share/varnix/web"
+open_page "Windows archive" "$unpacked/share/varnix/web"
 
 say "schema"
 bash "$checks/check_schema.sh" docs/preset-collection.xsd examples "$checks/fixtures/misspelt_parameter.xml" \

@@ -10,8 +10,12 @@
 # Wine), and every shipped file (varnix.dll, kestrin.dll, varnix-inspect.exe, their
 # PDBs, the release zip; libvarnix.so, libkestrin.so) must be byte for byte the
 # same in all three and in build/windows and build/native, where the tests ran:
-# the bytes depend neither on where the tree is nor on where it is built. On a
-# difference diffoscope (Debian package diffoscope-minimal) says where.
+# the bytes depend neither on where the tree is nor on where it is built. The
+# release zip carries the web page: outside and beside pack the one the web step
+# built and tested (build/web/page), the copy in a path with a space builds its
+# own (WebAssembly module and bundle), so the zips and the page's files compared
+# hold two builds of the page. On a difference diffoscope (Debian package
+# diffoscope-minimal) says where.
 set -euo pipefail
 # These builds check packaging, they are no release: a modified tree is packed too.
 export VARNIX_RELEASE_MODIFIED=1
@@ -23,6 +27,8 @@ windows_build=${VARNIX_WINDOWS_BUILD:-build/windows}
 native_build=${VARNIX_NATIVE_BUILD:-build/native}
 export WINEDEBUG=-all
 say() { printf -- '--> %s\n' "$*"; }
+# shellcheck source=../lib/web_page.sh
+source scripts/lib/web_page.sh
 
 # A temporary folder under another top-level folder than the tree's, so that the
 # tree seen from a build folder in it climbs to the root.
@@ -46,14 +52,20 @@ copy_tree() {
   [ -z "$(git -C "$root" status --porcelain)" ] || modified=" modified"
   echo "$(git rev-parse HEAD)$modified" > "$1/cmake/source-commit.txt"
   ln -s "$(realpath "$root/.deps")" "$1/.deps"
+  ln -s "$(realpath "$root/web/node_modules")" "$1/web/node_modules"
 }
 
-# build_place SOURCES WINDOWS_DIR NATIVE_DIR: the shipped files of both presets,
-# the native ones first (the Windows archive's VS Code extension bundles the
-# native language server), then varnix-inspect of each on the example
-# collection, run from another folder.
+# build_place SOURCES WINDOWS_DIR NATIVE_DIR WEB_PAGE: the shipped files of both
+# presets, the native ones first (the Windows archive's VS Code extension
+# bundles the native language server), the archive with the web page WEB_PAGE
+# (built first, in SOURCES/build/web, when it is SOURCES' own), then
+# varnix-inspect of each on the example collection, run from another folder.
 build_place() {
-  local sources=$1 windows=$2 native=$3 options=(-DVARNIX_BUILD_TESTS=OFF -DVARNIX_BUILD_BENCH=OFF)
+  local sources=$1 windows=$2 native=$3 page=$4
+  local options=(-DVARNIX_BUILD_TESTS=OFF -DVARNIX_BUILD_BENCH=OFF -DVARNIX_WEB_PAGE="$page")
+  if [ "$page" = "$sources/build/web/page" ] && [ "$sources" != "$root" ]; then
+    (cd "$sources" && build_web_page "$jobs" >/dev/null)
+  fi
   (cd "$sources" &&
     cmake --preset native -B "$native" "${options[@]}" >/dev/null &&
     cmake --build "$native" --target varnix kestrin_standin varnix-inspect varnix-language-server -j "$jobs" >/dev/null &&
@@ -66,12 +78,17 @@ build_place() {
 }
 
 places=(outside beside space)
-declare -A sources windows native
+declare -A sources windows native page
 sources[outside]=$root windows[outside]="$outside/windows" native[outside]="$outside/native"
 sources[beside]="$work/beside/varnix" windows[beside]="$work/beside/varnix-windows"
 native[beside]="$work/beside/varnix-native"
 sources[space]="$work/with space/varnix" windows[space]="$work/with space/varnix/build/windows"
 native[space]="$work/with space/varnix/build/native"
+page[outside]="$root/build/web/page" page[beside]="$root/build/web/page"
+page[space]="${sources[space]}/build/web/page"
+
+say "the web page the web step built and tested, packed by outside and beside"
+build_web_page "$jobs" >/dev/null
 
 climb=$(realpath -m --relative-to="${windows[outside]}" "$root")
 depth=$(tr -cd / <<<"${windows[outside]}" | wc -c)
@@ -81,7 +98,7 @@ copy_tree "${sources[beside]}"
 copy_tree "${sources[space]}"
 for place in "${places[@]}"; do
   say "$place: the sources in ${sources[$place]}, built in ${windows[$place]} and ${native[$place]}"
-  build_place "${sources[$place]}" "${windows[$place]}" "${native[$place]}"
+  build_place "${sources[$place]}" "${windows[$place]}" "${native[$place]}" "${page[$place]}"
 done
 
 first=${places[0]}
@@ -111,6 +128,11 @@ for place in "${places[@]:1}"; do
   say "$first and $place"
   for file in "${windows_files[@]}"; do same "${windows[$first]}/$file" "${windows[$place]}/$file" "windows $file"; done
   for file in "${native_files[@]}"; do same "${native[$first]}/$file" "${native[$place]}/$file" "native $file"; done
+done
+
+say "the web page built in $root/build/web and in ${sources[space]}/build/web"
+for file in $(cd "${page[outside]}" && ls); do
+  same "${page[outside]}/$file" "${page[space]}/$file" "web page $file"
 done
 
 # The builds the tests ran on: the same files, built in the tree with the tests.

@@ -5,7 +5,8 @@
 # fixtures, the fuzz corpus and generated collections of every shape, and runs
 # the page's browser tests in headless Chromium (tests/web/page_test.mjs), which
 # compare the page's downloads with the command line's too and take the
-# screenshot of docs/images/web-page.png.
+# screenshot of docs/images/web-page.png, on the page as installed. The steps
+# that pack the page (windows, package, reproducible) take the one built here.
 #
 #   bash scripts/steps/web.sh
 #   VARNIX_BUILD_DIR=build/x bash scripts/steps/web.sh    (the native build to compare with)
@@ -15,17 +16,12 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"
 native_build=${VARNIX_BUILD_DIR:-build/native}
 jobs=$(nproc 2>/dev/null || echo 2)
-export NODE_PATH=/usr/share/nodejs
-
-if [ ! -d web/node_modules ]; then
-  echo "web: the page's packages are missing: installing them from web/package-lock.json"
-  npm ci --prefix web --no-audit --no-fund --silent
-fi
+# shellcheck source=../lib/web_page.sh
+source scripts/lib/web_page.sh
 
 [ -f "$native_build/CMakeCache.txt" ] || cmake --preset native -B "$native_build"
 cmake --build "$native_build" --target varnix-inspect varnix_bench_memory -j "$jobs"
-cmake --preset web >/dev/null
-cmake --build --preset web -j "$jobs"
+build_web_page "$jobs"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -34,9 +30,12 @@ for shape in mixed full sparse unmatched long; do
 done
 node tests/web/differential.mjs "$native_build/bin/varnix-inspect" build/web/module/varnix_module.js \
   examples/*.xml tests/inspect/fixtures/*.xml fuzz/corpus/inspect/* fuzz/corpus/load/* "$scratch"/*.xml
-# Installed as a package holds it: share/varnix/web.
+# The browser tests open the page where an install puts it (share/varnix/web),
+# the folder users open it from: the Windows archive and the Linux install hold
+# these same files (scripts/steps/package.sh compares them).
 cmake --install build/web --prefix "$scratch/install" >/dev/null
-[ -f "$scratch/install/share/varnix/web/index.html" ] && [ -f "$scratch/install/share/varnix/web/varnix-page.js" ] ||
-  { echo "web: cmake --install build/web put no page into share/varnix/web" >&2; exit 1; }
-node tests/web/page_test.mjs build/web/page "$native_build/bin/varnix-inspect" \
+installed="$scratch/install/share/varnix/web"
+diff -r build/web/page "$installed" >/dev/null ||
+  { echo "web: cmake --install build/web did not put the page as built into share/varnix/web" >&2; exit 1; }
+node tests/web/page_test.mjs "$installed" "$native_build/bin/varnix-inspect" \
   examples/*.xml tests/inspect/fixtures/*.xml "$scratch"/*-300.xml

@@ -156,6 +156,17 @@ TEST(IncrementalInspection, EqualsAWholeCheckAfterEachChange) {
         {"a comment that reaches over a preset",
          {{"old", "older", true}, {"128k", "96k", true}, {"-->\n", "\n", false}},
          twoPresets("", kAudio, "  <!-- <Preset name=\"old\"/>\n  -->\n", kAudio)},
+        {"hyphens in comments: in a preset and after it are the preset's, before the first and after the list the header's",
+         {{"in -- one", "in - one", true},
+          {"between -- them", "between - them", true},
+          {"between - them", "between -- -- them", true},
+          {"<!-- last- -->", "<!-- last--->", true},
+          {"list -- start", "list start", false},
+          {"after -- all", "after all", false},
+          {"128k", "96k", true}},
+         "<PresetCollection version=\"1\">\n  <!-- list -- start -->\n  <Preset name=\"One\">" + kAudio +
+             "<!-- in -- one --></Preset>\n  <!-- between -- them -->\n  <Preset name=\"Two\">" + kAudio +
+             "</Preset>\n  <!-- last- -->\n</PresetCollection>\n<!-- after -- all -->\n"},
         {"a comment opened in one preset and closed in the next",
          {{"<Preset name=\"Two\">", "<Preset name=\"Two\">-->", true}, {"<Preset name=\"One\">", "<Preset name=\"One\"><!--", false},
           {"<!--", "", true}},

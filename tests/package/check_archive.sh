@@ -9,19 +9,23 @@
 # binary, one per name, and varnix.dll's resolves an address inside
 # loadPresetCollection to its function, file and line.
 #
-#   check_archive.sh [--inspect] [--vscode] ARCHIVE.zip
+#   check_archive.sh [--inspect] [--vscode] [--web] ARCHIVE.zip
 #     --inspect   varnix-inspect.exe was built, so the archive must carry it
 #     --vscode    the VS Code extension was made, so the archive must carry it,
 #                 with the archive's own Windows tools inside
+#     --web       the build installs the web page, so the archive must carry it
+#                 in share/varnix/web, the archive's README linking it
 set -euo pipefail
 
-usage() { echo "usage: check_archive.sh [--inspect] [--vscode] ARCHIVE.zip" >&2; exit 2; }
+usage() { echo "usage: check_archive.sh [--inspect] [--vscode] [--web] ARCHIVE.zip" >&2; exit 2; }
 expect_inspect=0
 expect_vscode=0
+expect_web=0
 while [ $# -gt 1 ]; do
   case $1 in
     --inspect) expect_inspect=1; shift ;;
     --vscode) expect_vscode=1; shift ;;
+    --web) expect_web=1; shift ;;
     *) usage ;;
   esac
 done
@@ -61,6 +65,8 @@ required=(
   docs/images/web-page.png
 )
 [ "$expect_inspect" = 1 ] && required+=(tools/varnix-inspect.exe tools/varnix-language-server.exe docs/preset-collection.rnc)
+[ "$expect_web" = 1 ] && required+=(share/varnix/web/index.html share/varnix/web/varnix-page.js
+                                    share/varnix/web/style.css share/varnix/web/guide.html)
 for file in "${required[@]}"; do
   [ -s "$top/$file" ] || fail "missing from the archive: $file"
 done
@@ -117,6 +123,10 @@ if [ -f "$top/THIRD-PARTY-NOTICES.txt" ]; then
   fi
 fi
 grep -q "The Varnix authors" "$top/LICENSE" 2>/dev/null || fail "LICENSE does not name The Varnix authors"
+
+if [ "$expect_web" = 1 ] && [ -f "$top/README.md" ]; then
+  grep -qF '(share/varnix/web/index.html)' "$top/README.md" || fail "README.md does not link the web page, share/varnix/web/index.html"
+fi
 
 # Links of the shipped documents, from where each lies in the archive.
 python3 "$(dirname "${BASH_SOURCE[0]}")/check_links.py" "$top" || fail "a link of a shipped document is broken (above)"

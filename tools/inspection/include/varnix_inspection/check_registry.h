@@ -33,7 +33,8 @@ enum class CheckId : std::uint8_t {
 // document may keep of an earlier one.
 enum class CheckScope : std::uint8_t {
     value,          // one value: how it is written and how the loader read it
-    preset,         // one element of the collection (a preset, or the header's element) and the header's values
+    preset,         // one element of the collection with its part of the text (a preset to the next one, its
+                    // comments included; the header's element and the text around the presets) and the header's values
     header,         // the collection's element and the document around the presets
     document,       // the document's bytes as a whole
     acrossPresets,  // the outline and the header, once every preset is known

@@ -1,9 +1,9 @@
 #include "core/load_router.h"
 
-#include "checks/document/comment_checks.h"
 #include "checks/document/document_checks.h"
 #include "checks/document/parse_checks.h"
 #include "checks/header/header_checks.h"
+#include "checks/preset/comment_checks.h"
 #include "checks/preset/intended_kind.h"
 #include "checks/value/value_checks.h"
 #include "checks/value/value_text_checks.h"
@@ -12,41 +12,68 @@
 #include "scanners/utf8_copy.h"
 
 namespace Varnix::Inspection {
+namespace {
+
+// The preset the loader reads from `node` on: comments are no presets.
+pugi::xml_node presetFrom(pugi::xml_node node) {
+    while (node && node.type() == pugi::node_comment) node = node.next_sibling();
+    return node;
+}
+
+}  // namespace
 
 LoadRouter::LoadRouter(std::string_view documentBytes, Inspection& result, CollectionFacts& collectionFacts,
                        bool valueSpans, bool valueTexts)
     : bytes(documentBytes), inspection(result), facts(collectionFacts), keepValueSpans(valueSpans),
-      keepValueTexts(valueTexts), findings(result.findings), map(result.text),
-      context{result.text, map, describe, findings}, presetChecks(context) {}
+      keepValueTexts(valueTexts), findings(result.findings) {}
 
-void LoadRouter::documentParsed(const pugi::xml_document& document, const pugi::xml_parse_result& result) {
+void LoadRouter::documentParsed(const pugi::xml_document& parsed, const pugi::xml_parse_result& result) {
     // The parser's offsets count bytes of its UTF-8 text, converted when the bytes are not UTF-8.
     inspection.text = utf8Copy(bytes, result.encoding);
     inspection.encoding = textEncoding(result.encoding);
     inspection.lines = LineIndex(inspection.text);
-    map = SourceMap(inspection.text);
+    map.reset(TextPart(inspection.text));
+    enterHeader({});
     inspection.parsed = result.status == pugi::status_ok;
-    documentElement = document.document_element();
+    document = parsed;
+    documentElement = parsed.document_element();
     checkDocumentBytes(bytes, result.encoding, inspection.text, findings);
     if (!inspection.parsed) {
         checkParseFailure(result, inspection, findings);
         return;
     }
-    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+    for (pugi::xml_node node = parsed.first_child(); node; node = node.next_sibling()) {
         if (node.type() == pugi::node_doctype) declaredEntityNames = declaredEntities(node.value());
     }
-    checkComments(document, map, inspection.text, findings);
 }
 
+void LoadRouter::enterHeader(const pugi::xml_node& presets) {
+    const pugi::xml_node first = presetFrom(presets.first_child());
+    headerText = first ? TextPart::around(inspection.text, {map.firstByte(first), map.endTagBegin(presets)})
+                       : TextPart(inspection.text);
+    headerMap.reset(headerText);
+}
+
+void LoadRouter::enterPreset(const pugi::xml_node& node) {
+    const pugi::xml_node next = presetFrom(node.next_sibling());
+    presetText = TextPart(inspection.text, {map.firstByte(node), next ? map.firstByte(next) : map.endTagBegin(list)});
+    presetMap.reset(presetText);
+}
+
+// The header's element holds the presets, unless the list turns out to be another node.
 void LoadRouter::headerFound(const pugi::xml_node& found) {
-    presetChecks.headerFound(found);
+    headerElement = found;
+    enterHeader(found);
+    presetChecks.headerFound(found, header);
     facts.headerRange = map.nodeRange(found ? found : documentElement);
-    checkCollectionElement(found, documentElement, context);
+    checkCollectionElement(found, documentElement, header);
 }
 
 void LoadRouter::presetListFound(const pugi::xml_node& found) {
     list = found;
-    checkPresetList(list, context);
+    if (list != headerElement) enterHeader(list);
+    checkPresetList(list, header);
+    checkHeaderComments(document, list, header);
 }
 
 void LoadRouter::presetStarted(int32_t index, const pugi::xml_node& node) {
@@ -54,7 +81,9 @@ void LoadRouter::presetStarted(int32_t index, const pugi::xml_node& node) {
     facts.presetLogStarts.push_back(inspection.log.size());
     const TextRange range = map.nodeRange(node);
     inspection.presets.push_back({"", index, range, range, "", {range.begin, range.begin}});
-    presetChecks.presetStarted(index, node, facts);
+    enterPreset(node);
+    presetChecks.presetStarted(index, node, preset, facts);
+    checkPresetComments(node, preset);
 }
 
 void LoadRouter::containerFound(const pugi::xml_node& found, const pugi::xml_node& format) {
@@ -74,16 +103,17 @@ void LoadRouter::streamFound(const pugi::xml_node& found, const pugi::xml_attrib
 }
 
 void LoadRouter::valueRead(const ValueRead& value) {
+    const PartContext& part = current();
     ValueSite site;
-    site.range = value.attribute ? map.attributeValueRange(value.node, value.attribute)
-                 : value.node.type() == pugi::node_element ? map.valueRange(value.node)
-                                                           : map.nodeRange(value.node);
-    site.exact = map.holdsExactly(site.range, value.text);
+    site.range = value.attribute ? part.map.attributeValueRange(value.node, value.attribute)
+                 : value.node.type() == pugi::node_element ? part.map.valueRange(value.node)
+                                                           : part.map.nodeRange(value.node);
+    site.exact = part.map.holdsExactly(site.range, value.text);
     site.streamSelected = value.stream == StreamKind::None || streamSelected;
     checkValue(value, site, findings);
-    checkEntityReferences(value, site.range, inspection.text, declaredEntityNames, findings);
-    checkLessThan(value, site.range, inspection.text, findings);
-    checkSplitValue(value, map, inspection.text, findings);
+    checkEntityReferences(value, site.range, part, declaredEntityNames);
+    checkLessThan(value, site.range, part);
+    checkSplitValue(value, part);
     collection.valueRead(value, site.range, site.exact, findings);
     if (keepValueSpans) {
         const bool inHeader = value.field >= RecordField::Version && value.field <= RecordField::DefaultCategory;

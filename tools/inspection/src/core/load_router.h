@@ -1,6 +1,11 @@
 // The checks for preset authors, as an observer of the library's own load: each
 // decision the loader reports goes to the checks of its scope (checks/), and
-// becomes findings, hover values and the outline.
+// becomes findings, hover values and the outline. The router alone sees the
+// whole text; it hands each unit's checks their part of it (check_context.h):
+// a preset's checks and those of its values the preset's part, from its first
+// byte to the next preset's (or the list's end tag); the header's element and
+// the header's checks the text around the presets; the document's checks the
+// whole text.
 #pragma once
 
 #include <pugixml.hpp>
@@ -10,6 +15,7 @@
 
 #include "checks/across_presets/across_presets.h"
 #include "checks/check_context.h"
+#include "placement/text_part.h"
 #include "checks/node_description.h"
 #include "checks/preset/collection_checks.h"
 #include "checks/preset/preset_checks.h"
@@ -47,6 +53,12 @@ public:
 
 private:
     void addToOutline(const ValueRead& value, TextRange range);
+    // The text around the presets of `list` becomes the header's part.
+    void enterHeader(const pugi::xml_node& list);
+    // The part of the preset `node`, up to the next preset or the end tag of the list.
+    void enterPreset(const pugi::xml_node& node);
+    // The part of the unit whose decisions the load reports now.
+    const PartContext& current() const { return presetIndex >= 0 ? preset : header; }
 
     std::string_view bytes;
     Inspection& inspection;
@@ -54,12 +66,15 @@ private:
     bool keepValueSpans;
     bool keepValueTexts;
     FindingList findings;
-    SourceMap map;
+    SourceMap map;  // of the whole text: the outline, the facts, where each part begins and ends
     NodeDescription describe;
-    CheckContext context;
+    TextPart headerText, presetText;
+    SourceMap headerMap, presetMap;
+    const PartContext header{headerText, headerMap, describe, findings};
+    const PartContext preset{presetText, presetMap, describe, findings};
     PresetChecks presetChecks;
     CollectionChecks collection;
-    pugi::xml_node documentElement, list;
+    pugi::xml_node document, documentElement, headerElement, list;
     bool streamSelected = true;
     int32_t presetIndex = -1;
     std::unordered_set<std::string> declaredEntityNames;  // by the document's DTD

@@ -1,6 +1,9 @@
 // Where nodes, attributes and texts of a parsed document stand in the text the
-// parser read. The parser keeps an offset per node only, so start tags are
-// scanned for their attributes, each tag once.
+// parser read, found in one part of it (text_part.h) and placed at the offsets
+// of the whole text. The parser keeps an offset per node only, so start tags
+// are scanned for their attributes, each tag once. A map of a part never scans
+// past it: an element whose parent stands outside the part is closed at the
+// part's end, and a place outside it is moved to the part's nearest end.
 #pragma once
 
 #include <cstddef>
@@ -9,17 +12,23 @@
 #include <unordered_map>
 #include <vector>
 
+#include "placement/text_part.h"
 #include "varnix_inspection/inspection.h"
 
 namespace Varnix::Inspection {
 
 class SourceMap {
 public:
-    explicit SourceMap(std::string_view document) : text(document) {}
+    SourceMap() = default;
+    // Places in `readable` from now on, keeping the storage of its scans.
+    void reset(const TextPart& readable);
 
     // The '<' of a tag, instruction, comment or CDATA section; a text's first
     // byte that is not white space.
     std::size_t nodeBegin(const pugi::xml_node& node) const;
+    // Where the node's bytes begin: its '<', or a text's first byte, white space
+    // included.
+    std::size_t firstByte(const pugi::xml_node& node) const;
     // The '<' of the end tag of an element that has children: only white space
     // stands between it and the node after the element (or its parent's end tag,
     // or the end of the text), so it is found from there, whatever comments or
@@ -42,8 +51,12 @@ private:
         std::size_t name, valueBegin, valueEnd;
     };
     const AttributeSpan* spanOf(const pugi::xml_node& owner, const pugi::xml_attribute& attribute);
+    // Where the node begins, before it is kept inside the part.
+    std::size_t unclampedBegin(const pugi::xml_node& node) const;
+    // From `at` to the end of the stretch of the part it is in.
+    std::size_t stretchEnd(std::size_t at) const { return at + part.from(at).size(); }
 
-    std::string_view text;
+    TextPart part;
     std::size_t cachedOwner = 0;  // hash_value of the element whose tag was scanned last
     std::vector<AttributeSpan> spans;
     std::unordered_map<std::size_t, std::size_t> indexOfAttribute;

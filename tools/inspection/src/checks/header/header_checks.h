@@ -12,9 +12,9 @@ namespace Varnix::Inspection {
 
 // `header`: the PresetCollection element the loader found, none when it found none.
 void checkCollectionElement(const pugi::xml_node& header, const pugi::xml_node& documentElement,
-                            const CheckContext& context);
+                            const PartContext& context);
 // `list`: the node the loader reads the presets from.
-void checkPresetList(const pugi::xml_node& list, const CheckContext& context);
+void checkPresetList(const pugi::xml_node& list, const PartContext& context);
 
 // Declarations that link the schema to the document, the usual way editors find
 // it: no attributes the loader ignores.

@@ -17,21 +17,24 @@ std::vector<std::string_view> namesOf(NameList list) {
     return std::vector<std::string_view>(list.names, list.names + list.count);
 }
 
-// The '>' that ends the start tag whose attributes go on at `from`; the text's
-// size when there is none. Quoted values may hold '>'.
-std::size_t startTagEnd(std::string_view text, std::size_t from) {
+// The '>' that ends the start tag whose attributes go on at `from`; none when
+// the part holds none. Quoted values may hold '>'.
+std::optional<std::size_t> startTagEnd(const TextPart& part, std::size_t from) {
+    const std::string_view text = part.from(from);
     char quote = 0;
-    for (std::size_t at = from; at < text.size(); ++at) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
         if (quote) {
             if (text[at] == quote) quote = 0;
         } else if (text[at] == '"' || text[at] == '\'') {
             quote = text[at];
         } else if (text[at] == '>') {
-            return at;
+            return from + at;
         }
     }
-    return text.size();
+    return std::nullopt;
 }
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::vector<std::string_view> parameterNames(StreamKind kind) {
     std::vector<std::string_view> names;
@@ -66,36 +69,40 @@ pugi::xml_node firstElementIn(const pugi::xml_node& node) {
 
 // `range` with the rest of its line when nothing else stands on it: removing the
 // range then leaves no empty line.
-TextRange withItsLine(std::string_view text, TextRange range) {
+// A line that starts before the part is not known to be empty.
+TextRange withItsLine(const TextPart& text, TextRange range) {
     std::size_t begin = range.begin, end = range.end;
-    while (begin > 0 && (text[begin - 1] == ' ' || text[begin - 1] == '\t')) --begin;
-    while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
-    if (begin > 0 && text[begin - 1] != '\n') return range;
-    if (end < text.size() && text[end] == '\r') ++end;
-    if (end < text.size() && text[end] == '\n') return {begin, end + 1};
+    while (begin > 0 && isBlank(text.at(begin - 1))) --begin;
+    while (isBlank(text.at(end))) ++end;
+    if (begin > 0 && text.at(begin - 1) != '\n') return range;
+    if (text.at(end) == '\r') ++end;
+    if (text.at(end) == '\n') return {begin, end + 1};
     return range;
 }
 
 }  // namespace
 
-void PresetChecks::presetStarted(int32_t index, const pugi::xml_node& node, const CollectionFacts& facts) {
+void PresetChecks::presetStarted(int32_t index, const pugi::xml_node& node, const PartContext& part,
+                                 const CollectionFacts& facts) {
+    context = &part;
     preset = node;
     container = pugi::xml_node();
+    shadowingInstructions.clear();
     for (auto& written : writtenByEarlierStream) written.clear();
-    const TextRange range = context.map.nodeRange(node);
+    const TextRange range = context->map.nodeRange(node);
     if (node.type() != pugi::node_element) {
         // Removing it moves the later presets up by one: not when the default one is among them.
         std::optional<Fix> fix;
         if (node.type() == pugi::node_pcdata && (!facts.hasDefaultPreset || facts.defaultPreset < index)) {
-            fix = Fix{withItsLine(context.text, range), "", "remove the stray text", Certainty::certain};
+            fix = Fix{withItsLine(context->text, range), "", "remove the stray text", Certainty::certain};
         }
-        context.findings.add(CheckId::emptyPreset, range,
-                             context.describe(node) + " becomes preset " + indexMarker(index) +
+        context->findings.add(CheckId::emptyPreset, range,
+                             context->describe(node) + " becomes preset " + indexMarker(index) +
                                  ", with empty texts, rank 0, no container format and no streams",
                              std::move(fix));
     } else if (std::string_view(node.name()) != "Preset") {
-        context.findings.add(CheckId::presetElementName, range,
-                             context.describe(node) + " is read as preset " + indexMarker(index) +
+        context->findings.add(CheckId::presetElementName, range,
+                             context->describe(node) + " is read as preset " + indexMarker(index) +
                                  ": every child node of PresetCollection is a preset, whatever its name");
     }
 }
@@ -110,7 +117,7 @@ void PresetChecks::containerFound(const pugi::xml_node& found, const pugi::xml_n
 
 void PresetChecks::presetFinished() {
     if (!containerWithoutFormat) return;
-    context.findings.add(CheckId::ignoredContainer, context.map.nodeRange(containerWithoutFormat),
+    context->findings.add(CheckId::ignoredContainer, context->map.nodeRange(containerWithoutFormat),
                          "<Container> holds no <MediaFormat>: the preset gets no container format");
     containerWithoutFormat = pugi::xml_node();
 }
@@ -119,10 +126,10 @@ void PresetChecks::streamFound(const pugi::xml_node& found, const pugi::xml_attr
                                StreamKind checkedAs) {
     stream = found;
     streamKind = checkedAs;
-    SourceMap& map = context.map;
+    SourceMap& map = context->map;
     if (found.type() != pugi::node_element) {
-        context.findings.add(CheckId::ignoredElement, map.nodeRange(found),
-                             context.describe(found) + " is read as a Stream without a type: it adds nothing");
+        context->findings.add(CheckId::ignoredElement, map.nodeRange(found),
+                             context->describe(found) + " is read as a Stream without a type: it adds nothing");
         return;
     }
     const std::string_view text = type.value();
@@ -150,13 +157,13 @@ void PresetChecks::streamFound(const pugi::xml_node& found, const pugi::xml_attr
             fix = replacementFix(valueRange, *meant, certainty);
             fix->about = {map.nodeBegin(found), found.first_child() ? map.endTagBegin(found) : map.nodeRange(found).end};
         }
-        context.findings.add(CheckId::streamType, range,
+        context->findings.add(CheckId::streamType, range,
                              why + ": it selects no stream kind, sets no stream flag, and none of its parameters is "
                                    "stored (they are checked as " + kindWord(checkedAs) + " parameters)",
                              fix);
     } else if (text != kindWord(selected)) {
         const bool both = selected == StreamKind::Audio && text.find(kVideoTypeWord) != std::string_view::npos;
-        context.findings.add(CheckId::looseStreamType, range,
+        context->findings.add(CheckId::looseStreamType, range,
                              "Stream type " + Text::quotedValue(text) + " is read as " + kindWord(selected) +
                                  (both ? ": it holds both words, and \"" + std::string(kAudioTypeWord) + "\" is tested first"
                                        : ": the word is found inside the longer text"));
@@ -172,7 +179,7 @@ void PresetChecks::parameterStored(const ValueRead& value, TextRange range) {
         written.emplace_back(key, range);
         return;
     }
-    context.findings.add(CheckId::repeatedParameter, range,
+    context->findings.add(CheckId::repeatedParameter, range,
                          std::string(value.key) + " was already written by an earlier " + kindWord(value.stream) +
                              " Stream (" + placeMarker(earlier->second.begin) +
                              "): the dictionary keeps the later value, so the host sees the one of this line",
@@ -182,22 +189,22 @@ void PresetChecks::parameterStored(const ValueRead& value, TextRange range) {
 
 void PresetChecks::reportShadowed(const pugi::xml_node& node, const pugi::xml_node& instruction) {
     shadowingInstructions.insert(instruction.hash_value());
-    SourceMap& map = context.map;
-    const std::string head = context.describe(node) + " is not read: " + context.describe(instruction) + " at " +
+    SourceMap& map = context->map;
+    const std::string head = context->describe(node) + " is not read: " + context->describe(instruction) + " at " +
                              placeMarker(map.nodeBegin(instruction)) + " has the same name and is found first, so ";
-    const RelatedPlace readInstead{map.nodeRange(instruction), context.describe(instruction) + ", which is read instead"};
+    const RelatedPlace readInstead{map.nodeRange(instruction), context->describe(instruction) + ", which is read instead"};
     if (node.parent() == preset) {
         const pugi::xml_node format = firstElementIn(node);
         const std::string lost = format ? ", and the format " + Text::quotedValue(format.child_value()) + " is lost" : "";
-        context.findings.add(CheckId::lostValue, map.nodeRange(node), head + "the host gets no container format" + lost,
+        context->findings.add(CheckId::lostValue, map.nodeRange(node), head + "the host gets no container format" + lost,
                              readInstead);
     } else if (node.parent() == container) {
-        context.findings.add(CheckId::lostValue, map.nodeRange(node),
+        context->findings.add(CheckId::lostValue, map.nodeRange(node),
                              head + "the host gets MediaFormat 0 (none), and the format " +
                                  Text::quotedValue(node.child_value()) + " is lost",
                              readInstead);
     } else {
-        context.findings.add(CheckId::lostValue, map.nodeRange(node),
+        context->findings.add(CheckId::lostValue, map.nodeRange(node),
                              head + "the host gets no " + Text::shortenedLine(node.name()) + ", and the value " +
                                  Text::quotedValue(node.child_value()) + " is lost",
                              readInstead);
@@ -209,17 +216,17 @@ void PresetChecks::reportRepeated(const pugi::xml_node& node, const pugi::xml_no
         reportShadowed(node, first);
         return;
     }
-    SourceMap& map = context.map;
+    SourceMap& map = context->map;
     const std::string firstAt = placeMarker(map.nodeBegin(first));
-    const RelatedPlace firstRead{map.nodeRange(first), "the first " + context.describe(first) + ", which is read"};
+    const RelatedPlace firstRead{map.nodeRange(first), "the first " + context->describe(first) + ", which is read"};
     if (node.parent() == preset || node.parent() == container) {
-        context.findings.add(CheckId::ignoredContainer, map.nodeRange(node),
-                             "a second " + context.describe(node) + " is ignored: only the first, at " + firstAt +
+        context->findings.add(CheckId::ignoredContainer, map.nodeRange(node),
+                             "a second " + context->describe(node) + " is ignored: only the first, at " + firstAt +
                                  ", is read",
                              firstRead);
         return;
     }
-    context.findings.add(CheckId::repeatedParameter, map.nodeRange(node),
+    context->findings.add(CheckId::repeatedParameter, map.nodeRange(node),
                          Text::shortenedLine(node.name()) + " is repeated in this Stream: only the first, at " + firstAt +
                              ", is read; this one is ignored",
                          firstRead);
@@ -227,16 +234,16 @@ void PresetChecks::reportRepeated(const pugi::xml_node& node, const pugi::xml_no
 
 void PresetChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
     const pugi::xml_node parent = node.parent();
-    const TextRange range = context.map.nodeRange(node);
-    FindingList& findings = context.findings;
+    const TextRange range = context->map.nodeRange(node);
+    FindingList& findings = context->findings;
     if (node.type() == pugi::node_pi) {
         findings.add(CheckId::ignoredInstruction, range,
-                     context.describe(node) + " inside " + context.describe(parent) + " is passed over");
+                     context->describe(node) + " inside " + context->describe(parent) + " is passed over");
         return;
     }
     if (node.type() != pugi::node_element) {
         findings.add(CheckId::ignoredElement, range,
-                     context.describe(node) + " inside " + context.describe(parent) + " is not read");
+                     context->describe(node) + " inside " + context->describe(parent) + " is not read");
         return;
     }
     if (parent == stream) {
@@ -270,7 +277,7 @@ void PresetChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
     }
     const std::string what = parent == container ? "a Container reads only" : "a preset reads";
     findings.add(CheckId::ignoredElement, range,
-                 context.describe(node) + " is not read: " + what + reads +
+                 context->describe(node) + " is not read: " + what + reads +
                      didYouMean(closestName(node.name(), namesOf(read))));
 }
 
@@ -278,16 +285,16 @@ void PresetChecks::reportNotRead(const pugi::xml_node& node, NameList read) {
 // tag is not where the parser's offset says.
 std::optional<Fix> PresetChecks::renameFix(const pugi::xml_node& node, const std::string& meant,
                                            Certainty certainty) const {
-    const std::string& text = context.text;
+    const TextPart& text = context->text;
     const std::string_view name = node.name();
-    const std::size_t begin = context.map.nodeBegin(node);
+    const std::size_t begin = context->map.nodeBegin(node);
     const std::string title = "rename to <" + meant + ">";
-    const bool named = begin < text.size() && text.compare(begin + 1, name.size(), name) == 0;
-    const std::optional<std::size_t> end = named ? endTagOf(text, begin, name) : std::nullopt;
+    const bool named = text.bytes({begin + 1, begin + 1 + name.size()}) == name;
+    const std::optional<std::size_t> end = named ? endTagOf(text.from(begin), 0, name) : std::nullopt;
     if (end) {
-        const std::size_t nameEnd = begin + 1 + name.size(), closeName = *end + 2;
-        return Fix{{begin + 1, closeName + name.size()}, meant + text.substr(nameEnd, closeName - nameEnd) + meant, title,
-                   certainty};
+        const std::size_t nameEnd = begin + 1 + name.size(), closeName = begin + *end + 2;
+        return Fix{{begin + 1, closeName + name.size()}, meant + std::string(text.bytes({nameEnd, closeName})) + meant,
+                   title, certainty};
     }
     if (named && !node.first_child()) return Fix{{begin + 1, begin + 1 + name.size()}, meant, title, certainty};
     return std::nullopt;
@@ -301,8 +308,8 @@ bool PresetChecks::reportMisplaced(const pugi::xml_node& node) {
     if (!format && !isParameterOf(StreamKind::Audio, name) && !isParameterOf(StreamKind::Video, name)) return false;
     std::optional<Fix> fix;
     if (format && !preset.child(kContainerElement)) fix = wrapFix(node, kContainerElement);
-    context.findings.add(CheckId::misnamedElement, context.map.nodeRange(node),
-                         context.describe(node) + " is not read here, and what it holds is lost: " +
+    context->findings.add(CheckId::misnamedElement, context->map.nodeRange(node),
+                         context->describe(node) + " is not read here, and what it holds is lost: " +
                              (format ? "the loader reads it only inside <Container>"
                                      : "the loader reads it only inside a <Stream>, whose type says its kind"),
                          std::move(fix));
@@ -313,14 +320,14 @@ bool PresetChecks::reportMisplaced(const pugi::xml_node& node) {
 // `wrapper`; none when its end tag is not where it is looked for.
 std::optional<Fix> PresetChecks::wrapFix(const pugi::xml_node& node, const char* wrapper) const {
     if (!node.first_child()) return std::nullopt;
-    const std::string& text = context.text;
+    const TextPart& text = context->text;
     const std::string_view name = node.name();
-    const std::size_t begin = context.map.nodeBegin(node);
-    const std::size_t close = context.map.endTagBegin(node);
+    const std::size_t begin = context->map.nodeBegin(node);
+    const std::size_t close = context->map.endTagBegin(node);
     const std::size_t end = close + 2 + name.size();
-    if (end >= text.size() || text.compare(close + 2, name.size(), name) != 0 || text[end] != '>') return std::nullopt;
+    if (text.bytes({close + 2, end}) != name || text.at(end) != '>') return std::nullopt;
     const std::string open = std::string("<") + wrapper + ">", shut = std::string("</") + wrapper + ">";
-    return Fix{{begin, end + 1}, open + text.substr(begin, end + 1 - begin) + shut, "put it inside " + open,
+    return Fix{{begin, end + 1}, open + std::string(text.bytes({begin, end + 1})) + shut, "put it inside " + open,
                Certainty::certain};
 }
 
@@ -328,33 +335,33 @@ void PresetChecks::reportMisnamed(const pugi::xml_node& node, const std::string&
     if (node.parent() == containerWithoutFormat) containerWithoutFormat = pugi::xml_node();
     const std::string_view name = node.name();
     std::optional<Fix> fix = renameFix(node, meant, certainty);
-    context.findings.add(CheckId::misnamedElement, context.map.nodeRange(node),
-                         context.describe(node) + " is not read, and what it holds is lost" +
+    context->findings.add(CheckId::misnamedElement, context->map.nodeRange(node),
+                         context->describe(node) + " is not read, and what it holds is lost" +
                              (equalsIgnoringAsciiCase(name, meant) ? ": element names are case-sensitive" : "") +
                              didYouMean(meant),
                          std::move(fix));
 }
 
 void PresetChecks::nodeSkipped(const pugi::xml_node& node, Skip why, const pugi::xml_node& first, NameList read) {
-    SourceMap& map = context.map;
+    SourceMap& map = context->map;
     switch (why) {
         case Skip::LaterCollection:
-            context.findings.add(CheckId::ignoredElement, map.nodeRange(node),
-                                 "a second " + context.describe(node) + " is not read: only the first, at " +
+            context->findings.add(CheckId::ignoredElement, map.nodeRange(node),
+                                 "a second " + context->describe(node) + " is not read: only the first, at " +
                                      placeMarker(map.nodeBegin(first)) + ", is read",
-                                 RelatedPlace{map.nodeRange(first), "the first " + context.describe(first) + ", which is read"});
+                                 RelatedPlace{map.nodeRange(first), "the first " + context->describe(first) + ", which is read"});
             return;
         case Skip::Repeated: reportRepeated(node, first); return;
         case Skip::NoText:
             if (node.type() == pugi::node_pi) {
                 if (shadowingInstructions.insert(node.hash_value()).second) {
-                    context.findings.add(CheckId::ignoredElement, map.nodeRange(node),
-                                         context.describe(node) + " is taken for the " + Text::shortenedLine(node.name()) +
+                    context->findings.add(CheckId::ignoredElement, map.nodeRange(node),
+                                         context->describe(node) + " is taken for the " + Text::shortenedLine(node.name()) +
                                              " parameter, but has no text: no item is written");
                 }
                 return;
             }
-            context.findings.add(CheckId::ignoredParameter, map.nodeRange(node),
+            context->findings.add(CheckId::ignoredParameter, map.nodeRange(node),
                                  Text::shortenedLine(node.name()) + " holds no text: it is ignored and no item is written");
             return;
         case Skip::NotRead: reportNotRead(node, read); return;
@@ -396,24 +403,24 @@ bool PresetChecks::reportElementAsAttribute(const pugi::xml_node& owner, const p
     }
     if (element.empty()) return false;
     std::optional<Fix> fix;
-    const std::string& text = context.text;
-    const std::size_t tagEnd = startTagEnd(text, range.end);
-    const TextRange value = context.map.attributeValueRange(owner, attribute);
-    if (!owner.child(element.c_str()) && tagEnd < text.size() && text[tagEnd - 1] != '/' &&
-        text.compare(range.begin, name.size(), name) == 0) {
+    const TextPart& text = context->text;
+    const std::optional<std::size_t> tagEnd = startTagEnd(text, range.end);
+    const TextRange value = context->map.attributeValueRange(owner, attribute);
+    if (!owner.child(element.c_str()) && tagEnd && text.at(*tagEnd - 1) != '/' &&
+        text.bytes({range.begin, range.begin + name.size()}) == name) {
         std::size_t begin = range.begin;
-        while (begin > 0 && (text[begin - 1] == ' ' || text[begin - 1] == '\t')) --begin;
-        const std::string written = open + "<" + element + ">" + text.substr(value.begin, value.end - value.begin) +
-                                    "</" + element + ">" + close;
-        fix = Fix{{begin, tagEnd + 1}, text.substr(range.end, tagEnd + 1 - range.end) + written,
+        while (begin > 0 && isBlank(text.at(begin - 1))) --begin;
+        const std::string written = open + "<" + element + ">" + std::string(text.bytes(value)) + "</" + element + ">" +
+                                    close;
+        fix = Fix{{begin, *tagEnd + 1}, std::string(text.bytes({range.end, *tagEnd + 1})) + written,
                   "write it as <" + element + ">", Certainty::certain};
     }
     const std::string where = ownerName == kStreamElement ? "a Stream's " + element + " is read from its <" + element +
                                                                 "> element"
                                                           : std::string("the container format is read from ") +
                                                                 "<Container><MediaFormat>";
-    context.findings.add(CheckId::misnamedAttribute, range,
-                         "attribute " + Text::shortenedLine(std::string(name)) + " of " + context.describe(owner) +
+    context->findings.add(CheckId::misnamedAttribute, range,
+                         "attribute " + Text::shortenedLine(std::string(name)) + " of " + context->describe(owner) +
                              " is not read, and its value is lost: " + where,
                          std::move(fix));
     return true;
@@ -421,13 +428,13 @@ bool PresetChecks::reportElementAsAttribute(const pugi::xml_node& owner, const p
 
 void PresetChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml_attribute& attribute, Skip why,
                                     const pugi::xml_attribute& first, NameList read) {
-    const std::string& text = context.text;
-    const TextRange range = context.map.attributeRange(owner, attribute);
+    const TextPart& text = context->text;
+    const TextRange range = context->map.attributeRange(owner, attribute);
     const std::string name = attribute.name();
     if (why == Skip::Repeated) {
-        const TextRange firstRange = context.map.attributeRange(owner, first);
-        context.findings.add(CheckId::repeatedParameter, range,
-                             "attribute " + Text::shortenedLine(name) + " of " + context.describe(owner) +
+        const TextRange firstRange = context->map.attributeRange(owner, first);
+        context->findings.add(CheckId::repeatedParameter, range,
+                             "attribute " + Text::shortenedLine(name) + " of " + context->describe(owner) +
                                  " is repeated: only the first, at " + placeMarker(firstRange.begin) + ", counts",
                              RelatedPlace{firstRange, "the first " + Text::shortenedLine(name) + ", which counts"});
         return;
@@ -438,22 +445,22 @@ void PresetChecks::attributeSkipped(const pugi::xml_node& owner, const pugi::xml
     if (meant && !owner.attribute(meant->c_str())) {
         // The fix renames the attribute and keeps its value as written, when the range is the attribute's.
         std::optional<Fix> fix;
-        if (text.compare(range.begin, name.size(), name) == 0) {
-            fix = Fix{range, *meant + text.substr(range.begin + name.size(), range.end - range.begin - name.size()),
+        if (text.bytes({range.begin, range.begin + name.size()}) == name) {
+            fix = Fix{range, *meant + std::string(text.bytes({range.begin + name.size(), range.end})),
                       "rename to " + *meant,
                       equalsIgnoringAsciiCase(name, "description") ? Certainty::certain
                                                                    : renameCertainty(name, *meant, namesOf(read))};
         }
-        context.findings.add(CheckId::misnamedAttribute, range,
-                             "attribute " + Text::shortenedLine(name) + " of " + context.describe(owner) +
+        context->findings.add(CheckId::misnamedAttribute, range,
+                             "attribute " + Text::shortenedLine(name) + " of " + context->describe(owner) +
                                  " is not read, and its value is lost" +
                                  (equalsIgnoringAsciiCase(name, *meant) ? ": attribute names are case-sensitive" : "") +
                                  didYouMean(meant),
                              std::move(fix));
         return;
     }
-    context.findings.add(CheckId::ignoredAttribute, range,
-                         "attribute " + Text::shortenedLine(name) + " of " + context.describe(owner) + " is not read" +
+    context->findings.add(CheckId::ignoredAttribute, range,
+                         "attribute " + Text::shortenedLine(name) + " of " + context->describe(owner) + " is not read" +
                              nameChoices(name, namesOf(read), "attributes read here"));
 }
 

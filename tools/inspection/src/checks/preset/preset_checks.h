@@ -2,7 +2,9 @@
 // the loader skips in it and why (a repeated, misnamed or unknown element or
 // attribute, a processing instruction read in place of an element), its
 // Streams' types, its Container, and a parameter a later Stream writes again.
-// What they keep lasts one preset.
+// What they keep lasts one preset. Each element is checked with its own part
+// of the text (check_context.h): the header's with the text around the presets,
+// a preset with its own.
 #pragma once
 
 #include <pugixml.hpp>
@@ -20,11 +22,14 @@ namespace Varnix::Inspection {
 
 class PresetChecks {
 public:
-    explicit PresetChecks(const CheckContext& checkContext) : context(checkContext) {}
-
-    void headerFound(const pugi::xml_node& found) { header = found; }
-    // `facts`: the header's, for whether removing a preset moves the default one.
-    void presetStarted(int32_t index, const pugi::xml_node& node, const CollectionFacts& facts);
+    // `part`: the header's, until a preset starts.
+    void headerFound(const pugi::xml_node& found, const PartContext& part) {
+        header = found;
+        context = &part;
+    }
+    // `part`: the preset's, until the next one starts. `facts`: the header's, for
+    // whether removing a preset moves the default one.
+    void presetStarted(int32_t index, const pugi::xml_node& node, const PartContext& part, const CollectionFacts& facts);
     void presetFinished();
     void containerFound(const pugi::xml_node& found, const pugi::xml_node& format);
     void streamFound(const pugi::xml_node& found, const pugi::xml_attribute& type, StreamKind selected,
@@ -46,7 +51,7 @@ private:
     std::optional<Fix> renameFix(const pugi::xml_node& node, const std::string& meant, Certainty certainty) const;
     static std::optional<std::string> meantAttribute(std::string_view name, const std::vector<std::string_view>& read);
 
-    const CheckContext context;
+    const PartContext* context = nullptr;
     pugi::xml_node header, preset, container, stream;
     StreamKind streamKind = StreamKind::None;
     std::unordered_set<std::size_t> shadowingInstructions;

@@ -61,10 +61,11 @@ void reportUnterminated(const ValueRead& value, const EntityReference& reference
 
 }  // namespace
 
-void checkEntityReferences(const ValueRead& value, TextRange source, std::string_view document,
-                           const std::unordered_set<std::string>& declared, FindingList& findings) {
-    if (value.node.type() == pugi::node_cdata || source.end > document.size() || source.end <= source.begin) return;
-    const std::string_view written = document.substr(source.begin, source.end - source.begin);
+void checkEntityReferences(const ValueRead& value, TextRange source, const PartContext& part,
+                           const std::unordered_set<std::string>& declared) {
+    if (value.node.type() == pugi::node_cdata || !part.text.holds(source) || source.end <= source.begin) return;
+    FindingList& findings = part.findings;
+    const std::string_view written = part.text.bytes(source);
     if (written.find('&') == std::string_view::npos) return;
     for (EntityReference reference = nextUnexpanded(written, 0); reference.begin < written.size();
          reference = nextUnexpanded(written, reference.end)) {
@@ -84,9 +85,10 @@ void checkEntityReferences(const ValueRead& value, TextRange source, std::string
     }
 }
 
-void checkLessThan(const ValueRead& value, TextRange source, std::string_view document, FindingList& findings) {
-    if (!value.attribute || source.end > document.size() || source.end <= source.begin) return;
-    const std::string_view written = document.substr(source.begin, source.end - source.begin);
+void checkLessThan(const ValueRead& value, TextRange source, const PartContext& part) {
+    if (!value.attribute || !part.text.holds(source) || source.end <= source.begin) return;
+    const std::string_view written = part.text.bytes(source);
+    FindingList& findings = part.findings;
     for (std::size_t at = written.find('<'); at != std::string_view::npos; at = written.find('<', at + 1)) {
         const TextRange range{source.begin + at, source.begin + at + 1};
         findings.add(CheckId::lessThanInAttribute, range,
@@ -96,9 +98,11 @@ void checkLessThan(const ValueRead& value, TextRange source, std::string_view do
     }
 }
 
-TextRange markupExtent(std::string_view document, std::size_t begin) { return {begin, markupAt(document, begin).end}; }
+TextRange markupExtent(const TextPart& text, std::size_t begin) {
+    return {begin, begin + markupAt(text.from(begin), 0).end};
+}
 
-void checkSplitValue(const ValueRead& value, const SourceMap& map, std::string_view document, FindingList& findings) {
+void checkSplitValue(const ValueRead& value, const PartContext& part) {
     if (value.attribute || value.node.type() != pugi::node_element) return;
     bool read = false;
     pugi::xml_node splitter;
@@ -118,14 +122,14 @@ void checkSplitValue(const ValueRead& value, const SourceMap& map, std::string_v
     }
     if (rest.empty()) return;
     const bool comment = splitter.type() == pugi::node_comment;
-    const TextRange extent = markupExtent(document, map.nodeBegin(splitter));
+    const TextRange extent = markupExtent(part.text, part.map.nodeBegin(splitter));
     const char* what = comment ? "a comment" : "a processing instruction";
     std::optional<Fix> fix;
     const pugi::xml_node after = splitter.next_sibling();
     if (pieces == 1 && after && (after.type() == pugi::node_pcdata) && !after.next_sibling()) {
         fix = Fix{extent, "", comment ? "remove the comment" : "remove the processing instruction", Certainty::certain};
     }
-    findings.add(CheckId::splitValue, extent,
+    part.findings.add(CheckId::splitValue, extent,
                  subjectOf(value) + " is cut by " + what + ": the library reads only the text before it, so " +
                      Text::quotedValue(rest) + " after it is lost",
                  std::move(fix));
