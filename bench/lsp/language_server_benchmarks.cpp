@@ -22,6 +22,10 @@
 //   replace_all/N            one didChange with an edit in every preset's name (N edits,
 //                            each before the one it follows, as an editor's "replace
 //                            all" sends them), taken into the document's text
+//   replace_all_forwards/N   the same edits each after the one it follows, in the
+//                            positions of the text the ones before made
+//   did_change/N             the keystroke of change_to_diagnostics taken into the
+//                            document's text and its line index, nothing checked
 //
 // The second over the first is what an author waits for beyond what the host's own
 // load costs; the target is at most 3. Time only: nothing here asserts a speed.
@@ -179,8 +183,9 @@ void requestAfterChange(benchmark::State& state, std::size_t presets, bool keepP
     }
 }
 
-// The first letter of every preset's name written as `letter`, from the last to the first.
-std::string replaceAll(const std::string& text, std::int64_t version, const char* letter) {
+// The first letter of every preset's name written as `letter`, from the last to
+// the first, or from the first to the last.
+std::string replaceAll(const std::string& text, std::int64_t version, const char* letter, bool forwards) {
     std::vector<nlohmann::json> places;  // in the order of the text
     std::size_t line = 0, lineStart = 0, scanned = 0;
     for (std::size_t at = text.find("<Preset "); at != std::string::npos; at = text.find("<Preset ", at + 1)) {
@@ -190,23 +195,31 @@ std::string replaceAll(const std::string& text, std::int64_t version, const char
         }
         places.push_back({{"line", line}, {"character", name - lineStart}});
     }
+    if (!forwards) std::reverse(places.begin(), places.end());
     nlohmann::json edits = nlohmann::json::array();
-    for (auto place = places.rbegin(); place != places.rend(); ++place) {
-        nlohmann::json end = *place;
-        end["character"] = (*place)["character"].get<std::size_t>() + 1;
-        edits.push_back({{"range", {{"start", *place}, {"end", end}}}, {"text", letter}});
+    for (const nlohmann::json& place : places) {
+        nlohmann::json end = place;
+        end["character"] = place["character"].get<std::size_t>() + 1;
+        edits.push_back({{"range", {{"start", place}, {"end", end}}}, {"text", letter}});
     }
     return message({{"jsonrpc", "2.0"},
                     {"method", "textDocument/didChange"},
                     {"params", {{"textDocument", {{"uri", "file:///bench.xml"}, {"version", version}}}, {"contentChanges", edits}}}});
 }
 
-void replaceAllChange(benchmark::State& state, std::size_t presets) {
+void replaceAllChange(benchmark::State& state, std::size_t presets, bool forwards) {
     OpenCollection open(presets, true);
-    const std::string changes[] = {replaceAll(open.text, 10, "X"), replaceAll(open.text, 11, "Y")};
+    const std::string changes[] = {replaceAll(open.text, 10, "X", forwards), replaceAll(open.text, 11, "Y", forwards)};
     std::size_t next = 0;
     for (auto _ : state) open.server.receive(changes[next++ % 2]);
     state.counters["edits"] = static_cast<double>(presets);
+}
+
+// The keystroke alone, as the thread that reads the input takes it.
+void didChange(benchmark::State& state, std::size_t presets) {
+    OpenCollection open(presets, true);
+    for (auto _ : state) open.change();
+    state.counters["presets"] = static_cast<double>(presets);
 }
 
 void fixAll(benchmark::State& state, std::size_t presets) {
@@ -277,7 +290,10 @@ int run(int argc, char** argv) {
         benchmark::RegisterBenchmark(("breaking_change" + size).c_str(), changeToDiagnostics, presets, true, true)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("completion_at_end" + size).c_str(), completionAtEnd, presets)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("replace_all" + size).c_str(), replaceAllChange, presets)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("replace_all" + size).c_str(), replaceAllChange, presets, false)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("replace_all_forwards" + size).c_str(), replaceAllChange, presets, true)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("did_change" + size).c_str(), didChange, presets)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("fix_all" + size).c_str(), fixAll, presets)->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -1,11 +1,14 @@
 // Lines and columns of byte offsets, with every kind of line end XML knows.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "varnix_inspection/line_index.h"
 
 using Varnix::Inspection::LineColumn;
+using Varnix::Inspection::LineEdit;
 using Varnix::Inspection::LineIndex;
 
 namespace {
@@ -48,6 +51,39 @@ TEST(LineIndex, LineTextsWithoutTheirEnds) {
     EXPECT_EQ(index.lineText(text, 3), "three");
     EXPECT_EQ(index.lineText(text, 4), "four");
     EXPECT_EQ(index.lineText(text, 5), "");
+}
+
+// Random edits at any byte (inside a CR LF or a character too), alone or many
+// at once, touching or not, on texts of every line end with lines shorter and
+// longer than the stretches the index counts characters in: the edited index
+// is the one a new index of the new text has.
+TEST(LineIndex, AnEditedIndexIsTheIndexOfTheNewText) {
+    const std::vector<std::string> pieces = {"a", "\xC3\xA9", "\xF0\x9D\x84\x9E", "\n", "\r\n", "\r", "\r\r\n",
+                                             std::string(40, 'w'), "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"};
+    std::mt19937 random(36);
+    const auto below = [&](std::size_t bound) { return static_cast<std::size_t>(random() % bound); };
+    const auto someText = [&](std::size_t most) {
+        std::string text;
+        for (std::size_t count = below(most + 1); count > 0; --count) text += pieces[below(pieces.size())];
+        return text;
+    };
+    for (int round = 0; round < 4000; ++round) {
+        const std::string before = someText(40);
+        // Edits in the order of the text, each from a place at or after the last one's end.
+        std::vector<LineEdit> edits;
+        std::string after;
+        std::size_t copied = 0;
+        for (std::size_t count = 1 + below(4); count > 0 && copied <= before.size(); --count) {
+            const std::size_t begin = copied + below(before.size() - copied + 1);
+            const std::size_t removed = below(3) == 0 ? 0 : below(std::min<std::size_t>(before.size() - begin, 90) + 1);
+            const std::string written = someText(3).substr(0, below(2) == 0 ? 1 : std::string::npos);
+            after.append(before, copied, begin - copied).append(written);
+            edits.push_back({begin, removed, written.size()});
+            copied = begin + removed;
+        }
+        after.append(before, copied, std::string::npos);
+        ASSERT_TRUE(LineIndex(before).edited(after, edits) == LineIndex(after)) << "round " << round;
+    }
 }
 
 }  // namespace

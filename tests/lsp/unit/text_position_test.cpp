@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "documents/content_change.h"
@@ -155,7 +159,7 @@ TEST(ContentChange, ChangesOfOneNotificationAreAppliedInTurn) {
     };
     for (const Case& c : cases) {
         OpenDocument inTurn = documentWith(text), together = documentWith(text);
-        ContentChanges changes(PositionEncoding::utf16);
+        ContentChanges changes(together, PositionEncoding::utf16);
         for (const nlohmann::json& change : c.changes) {
             nlohmann::json one = change, same = change;
             applyContentChange(inTurn, one, PositionEncoding::utf16);
@@ -167,25 +171,101 @@ TEST(ContentChange, ChangesOfOneNotificationAreAppliedInTurn) {
     }
 }
 
-// 20,000 edits of a "replace all", each before the one it follows: written one
-// at a time, each would copy the text and index its lines again (over a minute
-// at this size); held, the text is copied once.
+// A change applied alone on a text, with a line index of its own, as the
+// protocol defines it: what the changes of one notification, held and
+// written together, must give. Answers where the new text lies.
+std::pair<std::size_t, std::size_t> applyAlone(std::string& text, const nlohmann::json& change, PositionEncoding encoding) {
+    if (!change.contains("range")) {
+        text = change["text"].get<std::string>();
+        return {0, text.size()};
+    }
+    const Inspection::LineIndex lines(text);
+    const TextPositions positions(text, lines, encoding);
+    const auto place = [](const nlohmann::json& at) { return Position{at["line"].get<std::uint32_t>(), at["character"].get<std::uint32_t>()}; };
+    std::size_t begin = positions.offsetOf(place(change["range"]["start"])), end = positions.offsetOf(place(change["range"]["end"]));
+    if (end < begin) std::swap(begin, end);
+    const std::string written = change["text"].get<std::string>();
+    text.replace(begin, end - begin, written);
+    return {begin, begin + written.size()};
+}
+
+// Random notifications of several changes, each after the one before, before
+// it, or anywhere (now and then the whole text), on texts of every line end
+// and of characters of one to four bytes, in the client's three encodings:
+// the text is the one the changes give applied alone, and its line index the
+// one a new index of it has.
+TEST(ContentChange, ManyChangesGiveWhatEachGivesAloneAndTheLinesOfTheirText) {
+    const std::vector<std::string> pieces = {"a", "bc", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9D\x84\x9E", "\n", "\r\n", "\r",
+                                             "<P n=\"x\"/>", std::string(70, 'w'), "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"};
+    std::mt19937 random(36);
+    const auto below = [&](std::size_t bound) { return static_cast<std::size_t>(random() % bound); };
+    const auto someText = [&](std::size_t most) {
+        std::string text;
+        for (std::size_t count = below(most + 1); count > 0; --count) text += pieces[below(pieces.size())];
+        return text;
+    };
+    enum class Order { forwards, backwards, anywhere };
+    for (int round = 0; round < 1500; ++round) {
+        const PositionEncoding encoding = std::array{PositionEncoding::utf8, PositionEncoding::utf16, PositionEncoding::utf32}[below(3)];
+        const Order order = std::array{Order::forwards, Order::backwards, Order::anywhere}[below(3)];
+        const std::string original = someText(30);
+        std::string expected = original;
+        OpenDocument document = documentWith(original);
+        ContentChanges changes(document, encoding);
+        std::size_t lastBegin = expected.size(), lastEnd = 0;  // where the last change's text lies in the text it made
+        std::vector<nlohmann::json> sent;
+        for (std::size_t count = 1 + below(6); count > 0; --count) {
+            nlohmann::json change;
+            if (order == Order::anywhere && below(12) == 0) {
+                change = {{"text", someText(8)}};
+            } else {
+                std::size_t begin = 0, end = 0;
+                if (order == Order::forwards) begin = lastEnd + below(expected.size() - lastEnd + 1);
+                if (order == Order::backwards) begin = below(lastBegin + 1);
+                if (order == Order::anywhere) begin = below(expected.size() + 1);
+                const std::size_t room = (order == Order::backwards ? lastBegin : expected.size()) - begin;
+                end = begin + (below(3) == 0 ? 0 : below(room + 1));
+                const Inspection::LineIndex lines(expected);
+                const TextPositions positions(expected, lines, encoding);
+                Position start = positions.positionOf(begin), stop = positions.positionOf(end);
+                if (below(8) == 0) stop.character += 3;      // past the end of its line, now and then
+                if (order == Order::anywhere && below(8) == 0) std::swap(start, stop);
+                const std::string text = someText(3);
+                change = rangeChange(start.line, start.character, stop.line, stop.character, text.c_str());
+            }
+            sent.push_back(change);
+            std::tie(lastBegin, lastEnd) = applyAlone(expected, change, encoding);
+            nlohmann::json taken = change;
+            changes.apply(document, taken);
+        }
+        changes.finish(document);
+        ASSERT_EQ(document.text, expected) << "round " << round << ": " << nlohmann::json(sent).dump();
+        ASSERT_TRUE(document.lines == Inspection::LineIndex(expected)) << "round " << round << ": " << nlohmann::json(sent).dump();
+    }
+}
+
+// 20,000 edits of a "replace all", each before the one it follows or each
+// after: written one at a time, each would copy the text and index its lines
+// again (over a minute at this size); held, the text is copied once.
 TEST(ContentChange, AReplaceAllCopiesTheTextOnce) {
     std::string text, expected;
     for (int line = 0; line < 20000; ++line) {
         text += "  <Preset name=\"p" + std::to_string(line) + "\" rank=\"0x10\"/>\n";
         expected += "  <Preset name=\"p" + std::to_string(line) + "\" rank=\"16\"/>\n";
     }
-    OpenDocument document = documentWith(text);
-    ContentChanges changes(PositionEncoding::utf16);
-    for (int line = 19999; line >= 0; --line) {
-        const auto column = static_cast<unsigned>(std::string("  <Preset name=\"p" + std::to_string(line) + "\" rank=\"").size());
-        nlohmann::json change = rangeChange(static_cast<unsigned>(line), column, static_cast<unsigned>(line), column + 4, "16");
-        changes.apply(document, change);
+    for (const bool forwards : {false, true}) {
+        OpenDocument document = documentWith(text);
+        ContentChanges changes(document, PositionEncoding::utf16);
+        for (int each = 0; each < 20000; ++each) {
+            const int line = forwards ? each : 19999 - each;
+            const auto column = static_cast<unsigned>(std::string("  <Preset name=\"p" + std::to_string(line) + "\" rank=\"").size());
+            nlohmann::json change = rangeChange(static_cast<unsigned>(line), column, static_cast<unsigned>(line), column + 4, "16");
+            changes.apply(document, change);
+        }
+        changes.finish(document);
+        EXPECT_EQ(document.text, expected) << forwards;
+        EXPECT_EQ(document.lines.lineCount(), 20001u) << forwards;
     }
-    changes.finish(document);
-    EXPECT_EQ(document.text, expected);
-    EXPECT_EQ(document.lines.lineCount(), 20001u);
 }
 
 TEST(ContentChange, AMalformedChangeIsInvalidParamsAndChangesNothing) {

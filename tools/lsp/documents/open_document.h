@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "varnix_inspection/line_index.h"
 
@@ -24,8 +25,13 @@ struct OpenDocument {
 
     bool textKnown() const { return unreadBytes == 0 && !outOfSync; }
     void replaceText(std::string newText) {
+        Inspection::LineIndex newLines(newText);
+        replaceText(std::move(newText), std::move(newLines));
+    }
+    // `newLines`: of `newText`.
+    void replaceText(std::string newText, Inspection::LineIndex newLines) {
         text = std::move(newText);
-        lines = Inspection::LineIndex(text);
+        lines = std::move(newLines);
         unreadBytes = 0;
         outOfSync = false;
     }

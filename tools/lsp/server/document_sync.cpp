@@ -66,23 +66,16 @@ DocumentEvent DocumentSync::change(Json& params) {
     const Json version = requiredWholeNumber(textDocument, "version");
     Json& changes = requiredField(params, "contentChanges");
     if (!changes.is_array()) throw RequestError(ErrorCode::invalidParams, "\"contentChanges\" must be an array");
+    // The document handed out stays as it is (a check may be reading it): the
+    // changes make a new one from its text, which no other thread sees before
+    // the lock is let go.
+    const Document current = documents.at(uri);
+    ContentChanges edits(*current, encoding);
     OpenDocument* document = nullptr;
-    ContentChanges edits(encoding);
     try {
-        for (Json& each : changes) {
-            // A full text needs no copy of the one it replaces.
-            const bool whole = each.is_object() && !each.contains("range");
-            // The first change of a range works on a copy; the rest of the message's
-            // changes on that copy, which no other thread sees before the lock is let go.
-            if (whole) {
-                edits.drop();
-                document = &replaced(uri);
-            } else if (!document) {
-                document = &copied(uri);
-            }
-            edits.apply(*document, each);
-        }
-        if (document) edits.finish(*document);
+        document = &replaced(uri);
+        for (Json& each : changes) edits.apply(*document, each);
+        edits.finish(*document);
     } catch (const std::bad_alloc&) {
         // The change cannot be applied, and a later one would apply to the wrong
         // text: the document waits for a full text.
@@ -96,7 +89,6 @@ DocumentEvent DocumentSync::change(Json& params) {
         }
         throw;
     }
-    if (!document) document = &copied(uri);
     changed(*document, version);
     return DocumentEvent{DocumentEvent::Kind::changed, uri, {}};
 }
@@ -165,12 +157,6 @@ OpenDocument* DocumentSync::outOfSync(const std::string& uri) {
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-}
-
-OpenDocument& DocumentSync::copied(const std::string& uri) {
-    Document& document = documents[uri];
-    document = std::make_shared<OpenDocument>(*document);
-    return *document;
 }
 
 void DocumentSync::changed(OpenDocument& document, const Json& version) {

@@ -51,9 +51,8 @@ private:
     DocumentEvent close(Json& params);
 
     // A document handed out is never changed (a check may be reading it): a change
-    // makes a new one, empty to be given a new text, or a copy to be edited.
+    // makes a new one, empty, to be given the new text.
     OpenDocument& replaced(const std::string& uri);
-    OpenDocument& copied(const std::string& uri);
     // Marks the document out of sync, if even that memory is there.
     OpenDocument* outOfSync(const std::string& uri);
     void changed(OpenDocument& document, const Json& version);
