@@ -82,7 +82,14 @@ async function openBuffer(name, text) {
   return openFile({ name, mimeType: 'application/xml', buffer: Buffer.isBuffer(text) ? text : Buffer.from(text) });
 }
 
+// Chromium starts at most ten downloads a second from one page and drops the
+// others without a word (an author clicking the buttons does not come near
+// it): the tests start one at most every 120 ms.
+let lastDownload = 0;
 async function downloaded(button) {
+  const wait = lastDownload + 120 - Date.now();
+  if (wait > 0) await new Promise((resolve) => setTimeout(resolve, wait));
+  lastDownload = Date.now();
   const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }), page.click(button, { timeout: 10000 })]);
   return fs.readFileSync(await download.path());
 }
@@ -131,12 +138,8 @@ describe('the page against varnix-inspect', () => {
   before(() => openPage());
   after(closePage);
 
-  // A page of its own for each file: Chromium holds back a page's downloads
-  // after the first few that follow one another.
   test('its JSON report and its fixed download equal the command line\'s on every file', async () => {
     for (const [index, file] of collections.entries()) {
-      await closePage();
-      await openPage();
       await openFile(file);
       const report = (await downloaded('#download-json')).toString('utf8');
       assert.equal(report, inspect(['--format', 'json'], file).toString('utf8'), `the report of ${file}`);
