@@ -32,9 +32,9 @@ const theme = EditorView.theme({
   '.cm-tooltip': { backgroundColor: 'var(--panel)', color: 'var(--text)', border: '1px solid var(--border)' },
 });
 
-function keyOf(diagnostic) {
-  return `${diagnostic.from} ${diagnostic.to} ${diagnostic.severity} ${diagnostic.source} ${diagnostic.message} ` +
-         diagnostic.actions.map((action) => action.name).join(' ');
+function sameDiagnostic(a, b) {
+  return a.from === b.from && a.to === b.to && a.severity === b.severity && a.source === b.source && a.message === b.message &&
+         a.actions.length === b.actions.length && a.actions.every((action, index) => action.name === b.actions[index].name);
 }
 
 export class SourceEditor {
@@ -44,7 +44,7 @@ export class SourceEditor {
     this.hooks = hooks;
     this.quiet = false;
     this.shownDoc = null;
-    this.shownKeys = [];
+    this.shownDiagnostics = [];
     this.view = new EditorView({ parent, state: this.stateOf('') });
     this.view.contentDOM.setAttribute('aria-label', 'Preset collection source');
   }
@@ -83,14 +83,14 @@ export class SourceEditor {
   // ones again for the same text (the whole check after a keystroke's, as a
   // rule) change nothing, so an open tooltip of a finding stays open.
   showFindings(diagnostics) {
-    const keys = diagnostics.map(keyOf);
     const doc = this.view.state.doc;
-    if (doc === this.shownDoc && keys.length === this.shownKeys.length && keys.every((key, index) => key === this.shownKeys[index])) {
+    const shown = this.shownDiagnostics;
+    if (doc === this.shownDoc && diagnostics.length === shown.length && diagnostics.every((d, index) => sameDiagnostic(d, shown[index]))) {
       return;
     }
     this.view.dispatch(setDiagnostics(this.view.state, diagnostics));
     this.shownDoc = doc;
-    this.shownKeys = keys;
+    this.shownDiagnostics = diagnostics;
   }
 
   select(from, to) {
