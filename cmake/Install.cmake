@@ -94,7 +94,7 @@ endif()
 # The Windows archive's README lists the page where the archive carries it.
 set(VARNIX_ARCHIVE_WEB_ROW "")
 if(VARNIX_WEB_PAGE)
-  set(VARNIX_ARCHIVE_WEB_ROW "| `share/varnix/web/` | the same checker as a web page: open [index.html](share/varnix/web/index.html) in a browser; nothing to install, and nothing of a file leaves the machine ([how to use it](docs/inspect.md#in-a-browser)) | no |")
+  set(VARNIX_ARCHIVE_WEB_ROW "| `share/varnix/web/` | the same checker as a web page: open [index.html](share/varnix/web/index.html) in a browser; nothing to install, and nothing of a file leaves the machine ([how to use it](docs/inspect.md#in-a-browser); the notices of what it bundles: [THIRD-PARTY-NOTICES.txt](share/varnix/web/THIRD-PARTY-NOTICES.txt)) | no |")
 endif()
 
 if(WIN32)

@@ -6,51 +6,8 @@
 # determined is written as "UNDETERMINED", which the archive check rejects.
 set(VARNIX_NOTICES "${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt")
 set(varnix_licenses "${PROJECT_SOURCE_DIR}/packaging/licenses")
+include(NoticeText)
 
-# The Debian package that installed FILE, and its version ("UNDETERMINED" elsewhere).
-function(varnix_debian_package file out_name out_version)
-  set(name UNDETERMINED)
-  set(version UNDETERMINED)
-  find_program(VARNIX_DPKG_QUERY dpkg-query)
-  if(VARNIX_DPKG_QUERY AND EXISTS "${file}")
-    execute_process(COMMAND "${VARNIX_DPKG_QUERY}" -S "${file}" OUTPUT_VARIABLE owner ERROR_QUIET
-                    OUTPUT_STRIP_TRAILING_WHITESPACE)
-    string(REGEX REPLACE ":.*" "" owner "${owner}")
-    if(owner)
-      set(name "${owner}")
-      execute_process(COMMAND "${VARNIX_DPKG_QUERY}" -W "-f=\${Version}" "${owner}" OUTPUT_VARIABLE version
-                      ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-    endif()
-  endif()
-  set(${out_name} "${name}" PARENT_SCOPE)
-  set(${out_version} "${version}" PARENT_SCOPE)
-endfunction()
-
-# The value of `#define NAME value` in HEADER ("UNDETERMINED" when absent).
-function(varnix_header_define header name out)
-  set(value UNDETERMINED)
-  if(EXISTS "${header}")
-    file(STRINGS "${header}" lines REGEX "^[ \t]*#[ \t]*define[ \t]+${name}[ \t]+[0-9]+")
-    if(lines)
-      list(GET lines 0 line)
-      string(REGEX REPLACE ".*${name}[ \t]+([0-9]+).*" "\\1" value "${line}")
-    endif()
-  endif()
-  set(${out} "${value}" PARENT_SCOPE)
-endfunction()
-
-function(varnix_notice_section title)
-  file(APPEND "${VARNIX_NOTICES}" "\n\n================================================================================\n${title}\n================================================================================\n\n")
-endfunction()
-
-function(varnix_notice_text file)
-  if(EXISTS "${file}")
-    file(READ "${file}" text)
-  else()
-    set(text "UNDETERMINED: ${file} was not found on the build machine\n")
-  endif()
-  file(APPEND "${VARNIX_NOTICES}" "${text}")
-endfunction()
 
 file(WRITE "${VARNIX_NOTICES}" "Third-party notices for Varnix ${PROJECT_VERSION}
 
@@ -67,23 +24,7 @@ dynamically, under those packages' own licenses.
 endif()
 
 # What the Windows binaries contain, and where each piece comes from.
-varnix_header_define("${PUGIXML_SOURCE_DIR}/src/pugixml.hpp" PUGIXML_VERSION pugixml_number)
-if(pugixml_number MATCHES "^[0-9]+$")
-  math(EXPR pugixml_major "${pugixml_number} / 1000")
-  math(EXPR pugixml_minor "(${pugixml_number} % 1000) / 10")
-  math(EXPR pugixml_patch "${pugixml_number} % 10")
-  set(pugixml_version "${pugixml_major}.${pugixml_minor}")
-  if(NOT pugixml_patch EQUAL 0)
-    string(APPEND pugixml_version ".${pugixml_patch}")
-  endif()
-else()
-  set(pugixml_version UNDETERMINED)
-endif()
-set(pugixml_source "source tree ${PUGIXML_SOURCE_DIR}")
-if(EXISTS "${PUGIXML_SOURCE_DIR}.version")
-  file(STRINGS "${PUGIXML_SOURCE_DIR}.version" pugixml_debian LIMIT_COUNT 1)
-  set(pugixml_source "Debian source package pugixml ${pugixml_debian}")
-endif()
+varnix_pugixml_version(pugixml_version pugixml_source)
 
 if(VARNIX_MINGW_GCC_DIR)
   set(gcc_dir "${VARNIX_MINGW_GCC_DIR}")
@@ -106,13 +47,7 @@ if(VARNIX_MINGW_SYSROOT)
 else()
   set(mingw_root "${CMAKE_FIND_ROOT_PATH}")
 endif()
-foreach(part IN ITEMS MAJOR MINOR BUGFIX)
-  varnix_header_define("${mingw_root}/include/_mingw_mac.h" __MINGW64_VERSION_${part} mingw_${part})
-endforeach()
-set(mingw_version "${mingw_MAJOR}.${mingw_MINOR}.${mingw_BUGFIX}")
-if(mingw_version MATCHES "UNDETERMINED")
-  set(mingw_version UNDETERMINED)
-endif()
+varnix_header_version("${mingw_root}/include/_mingw_mac.h" mingw_version __MINGW64_VERSION_ MAJOR MINOR BUGFIX)
 varnix_debian_package("${mingw_root}/lib/libmingwex.a" mingw_package mingw_package_version)
 # libstdc++ of the posix thread model runs on winpthreads; the win32 model's does not.
 set(mingw_parts "its start-up code, libmingw32, libmingwex and the import
@@ -162,28 +97,12 @@ third-party code, compiled into them or linked statically:
 ")
 if(json_tools)
   list(JOIN json_tools ", " json_tool_list)
-  set(json_header "${VARNIX_NLOHMANN_JSON_INCLUDE}/nlohmann/detail/abi_macros.hpp")
-  foreach(part IN ITEMS MAJOR MINOR PATCH)
-    varnix_header_define("${json_header}" NLOHMANN_JSON_VERSION_${part} json_${part})
-  endforeach()
-  set(json_version "${json_MAJOR}.${json_MINOR}.${json_PATCH}")
-  if(json_version MATCHES "UNDETERMINED")
-    set(json_version UNDETERMINED)
-  endif()
-  varnix_debian_package("${VARNIX_NLOHMANN_JSON_INCLUDE}/nlohmann/json.hpp" json_package json_package_version)
+  varnix_nlohmann_json_version(json_version json_package json_package_version)
   file(APPEND "${VARNIX_NOTICES}" "- nlohmann-json ${json_version} (header-only; Debian package ${json_package}
   ${json_package_version}), in ${json_tool_list}. MIT license; its text is below.
 ")
 endif()
 
-# varnix_notice_output(COMMAND...): what a helper of cmake/tools prints, as notice text.
-function(varnix_notice_output)
-  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE text RESULT_VARIABLE failed ERROR_VARIABLE error)
-  if(failed)
-    set(text "UNDETERMINED: ${error}\n")
-  endif()
-  file(APPEND "${VARNIX_NOTICES}" "${text}")
-endfunction()
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 varnix_notice_section("pugixml ${pugixml_version}")

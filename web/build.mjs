@@ -1,9 +1,12 @@
 // Builds the page into one folder of static files: index.html, the style sheet,
 // varnix-page.js (the page, with the worker and the WebAssembly module inside it
 // as text, so that the page works from file:// where a browser loads no worker
-// script from disk) and guide.html (docs/inspect.md, which the findings link to).
+// script from disk), guide.html (docs/inspect.md, which the findings link to)
+// and THIRD-PARTY-NOTICES.txt (the module's notices, --notices, with the
+// licenses of the npm packages the scripts bundle).
 //
-//   node build.mjs --module build/web/module/varnix_module.js --out build/web/page
+//   node build.mjs --module build/web/module/varnix_module.js --notices build/web/module/THIRD-PARTY-NOTICES.txt \
+//                  --out build/web/page
 import * as esbuild from 'esbuild';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -23,12 +26,13 @@ function argument(name) {
 }
 
 const modulePath = argument('--module');
+const moduleNotices = argument('--notices');
 const out = argument('--out');
 fs.mkdirSync(out, { recursive: true });
 
 const example = fs.readFileSync(path.join(root, 'examples/presets-with-mistakes.xml'), 'utf8');
 const common = {
-  bundle: true, minify: true, legalComments: 'eof', target: 'es2020', logLevel: 'warning',
+  bundle: true, minify: true, legalComments: 'eof', target: 'es2020', logLevel: 'warning', metafile: true,
   define: { VARNIX_EXAMPLE: JSON.stringify(example) },
 };
 
@@ -49,7 +53,7 @@ const worker = await esbuild.build({
   write: false,
 });
 
-await esbuild.build({
+const page = await esbuild.build({
   ...common,
   entryPoints: [path.join(here, 'src/main.js')],
   format: 'iife',
@@ -76,3 +80,40 @@ fs.writeFileSync(path.join(out, 'guide.html'), `<!doctype html>
 <title>The checks: what each finding means</title><link rel="stylesheet" href="style.css"></head>
 <body class="guide"><main>${guide}</main></body></html>
 `);
+
+writeNotices([worker.metafile, page.metafile]);
+
+// THIRD-PARTY-NOTICES.txt: each npm package whose files the bundles hold, with
+// its version and license text, then the module's notices.
+function writeNotices(metafiles) {
+  const folders = new Set();
+  for (const metafile of metafiles) {
+    for (const input of Object.keys(metafile.inputs)) {
+      const match = path.resolve(input).match(/^(.*[\\/]node_modules[\\/](?:@[^\\/]+[\\/])?[^\\/]+)[\\/]/);
+      if (match) folders.add(match[1]);
+    }
+  }
+  const packages = [...folders].map((folder) => {
+    const meta = JSON.parse(fs.readFileSync(path.join(folder, 'package.json'), 'utf8'));
+    const file = fs.readdirSync(folder).find((name) => /^licen[cs]e(\.(md|txt))?$/i.test(name));
+    const text = file ? fs.readFileSync(path.join(folder, file), 'utf8')
+                      : `UNDETERMINED: ${meta.name} ${meta.version} has no license file\n`;
+    return { name: meta.name, version: meta.version, license: meta.license || 'UNDETERMINED', text };
+  }).sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
+  const rule = '='.repeat(80);
+  const section = (title, text) => `\n\n${rule}\n${title}\n${rule}\n\n${text.trimEnd()}\n`;
+  let notices = `Third-party notices for the Varnix web page
+
+Varnix itself is under the MIT license (LICENSE, in the sources and in the
+release archives).
+
+The page's script, varnix-page.js, bundles these npm packages (at the versions
+of the sources' web/package-lock.json); their license texts are below:
+
+${packages.map((p) => `- ${p.name} ${p.version} (${p.license})`).join('\n')}
+
+${fs.readFileSync(moduleNotices, 'utf8').trimEnd()}
+`;
+  for (const p of packages) notices += section(`${p.name} ${p.version}`, p.text);
+  fs.writeFileSync(path.join(out, 'THIRD-PARTY-NOTICES.txt'), notices);
+}

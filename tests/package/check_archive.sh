@@ -66,7 +66,8 @@ required=(
 )
 [ "$expect_inspect" = 1 ] && required+=(tools/varnix-inspect.exe tools/varnix-language-server.exe docs/preset-collection.rnc)
 [ "$expect_web" = 1 ] && required+=(share/varnix/web/index.html share/varnix/web/varnix-page.js
-                                    share/varnix/web/style.css share/varnix/web/guide.html)
+                                    share/varnix/web/style.css share/varnix/web/guide.html
+                                    share/varnix/web/THIRD-PARTY-NOTICES.txt)
 for file in "${required[@]}"; do
   [ -s "$top/$file" ] || fail "missing from the archive: $file"
 done
@@ -126,6 +127,15 @@ grep -q "The Varnix authors" "$top/LICENSE" 2>/dev/null || fail "LICENSE does no
 
 if [ "$expect_web" = 1 ] && [ -f "$top/README.md" ]; then
   grep -qF '(share/varnix/web/index.html)' "$top/README.md" || fail "README.md does not link the web page, share/varnix/web/index.html"
+fi
+# The page's own notices: what its script bundles and its module compiles in.
+web_notices="$top/share/varnix/web/THIRD-PARTY-NOTICES.txt"
+if [ "$expect_web" = 1 ] && [ -f "$web_notices" ]; then
+  ! grep -q "UNDETERMINED" "$web_notices" ||
+    fail "share/varnix/web/THIRD-PARTY-NOTICES.txt has undetermined entries: $(grep -m 3 UNDETERMINED "$web_notices")"
+  for part in "- @codemirror/view " "- pugixml " "- nlohmann-json " "system/lib/libc/musl/" "system/lib/libcxx/"; do
+    grep -qF -- "$part" "$web_notices" || fail "share/varnix/web/THIRD-PARTY-NOTICES.txt does not cover $part"
+  done
 fi
 
 # Links of the shipped documents, from where each lies in the archive.
