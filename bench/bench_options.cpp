@@ -13,7 +13,8 @@ namespace {
 void printUsage() {
     std::printf(
         "usage: varnix_bench [--sizes=N,N,...] [--shapes=S,S,...] [--thread-sizes=N,N,...]\n"
-        "                    [--thread-shapes=S,S,...] [--keep-heap] [benchmark options]\n"
+        "                    [--thread-shapes=S,S,...] [--keep-heap] [--no-warning-records]\n"
+        "                    [benchmark options]\n"
         "  --sizes          preset counts of the collections (default 1000,20000,100000)\n"
         "  --shapes         shapes of the collections: mixed, full, sparse, unmatched, long\n"
         "                   (default all; see bench/collection_generator.h)\n"
@@ -24,6 +25,9 @@ void printUsage() {
         "  --keep-heap      the C heap keeps freed memory instead of giving it back to the system,\n"
         "                   in every thread's arena, so repeated iterations reuse mapped pages\n"
         "                   instead of faulting new ones in (glibc only)\n"
+        "  --no-warning-records  the cost-free host's logger takes errors only, so the loads of\n"
+        "                   load_free_host and the contract floor ask for the logger and its level\n"
+        "                   for each warning but build no record: what the records of a shape cost\n"
         "Google Benchmark options follow (--benchmark_repetitions, --benchmark_out, ...).\n\n");
 }
 
@@ -89,6 +93,10 @@ bool takeBenchOptions(int& argc, char** argv, BenchOptions& options) {
                 std::fprintf(stderr, "varnix_bench: --keep-heap needs glibc's heap; this build has another\n");
                 valid = false;
             }
+            continue;
+        }
+        if (argument == "--no-warning-records") {
+            options.warningRecords = false;
             continue;
         }
         if (argument == "--help" || argument == "-h") printUsage();

@@ -19,6 +19,7 @@ struct BenchOptions {
 #endif
     std::vector<CollectionShape> threadShapes = {CollectionShape::Mixed, CollectionShape::Full};
     bool keepHeap = false;
+    bool warningRecords = true;  // false: the free logger takes errors only
 
     // The shapes of every collection the run needs, each once: those of --shapes,
     // then those only the thread runs load.

@@ -45,7 +45,10 @@ public:
     }
 };
 
-// Level 4 accepts warnings, so the library builds its records as it would for a host.
+// Level 4 (unless a run sets another) accepts warnings, so the library builds its
+// records as it would for a host.
+int32_t freeLoggerLevel = 4;
+
 class FreeLogger final : public Kestrin::ILogger {
 public:
     int32_t addRef() override { return 1; }
@@ -56,13 +59,17 @@ public:
     void reservedSlot5() override {}
     void reservedSlot6() override {}
     void reservedSlot7() override {}
-    int32_t getLevel() override { return 4; }
+    int32_t getLevel() override { return freeLoggerLevel; }
 };
 
 FreeDictionary dictionary;
 FreeLogger logger;
 
 }  // namespace
+
+void setFreeLoggerLevel(int32_t level) noexcept {
+    freeLoggerLevel = level;
+}
 }  // namespace VarnixBench
 
 extern "C" {

@@ -38,6 +38,7 @@
 #include "heap_mode.h"
 #include "host_recording.h"
 #include "standin_library.h"
+#include "varnix/kestrin/logger.h"
 #include "varnix/varnix.h"
 
 namespace VarnixBench {
@@ -171,6 +172,7 @@ int run(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     if (options.keepHeap) keepFreedHeapMemory();
+    if (!options.warningRecords) setFreeLoggerLevel(Kestrin::LOG_ERROR);
     const CollectionFiles files(options.sizes, options.collectionShapes());
     const StandinLibrary standin(VARNIX_LIBRARY_PATH);
     requireOwnHost(standin, files.pathFor(options.sizes.front(), options.collectionShapes().front()));

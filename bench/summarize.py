@@ -11,6 +11,9 @@ BENCH_JSON is the output of varnix_bench --benchmark_out=FILE --benchmark_out_fo
 MEMORY_JSON_LINES holds the lines that varnix_bench_memory measure printed.
 b/cf is the load against the contract floor (bench/contract_floor.h), the cheaper of
 its two integer readers (digit loop, std::from_chars); b/f against the combined floor.
+"Paired" b/cf is the median of each repetition's own b/cf: with
+--benchmark_enable_random_interleaving every repetition runs each benchmark once,
+close together in time, so a change of machine load moves both sides of a pair alike.
 --table prints one table for both builds: per shape and size, load/floor and the
 time per preset of the native runs with the system heap and with --keep-heap
 (SYSTEM_JSON, KEPT_JSON: bench/measure.sh's system-heap.json and kept-heap.json)
@@ -68,6 +71,7 @@ def read_runs(path):
                 runs[key]["cv"] = b[field]  # a fraction, not a time
         else:
             singles[key].append(ns)
+            runs[key].setdefault("rounds", {})[b.get("repetition_index", 0)] = ns
     for key, values in singles.items():
         if FASTEST:
             runs[key]["median"] = min(values)
@@ -116,6 +120,23 @@ def contract_ratio(runs, shape, n):
     return None if t is None or cf is None else t[3] / cf
 
 
+def paired_contract_ratio(runs, shape, n):
+    """The median over repetitions of b/cf within one repetition (cf the reader with the
+    cheaper median). With interleaving, each repetition runs every benchmark once, close
+    together in time, so a change of machine load moves both sides of a pair alike."""
+    kinds = [k for k in CONTRACT_KINDS if (k, shape, n, 1) in runs]
+    b = runs.get(("load_free_host", shape, n, 1), {}).get("rounds", {})
+    if not kinds or len(b) < 2:
+        return None
+    cf = min(kinds, key=lambda k: runs[(k, shape, n, 1)]["median"])
+    floor = runs[(cf, shape, n, 1)].get("rounds", {})
+    ratios = sorted(b[i] / floor[i] for i in b if i in floor)
+    if not ratios:
+        return None
+    middle = len(ratios) // 2
+    return ratios[middle] if len(ratios) % 2 else (ratios[middle - 1] + ratios[middle]) / 2
+
+
 def time_table(runs, shape):
     sizes = sorted({p for (kind, s, p, t) in runs if kind in KINDS and s == shape and t == 1})
     print(f"### Shape {shape}")
@@ -148,10 +169,10 @@ def floor_table(runs, windows):
     shapes = shapes_of(runs, KINDS)
     sizes = sorted({p for (kind, s, p, t) in runs if kind in KINDS and t == 1})
     target = "b/f at most 1.12" if windows else "b/cf at most 1.02"
-    print(f"Load against the contract floor (b/cf) and the combined floor (b/f); target {target} "
-          "at 20,000 and 100,000 presets:")
+    print(f"Load against the contract floor (b/cf, of the medians; in brackets the median of the "
+          f"repetitions' own b/cf) and the combined floor (b/f); target {target} at 20,000 and 100,000 presets:")
     print()
-    print("| shape | " + " | ".join(f"{n:,}: b/cf · b/f" for n in sizes) + " |")
+    print("| shape | " + " | ".join(f"{n:,}: b/cf (paired) · b/f" for n in sizes) + " |")
     print("|---|" + "---:|" * len(sizes))
     for shape in shapes:
         cells = []
@@ -163,7 +184,9 @@ def floor_table(runs, windows):
             ratio, cr = t[3] / t[2], contract_ratio(runs, shape, n)
             judged, limit = (ratio, 1.12) if windows else (cr, 1.02)
             mark = f" ({verdict(judged, limit)})" if n in (20000, 100000) and judged is not None else ""
-            cells.append(f"{'-' if cr is None else f'{cr:.3f}'} · {ratio:.3f}{mark}")
+            paired = paired_contract_ratio(runs, shape, n)
+            paired = "" if paired is None else f" ({paired:.3f})"
+            cells.append(f"{'-' if cr is None else f'{cr:.3f}'}{paired} · {ratio:.3f}{mark}")
         print(f"| {shape} | " + " | ".join(cells) + " |")
     print()
 
@@ -241,18 +264,20 @@ def one_table(system_path, kept_path, windows_path, memory_path):
     keys = sorted({(s, p) for runs in builds for (kind, s, p, t) in runs if kind in KINDS and t == 1},
                   key=lambda k: (shape_key(k[0]), k[1]))
     print("| shape | presets | native load/contract floor, system heap / kept heap "
-          "| native load/floor, system heap / kept heap | native µs a preset, system / kept "
-          "| DLL load/contract floor | DLL load/floor | DLL µs a preset | peak heap of a load (native) "
+          "| the same, paired | native load/floor, system heap / kept heap | native µs a preset, system / kept "
+          "| DLL load/contract floor (paired) | DLL load/floor | DLL µs a preset | peak heap of a load (native) "
           "| 4 threads vs 1: native kept heap / system heap / DLL |")
-    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for shape, n in keys:
         t = [per_preset(runs, shape, n) for runs in builds]
         ratio = ["-" if x is None else f"{x[3] / x[2]:.3f}" for x in t]
         contract = [contract_ratio(runs, shape, n) for runs in builds]
         contract = ["-" if x is None else f"{x:.3f}" for x in contract]
+        paired = [paired_contract_ratio(runs, shape, n) for runs in builds]
+        paired = ["-" if x is None else f"{x:.3f}" for x in paired]
         micros = ["-" if x is None else f"{x[3] / 1e3:.2f}" for x in t]
-        cells = [f"{contract[0]} / {contract[1]}", f"{ratio[0]} / {ratio[1]}", f"{micros[0]} / {micros[1]}",
-                 contract[2], ratio[2], micros[2]]
+        cells = [f"{contract[0]} / {contract[1]}", f"{paired[0]} / {paired[1]}", f"{ratio[0]} / {ratio[1]}",
+                 f"{micros[0]} / {micros[1]}", f"{contract[2]} ({paired[2]})", ratio[2], micros[2]]
         p = peaks.get((shape, n), {})
         if all(k in p for k in ("parse", "records", "load")):
             a, r, b = (p[k]["peak_heap_bytes"] for k in ("parse", "records", "load"))
