@@ -10,8 +10,12 @@
 //   sarif_<adversary>/F    --format sarif on the same document: the results with their
 //                          fingerprints (unknown_attribute puts every finding on one line)
 //   check_<piece>/I        --check on a document with one value or name I items long
-//   fix/N                  what --fix --check does with the collection of N presets,
-//                          which has nothing to fix: the fix engine's one inspection
+//   fix/N                  what --fix --check does with the collection of N presets:
+//                          about 6,000 fixes at 20,000, scattered over a quarter of the
+//                          presets, the fixed document inspected again (the self-check)
+//   fix_few/N              the same collection with its fixes applied but one in a
+//                          hundred of its FrameRate pairs written without ":1" again:
+//                          about 40 fixes at 20,000
 //   fix_fixable_number/F   --fix --check on a document with F fixes: every fix applied,
 //                          the fixed document inspected again (the self-check)
 //   fix_one_refused_fix/F  the same with one more fix, which the self-check refuses
@@ -95,6 +99,20 @@ std::size_t fixDiff(const std::string& path) {
     options.inspect.hostView = false;
     const Varnix::Inspection::FixOutcome fixed = Varnix::Inspection::fixDocument(readFile(path), options);
     return Varnix::Inspect::unifiedDiff(fixed.textBefore, fixed.textAfter, path).size();
+}
+
+// The collection at `path` with its fixes applied, then one in `every` of the
+// FrameRate pairs the fixes wrote ("30:1") written as a plain number again.
+std::string withFewFixes(const std::string& path, std::size_t every) {
+    Varnix::Inspection::FixOptions options;
+    options.inspect.hostView = false;
+    std::string bytes = Varnix::Inspection::fixDocument(readFile(path), options).bytes;
+    const std::string pair = "<FrameRate>30:1</FrameRate>";
+    std::size_t seen = 0;
+    for (std::size_t at = bytes.find(pair); at != std::string::npos; at = bytes.find(pair, at + 1)) {
+        if (seen++ % every == 0) bytes.replace(at, pair.size(), "<FrameRate>30</FrameRate>");
+    }
+    return bytes;
 }
 
 void perPreset(benchmark::State& state, std::size_t presets) {
@@ -205,6 +223,14 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("fix/" + std::to_string(presets)).c_str(), fix, path, presets)
             ->Unit(benchmark::kMillisecond);
     }
+    std::vector<std::string> fewFixesPaths;
+    fewFixesPaths.reserve(sizes.size());
+    for (std::size_t presets : sizes) {
+        fewFixesPaths.push_back(files.pathFor(presets) + ".few-fixes.xml");
+        std::ofstream(fewFixesPaths.back(), std::ios::binary) << withFewFixes(files.pathFor(presets), 100);
+        benchmark::RegisterBenchmark(("fix_few/" + std::to_string(presets)).c_str(), fix, &fewFixesPaths.back(), presets)
+            ->Unit(benchmark::kMillisecond);
+    }
     const std::string folder = files.pathFor(sizes.front()) + ".adversarial-";
     for (Adversary adversary : {Adversary::DuplicateIds, Adversary::UnknownAttributes, Adversary::RepeatedCodec,
                                 Adversary::FixableNumbers, Adversary::OneRefusedFix}) {
@@ -243,5 +269,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const std::string& path : adversarialPaths) std::remove(path.c_str());
+    for (const std::string& path : fewFixesPaths) std::remove(path.c_str());
     return 0;
 }

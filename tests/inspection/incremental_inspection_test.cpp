@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "same_inspection.h"
 #include "varnix_inspection/incremental_inspection.h"
 
 namespace {
@@ -56,58 +57,6 @@ std::string edited(std::string text, const Edit& edit) {
     const std::size_t at = text.find(edit.from);
     EXPECT_NE(at, std::string::npos) << edit.from;
     return at == std::string::npos ? text : text.replace(at, edit.from.size(), edit.to);
-}
-
-void expectSameFindings(const Inspection& again, const Inspection& whole, const std::string& context) {
-    ASSERT_EQ(again.findings.size(), whole.findings.size()) << context;
-    for (std::size_t i = 0; i < whole.findings.size(); ++i) {
-        const Finding& a = again.findings[i];
-        const Finding& w = whole.findings[i];
-        EXPECT_EQ(a.check, w.check) << context;
-        EXPECT_EQ(a.message, w.message) << context;
-        EXPECT_EQ(a.severity, w.severity) << context;
-        EXPECT_EQ(a.failsLoad, w.failsLoad) << context;
-        EXPECT_EQ(a.range.begin, w.range.begin) << context << a.message;
-        EXPECT_EQ(a.range.end, w.range.end) << context << a.message;
-        ASSERT_EQ(a.fix.has_value(), w.fix.has_value()) << context << a.message;
-        if (a.fix) {
-            EXPECT_EQ(a.fix->range.begin, w.fix->range.begin) << context;
-            EXPECT_EQ(a.fix->range.end, w.fix->range.end) << context;
-            EXPECT_EQ(a.fix->replacement, w.fix->replacement) << context;
-            EXPECT_EQ(a.fix->title, w.fix->title) << context;
-        }
-        ASSERT_EQ(a.related.size(), w.related.size()) << context << a.message;
-        for (std::size_t r = 0; r < a.related.size(); ++r) {
-            EXPECT_EQ(a.related[r].range.begin, w.related[r].range.begin) << context;
-            EXPECT_EQ(a.related[r].range.end, w.related[r].range.end) << context;
-            EXPECT_EQ(a.related[r].message, w.related[r].message) << context;
-        }
-    }
-}
-
-void expectSameInspection(const Inspection& again, const Inspection& whole, const std::string& context) {
-    EXPECT_EQ(again.text, whole.text) << context;
-    EXPECT_EQ(again.encoding, whole.encoding) << context;
-    EXPECT_EQ(again.result, whole.result) << context;
-    EXPECT_EQ(again.parsed, whole.parsed) << context;
-    expectSameFindings(again, whole, context);
-    ASSERT_EQ(again.presets.size(), whole.presets.size()) << context;
-    for (std::size_t i = 0; i < whole.presets.size(); ++i) {
-        EXPECT_EQ(again.presets[i].name, whole.presets[i].name) << context;
-        EXPECT_EQ(again.presets[i].index, whole.presets[i].index) << context;
-        EXPECT_EQ(again.presets[i].range.begin, whole.presets[i].range.begin) << context;
-        EXPECT_EQ(again.presets[i].range.end, whole.presets[i].range.end) << context;
-        EXPECT_EQ(again.presets[i].nameRange.begin, whole.presets[i].nameRange.begin) << context;
-        EXPECT_EQ(again.presets[i].nameRange.end, whole.presets[i].nameRange.end) << context;
-        EXPECT_EQ(again.presets[i].id, whole.presets[i].id) << context;
-        EXPECT_EQ(again.presets[i].idRange.begin, whole.presets[i].idRange.begin) << context;
-        EXPECT_EQ(again.presets[i].idRange.end, whole.presets[i].idRange.end) << context;
-    }
-    ASSERT_EQ(again.log.size(), whole.log.size()) << context;
-    for (std::size_t i = 0; i < whole.log.size(); ++i) {
-        EXPECT_EQ(again.log[i].text, whole.log[i].text) << context;
-        EXPECT_EQ(again.log[i].severity, whole.log[i].severity) << context;
-    }
 }
 
 TEST(IncrementalInspection, EqualsAWholeCheckAfterEachChange) {

@@ -249,6 +249,20 @@ describe('editing', () => {
     }
   });
 
+  // A keystroke's check of the whole file is due a moment later; a file opened
+  // before then is the document from then on, and the check is not run on it.
+  test('a file opened while an edit waits for its check is checked as opened, and only so', async () => {
+    await openBuffer('small.xml', small);
+    await page.evaluate(() => { delete document.body.dataset.wholeVersion; });
+    await page.click('.cm-content');
+    await page.keyboard.press('Control+End');
+    await page.keyboard.type('x');
+    await openFile(path.join(root, 'examples/presets.xml'));
+    await page.waitForTimeout(1000);
+    assert.equal(await page.evaluate(() => document.body.dataset.wholeVersion), undefined);
+    assert.equal(await page.textContent('#source-title'), 'Source: presets.xml');
+  });
+
   test('an edited file downloads in its own encoding and line ends', async () => {
     const crlf = small.replace(/\n/g, '\r\n');
     const latin1 = Buffer.from(crlf.replace('UTF-8', 'ISO-8859-1').replace('name="Clip"', 'name="Caf\u00e9"'), 'latin1');

@@ -18,6 +18,7 @@ let lastWholeCheck = 0;
 
 let documentCount = 0;
 let current = null;  // the open document
+let opening = null;  // a file being opened, which becomes the document once its findings are shown
 let busySince = 0;
 let busyTimer = 0;
 
@@ -141,26 +142,27 @@ async function openBytes(bytes, name, { editorText = false } = {}) {
     message(refusal);
     return;
   }
-  // The document open so far stays open until the new one's findings are shown.
+  // The document open so far stays the document, and keeps its edits, until the
+  // new one's findings are shown; the whole check its last edits scheduled is
+  // of its text, and is made again only if the new one is not opened.
   const previous = current;
-  current = { id: ++documentCount, name, bytes, editorText, version: 0, checkedVersion: 0, values: [], outline: [] };
-  const opened = current;
+  clearTimeout(wholeTimer);
+  const opened = { id: ++documentCount, name, bytes, editorText, version: 0, checkedVersion: 0, values: [], outline: [] };
+  opening = opened;
   try {
     // The findings first, as varnix-inspect --check finds them; what the host gets follows.
     const first = await checker.inspect(bytes, name, { editorText, findingsOnly: true });
-    if (opened !== current) return;
-    if (previous) checker.close(previous.id).catch(() => {});
-    opened.shown = true;
+    if (opening !== opened) return;
+    opening = null;
     const problem = describeOpenProblem(first, bytes, name);
     if (problem && problem.binary) {
       message(problem.text);
-      editor.load('');
-      current = null;
-      enableActions(false);
-      hostTable.show(null);
-      findingsList.show([]);
+      keepPrevious(previous);
       return;
     }
+    if (previous) checker.close(previous.id).catch(() => {});
+    current = opened;
+    quickCheckWaiting = false;
     const map = new TextMap(first.text);
     opened.encoding = first.view.encoding;
     opened.lineEnd = map.lineEnd;
@@ -184,15 +186,20 @@ async function openBytes(bytes, name, { editorText = false } = {}) {
     const text = map.identity ? first.text : utf8Of(editor.text());
     sessionCheck(opened, { text, everyFinding: true }, 'preparing for edits').catch(() => {});
   } catch (failure) {
-    if (opened === current && !opened.shown) {
-      // Not opened: the editor still shows the document before it, which stays open.
-      current = previous;
-      if (previous) previous.workerHasText = false;
+    if (opening === opened) {
+      // Not opened: the editor still shows the document before it.
+      opening = null;
+      keepPrevious(previous);
       failed(failure, name, 'opening');
       return;
     }
-    failed(failure, name, opened.hostShown ? 'edit' : 'host');
+    if (opened === current) failed(failure, name, opened.hostShown ? 'edit' : 'host');
   }
+}
+
+// The document before a file that was not opened stays; its edits are checked whole again.
+function keepPrevious(previous) {
+  if (previous && previous.version > 0) wholeTimer = setTimeout(wholeCheck, kWholeCheckDelay);
 }
 
 // What the host gets, the values behind hover and the findings of the file's

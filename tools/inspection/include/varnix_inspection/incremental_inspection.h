@@ -33,6 +33,8 @@ struct PresetSlice {
     std::size_t toText(std::size_t offset) const;
 };
 
+struct KeptDocument;
+
 class IncrementalInspector {
 public:
     // The presets are kept only for options without the host's view and the value
@@ -52,14 +54,13 @@ public:
     // and its presets are kept.
     std::optional<PresetSlice> sliceAt(std::string_view text, std::size_t offset) const;
 
-    struct Kept;
-
 private:
     Inspection inspectWhole(std::string_view text);
-    bool tryAgain(std::string_view text);
+    std::optional<Inspection> tryAgain(std::string_view text, const LineIndex* lines);
 
     InspectOptions options;
-    std::unique_ptr<Kept> kept;
+    std::shared_ptr<const KeptDocument> kept;
+    std::string keptText;  // the text `kept` was kept for
     bool lastReused = false;
 };
 

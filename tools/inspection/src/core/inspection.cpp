@@ -1,6 +1,8 @@
 #include "varnix_inspection/inspection.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/collection_readback.h"
 #include "varnix/kestrin/object_ptr.h"
@@ -47,6 +49,32 @@ void explainFailure(Inspection& inspection) {
                  (reason.empty() ? "" : ": " + reason));
 }
 
+// The values by where each begins, those at one place in the order they came:
+// their places sorted, then the values put where they go, a cycle of the
+// permutation at a time (a value is far larger than its place).
+void inDocumentOrder(std::vector<ValueSpan>& values) {
+    const auto byBegin = [](const ValueSpan& a, const ValueSpan& b) { return a.range.begin < b.range.begin; };
+    if (std::is_sorted(values.begin(), values.end(), byBegin)) return;
+    std::vector<std::pair<std::size_t, std::size_t>> places;  // begin, index
+    places.reserve(values.size());
+    for (std::size_t index = 0; index < values.size(); ++index) places.emplace_back(values[index].range.begin, index);
+    std::sort(places.begin(), places.end());
+    // places[at].second: the value that goes to `at`; set to `at` once it is there.
+    for (std::size_t start = 0; start < places.size(); ++start) {
+        if (places[start].second == start) continue;
+        ValueSpan moving = std::move(values[start]);
+        std::size_t at = start;
+        while (places[at].second != start) {
+            const std::size_t from = places[at].second;
+            values[at] = std::move(values[from]);
+            places[at].second = at;
+            at = from;
+        }
+        values[at] = std::move(moving);
+        places[at].second = at;
+    }
+}
+
 }  // namespace
 
 RawInspection loadedRaw(std::string_view bytes, const InspectOptions& options) {
@@ -76,8 +104,7 @@ void finishFindings(Inspection& inspection) {
     applySuppressions(inspection);
     std::stable_sort(inspection.findings.begin(), inspection.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.range.begin < b.range.begin; });
-    std::stable_sort(inspection.values.begin(), inspection.values.end(),
-                     [](const ValueSpan& a, const ValueSpan& b) { return a.range.begin < b.range.begin; });
+    inDocumentOrder(inspection.values);
     const MarkerRendering asMarked{inspection.text, inspection.lines, [](std::size_t offset) { return offset; }};
     for (Finding& finding : inspection.findings) {
         if (holdsMarkers(finding.message)) finding.message = renderedMarkers(finding.message, asMarked);

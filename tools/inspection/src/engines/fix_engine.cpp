@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <utility>
 
 #include "engines/edit_composition.h"
+#include "engines/kept_presets.h"
 #include "placement/source_encoding.h"
 
 namespace Varnix::Inspection {
@@ -18,29 +20,44 @@ bool overlaps(TextRange a, TextRange b) {
     return a.begin < b.end && b.begin < a.end;
 }
 
+// The values' indexes grouped by preset (the header's first), each preset's in
+// document order: a counting sort.
+std::vector<std::size_t> indexesByPreset(const std::vector<ValueSpan>& values, std::vector<std::size_t>& groupEnds) {
+    int most = -1;
+    for (const ValueSpan& span : values) most = std::max(most, span.presetIndex);
+    const auto group = [](const ValueSpan& span) { return static_cast<std::size_t>(std::max(span.presetIndex, -1) + 1); };
+    groupEnds.assign(static_cast<std::size_t>(most) + 2, 0);
+    for (const ValueSpan& span : values) ++groupEnds[group(span)];
+    for (std::size_t at = 1; at < groupEnds.size(); ++at) groupEnds[at] += groupEnds[at - 1];
+    std::vector<std::size_t> order(values.size());
+    std::vector<std::size_t> next(groupEnds.size(), 0);
+    for (std::size_t at = 1; at < groupEnds.size(); ++at) next[at] = groupEnds[at - 1];
+    for (std::size_t index = 0; index < values.size(); ++index) order[next[group(values[index])]++] = index;
+    return order;
+}
+
 // Whether each value span is the one the host keeps for its key of its place:
 // written, and not written again by a later value of its preset (a later Stream
-// of the same kind replaces the item). A preset's values stand together in
-// document order: the last writer of each key is found preset by preset.
+// of the same kind replaces the item). Each preset's values from its last: a
+// preset writes few distinct keys, so those already seen are a short list.
 std::vector<bool> keptByHost(const Inspection& inspection) {
-    // The written values' indexes sorted by key, a key's in their order: the last of each run is kept.
-    const auto keyOf = [&inspection](std::size_t index) {
-        const ValueSpan& span = inspection.values[index];
-        return std::make_tuple(span.presetIndex, span.place, std::string_view(span.key), index);
-    };
-    std::vector<std::size_t> written;
-    for (std::size_t index = 0; index < inspection.values.size(); ++index) {
-        if (inspection.values[index].written) written.push_back(index);
-    }
-    std::sort(written.begin(), written.end(), [&keyOf](std::size_t a, std::size_t b) { return keyOf(a) < keyOf(b); });
-    const auto sameKey = [&keyOf](std::size_t a, std::size_t b) {
-        const auto x = keyOf(a), y = keyOf(b);
-        return std::get<0>(x) == std::get<0>(y) && std::get<1>(x) == std::get<1>(y) && std::get<2>(x) == std::get<2>(y);
-    };
-    std::vector<bool> kept(inspection.values.size(), false);
-    for (std::size_t at = 0; at < written.size(); ++at) {
-        const bool last = at + 1 == written.size() || !sameKey(written[at], written[at + 1]);
-        if (last) kept[written[at]] = true;
+    const std::vector<ValueSpan>& values = inspection.values;
+    std::vector<std::size_t> groupEnds;
+    const std::vector<std::size_t> order = indexesByPreset(values, groupEnds);
+    std::vector<bool> kept(values.size(), false);
+    std::vector<std::pair<HostPlace, std::string_view>> seen;  // of the preset at hand
+    std::size_t groupBegin = 0;
+    for (const std::size_t groupEnd : groupEnds) {
+        seen.clear();
+        for (std::size_t at = groupEnd; at-- > groupBegin;) {
+            const ValueSpan& span = values[order[at]];
+            if (!span.written) continue;
+            const std::pair<HostPlace, std::string_view> key(span.place, span.key);
+            if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+            seen.push_back(key);
+            kept[order[at]] = true;
+        }
+        groupBegin = groupEnd;
     }
     return kept;
 }
@@ -156,38 +173,61 @@ FixNotice noticeOf(const Inspection& inspection, const Finding& finding, std::st
 struct Document {
     std::string bytes;
     Inspection inspection;
+    std::shared_ptr<const KeptDocument> kept;  // its presets as checked; null when they cannot be kept
 };
 
-Document inspected(std::string bytes, const FixOptions& options) {
-    Inspection inspection = inspectDocument(bytes, options.inspect);
-    if (options.configuration) applyConfiguration(*options.configuration, inspection);
-    return {std::move(bytes), std::move(inspection)};
+Document configured(std::string bytes, InspectedText checked, const FixOptions& options) {
+    if (options.configuration) applyConfiguration(*options.configuration, checked.inspection);
+    return {std::move(bytes), std::move(checked.inspection), std::move(checked.kept)};
 }
+
+Document inspected(std::string bytes, const FixOptions& options) {
+    InspectedText checked = checkedWhole(bytes, options.inspect);
+    return configured(std::move(bytes), std::move(checked), options);
+}
+
+// `before` with `edits` of its bytes applied: the presets no edit touches are not
+// checked again when they can be kept.
+Document inspectedAfter(const Document& before, std::string bytes, const std::vector<TextEdit>& edits,
+                        const FixOptions& options) {
+    if (before.kept) {
+        std::optional<InspectedText> again = checkedAfterEdits(*before.kept, bytes, edits, options.inspect);
+        if (again) return configured(std::move(bytes), std::move(*again), options);
+    }
+    return inspected(std::move(bytes), options);
+}
+
+// The fixed bytes, and each fix as an edit of the bytes before.
+struct WrittenFixes {
+    std::string bytes;
+    std::vector<TextEdit> edits;
+};
 
 // `fixes` written into the bytes of `document`; none when one cannot be written
 // in the document's encoding (`unwritable` names it).
-std::optional<std::string> writtenBytes(const Document& document, const std::vector<const Finding*>& fixes,
-                                        const Finding** unwritable) {
+std::optional<WrittenFixes> writtenBytes(const Document& document, const std::vector<const Finding*>& fixes,
+                                         const Finding** unwritable) {
     const SourceBytes source(document.bytes, document.inspection);
     // A fix that writes the file in UTF-8 covers every byte outside ASCII: the
     // others of its pass are written in UTF-8 too.
     const bool inUtf8 =
         std::any_of(fixes.begin(), fixes.end(), [](const Finding* finding) { return finding->fix->writesUtf8; });
-    std::string out;
+    WrittenFixes out;
     std::size_t copied = 0;
     for (const Finding* finding : fixes) {
-        const std::optional<std::string> replacement =
+        std::optional<std::string> replacement =
             inUtf8 ? std::optional<std::string>(finding->fix->replacement) : source.encoded(finding->fix->replacement);
         if (!replacement) {
             *unwritable = finding;
             return std::nullopt;
         }
         const std::size_t begin = source.byteOffset(finding->fix->range.begin);
-        out.append(document.bytes, copied, begin - copied);
-        out += *replacement;
+        out.bytes.append(document.bytes, copied, begin - copied);
+        out.bytes += *replacement;
         copied = source.byteEnd(finding->fix->range.end);
+        out.edits.push_back({{begin, copied}, std::move(*replacement)});
     }
-    out.append(document.bytes, copied, std::string::npos);
+    out.bytes.append(document.bytes, copied, std::string::npos);
     return out;
 }
 
@@ -245,14 +285,15 @@ public:
           options(fixOptions),
           outcome(fixOutcome),
           refusals(passRefusals),
-          current(start),
           allowed(countByCheck(start.inspection)) {}
 
     // No check may gain on the document as the groups kept so far left it, less the group's fixes.
     void tryGroup(FixList::const_iterator first, FixList::const_iterator last) {
         const FixList group(first, last);
         const Finding* unwritable = nullptr;
-        Document trial = inspected(*writtenBytes(current, group, &unwritable), options);
+        const Document& current = currentDocument();
+        WrittenFixes written = *writtenBytes(current, group, &unwritable);
+        Document trial = inspectedAfter(current, std::move(written.bytes), written.edits, options);
         const std::string why = regression(current.inspection, trial.inspection, allowed, group, editsOf(group));
         if (why.empty()) {
             for (auto each = group.rbegin(); each != group.rend(); ++each) {
@@ -261,7 +302,7 @@ public:
             }
             // What the group revealed inside its renamed ranges is no finding a later group adds.
             allowed = countByCheck(trial.inspection);
-            current = std::move(trial);
+            fixed = std::move(trial);
             return;
         }
         if (group.size() == 1) {
@@ -273,9 +314,9 @@ public:
         tryGroup(first, middle);
     }
 
-    // The fixes kept, in text order, and the document with them.
+    // The fixes kept, in text order, and the document with them (none when none was kept).
     FixList keptFixes() const { return FixList(kept.rbegin(), kept.rend()); }
-    Document&& fixedDocument() { return std::move(current); }
+    std::optional<Document>&& fixedDocument() { return std::move(fixed); }
 
 private:
     // Positions are told in the document as the pass found it: the given one in the first pass.
@@ -283,11 +324,14 @@ private:
         return noticeOf(passStart.inspection, finding, std::move(reason));
     }
 
+    // The document as the groups kept so far left it.
+    const Document& currentDocument() const { return fixed ? *fixed : passStart; }
+
     const Document& passStart;
     const FixOptions& options;
     FixOutcome& outcome;
     Refusals& refusals;
-    Document current;
+    std::optional<Document> fixed;  // with the groups kept so far; none before the first
     CheckCounts allowed;
     FixList kept;  // from the end of the text
 };
@@ -312,7 +356,7 @@ bool fixPass(Document& document, const FixOptions& options, FixOutcome& outcome,
     const std::vector<TextEdit> edits = editsOf(kept);
     refusals.carry(edits);
     outcome.edits = composedEdits(outcome.edits, document.inspection.text, edits);
-    document = trials.fixedDocument();
+    if (std::optional<Document> fixed = trials.fixedDocument()) document = std::move(*fixed);
     return !kept.empty();
 }
 

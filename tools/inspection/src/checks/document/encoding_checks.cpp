@@ -1,6 +1,8 @@
 #include "checks/document/encoding_checks.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,18 @@ namespace {
 constexpr std::size_t kPlacesNamed = 64;
 
 bool isHigh(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// The first byte outside ASCII at or after `at` (the text's size when there is
+// none), eight bytes at a time through the ASCII runs that make most of a file.
+std::size_t nextHigh(std::string_view text, std::size_t at) {
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (word & 0x8080808080808080ull) break;
+    }
+    while (at < text.size() && !isHigh(text[at])) ++at;
+    return at;
+}
 
 std::string hexBytes(std::string_view bytes) {
     std::string out;
@@ -172,10 +186,10 @@ std::vector<Misread> misreadRuns(std::string_view text, std::size_t from, const 
                                  bool& known) {
     std::vector<Misread> runs;
     known = true;
-    for (std::size_t at = from; at < text.size();) {
-        const std::size_t valid = isHigh(text[at]) ? Text::utf8CharacterAt(text, at).length : 1;
-        if (!isHigh(text[at]) || (valid && !all)) {
-            at += valid ? valid : 1;
+    for (std::size_t at = nextHigh(text, from); at < text.size(); at = nextHigh(text, at)) {
+        const std::size_t valid = Text::utf8CharacterAt(text, at).length;
+        if (valid && !all) {
+            at += valid;
             continue;
         }
         Misread run{{at, at}, {}, {}};
