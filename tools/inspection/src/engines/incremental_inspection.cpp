@@ -1,39 +1,16 @@
 #include "varnix_inspection/incremental_inspection.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engines/kept_presets.h"
+#include "varnix_text/common_affix.h"
 
 namespace Varnix::Inspection {
 namespace {
-
-// Both compare a block at a time first, then byte by byte.
-constexpr std::size_t kCompareStep = 256;
-
-std::size_t commonPrefix(std::string_view a, std::string_view b) {
-    const std::size_t most = std::min(a.size(), b.size());
-    std::size_t length = 0;
-    while (length + kCompareStep <= most && std::memcmp(a.data() + length, b.data() + length, kCompareStep) == 0) {
-        length += kCompareStep;
-    }
-    while (length < most && a[length] == b[length]) ++length;
-    return length;
-}
-
-std::size_t commonSuffix(std::string_view a, std::string_view b, std::size_t most) {
-    std::size_t length = 0;
-    while (length + kCompareStep <= most && std::memcmp(a.data() + a.size() - length - kCompareStep,
-                                                        b.data() + b.size() - length - kCompareStep, kCompareStep) == 0) {
-        length += kCompareStep;
-    }
-    while (length < most && a[a.size() - 1 - length] == b[b.size() - 1 - length]) ++length;
-    return length;
-}
 
 bool keepsPresets(const InspectOptions& options) {
     return options.unicodeText && !options.hostView && !options.valueSpans;
@@ -107,8 +84,8 @@ std::optional<Inspection> IncrementalInspector::tryAgain(std::string_view text, 
                                                         const LineIndex* lines) {
     const std::string_view old = *keptText;
     if (old.data() == text.data() && old.size() == text.size()) return keptInspection(*kept, text, lines);
-    const std::size_t same = commonPrefix(old, text);
-    const std::size_t sameEnd = commonSuffix(old, text, std::min(old.size(), text.size()) - same);
+    const std::size_t same = Text::commonPrefixLength(old, text);
+    const std::size_t sameEnd = Text::commonSuffixLength(old, text, std::min(old.size(), text.size()) - same);
     const std::size_t changedEnd = old.size() - sameEnd;  // in the old text
     if (same == old.size() && same == text.size()) {
         if (shared) keptText = shared;  // the same bytes, the caller's now
