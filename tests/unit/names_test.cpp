@@ -69,6 +69,13 @@ const NameCase kNameCases[] = {
     {Table::Codec, "\xC3\x84VC \xC4VC", CODEC_NONE, kCodecPrefix + "\xC3\x84vc \xC4vc"},
     {Table::Codec, "H26 4", CODEC_NONE, kCodecPrefix + "h26 4"},
     {Table::Codec, std::string("AB\0CD", 5), CODEC_NONE, kCodecPrefix + "ab"},
+    // A name's first byte as the text's last, and a second byte that is not the name's.
+    {Table::Codec, "XH", CODEC_NONE, kCodecPrefix + "xh"},
+    {Table::Codec, "hx264", CODEC_NONE, kCodecPrefix + "hx264"},
+    // Lowered on the stack up to 64 bytes, in a copy of its own beyond.
+    {Table::Codec, std::string(64, 'Q'), CODEC_NONE, kCodecPrefix + std::string(64, 'q')},
+    {Table::Codec, std::string(65, 'Q'), CODEC_NONE, kCodecPrefix + std::string(65, 'q')},
+    {Table::Codec, std::string(2000, 'X') + "H", CODEC_NONE, kCodecPrefix + std::string(2000, 'x') + "h"},
     {Table::Format, "mp4", FORMAT_MP4, ""},
     {Table::Format, "MP4", FORMAT_MP4, ""},
     {Table::Format, "mov,mp4,m4a,3gp", FORMAT_MP4, ""},
@@ -82,6 +89,8 @@ const NameCase kNameCases[] = {
     {Table::Format, "MKV", FORMAT_NONE, kFormatPrefix + "mkv"},
     {Table::Format, "", FORMAT_NONE, kFormatPrefix},
     {Table::Format, "\xC3\x84MKV", FORMAT_NONE, kFormatPrefix + "\xC3\x84mkv"},
+    {Table::Format, "MKVD", FORMAT_NONE, kFormatPrefix + "mkvd"},
+    {Table::Format, "MKVDV", FORMAT_DV, ""},
 };
 
 // The identifiers hosts know, in search order.

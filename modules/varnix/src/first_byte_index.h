@@ -17,6 +17,7 @@ struct FirstByteIndex {
     uint8_t first[256] = {};  // 1 + the first entry whose name starts with the byte; 0 for none
     uint8_t next[N] = {};     // 1 + the next entry whose name starts as this one's does; 0 for none
     std::size_t length[N] = {};
+    char second[N] = {};  // each name's second byte: '\0' for a one-byte name
 
     // `nameOf(entry)` gives an entry's name, which is not empty.
     template <class Entry, class NameOf>
@@ -26,6 +27,7 @@ struct FirstByteIndex {
             const auto byte = static_cast<unsigned char>(name[0]);
             next[i] = first[byte];
             first[byte] = static_cast<uint8_t>(i + 1);
+            second[i] = name[1 - (name[0] == '\0')];
             while (name[length[i]] != '\0') ++length[i];
         }
     }

@@ -48,11 +48,11 @@ inline constexpr NameEntry<MediaFormatId> kMediaFormatNames[] = {
     {"dv", FORMAT_DV},
 };
 
-// What findNameEntry assumes of every name: at least one byte (its index starts
-// from the first) and no capital A-Z (it searches a lowered text, so a name with
+// What findNameEntry assumes of every name: at least two bytes (its index starts
+// from the first, and it tests the second before comparing the rest) and no capital A-Z (it searches a lowered text, so a name with
 // one would never match). And nameOfId needs each identifier named once.
 constexpr bool isSearchableName(const char* name) noexcept {
-    if (!name || name[0] == '\0') return false;
+    if (!name || name[0] == '\0' || name[1] == '\0') return false;
     for (; *name != '\0'; ++name) {
         if (*name >= 'A' && *name <= 'Z') return false;
     }
@@ -70,9 +70,9 @@ constexpr bool isSearchableTable(const NameEntry<Id> (&table)[N]) noexcept {
     return true;
 }
 
-static_assert(isSearchableTable(kCodecNames), "every codec name needs a byte or more, no capitals, an id of its own");
+static_assert(isSearchableTable(kCodecNames), "every codec name needs two bytes or more, no capitals, an id of its own");
 static_assert(isSearchableTable(kMediaFormatNames),
-              "every format name needs a byte or more, no capitals, an id of its own");
+              "every format name needs two bytes or more, no capitals, an id of its own");
 
 // Where a searched text ends: at a byte (a string_view's end), or at its zero byte
 // (the parser's texts, searched without measuring them first).
@@ -87,19 +87,24 @@ struct NameTextEndsAtZero {
 // The first entry of `Table` whose name occurs anywhere in `text` lowered by
 // lowerAscii (kLowerAscii), or null: at each position only the entries whose name starts with
 // the lowered byte there are tried, and only those before the best entry found so
-// far. The text is lowered byte by byte as it is compared, never copied: the names
-// have no capitals, so this finds what a search of a lowered copy finds.
+// far, each first by its second byte (a text's byte after one that is not its end
+// can always be read: at worst it is the end). The text is lowered byte by byte as
+// it is compared, never copied: the names have no capitals, so this finds what a
+// search of a lowered copy finds.
 template <const auto& Table, class End>
 auto findNameEntryUntil(const char* const text, End end) noexcept -> decltype(&Table[0]) {
     constexpr std::size_t N = std::size(Table);
     static constexpr FirstByteIndex<N> names(Table, [](const auto& entry) { return entry.name; });
     std::size_t best = N;
     for (const char* at = text; !end.reached(at) && best != 0; ++at) {
-        for (unsigned entry = names.first[static_cast<unsigned char>(kLowerAscii(*at))];
-             entry != 0 && entry - 1 < best; entry = names.next[entry - 1]) {
+        unsigned entry = names.first[static_cast<unsigned char>(kLowerAscii(*at))];
+        if (entry == 0) continue;
+        const char second = end.reached(at + 1) ? '\0' : kLowerAscii(at[1]);
+        for (; entry != 0 && entry - 1 < best; entry = names.next[entry - 1]) {
+            if (names.second[entry - 1] != second) continue;
             const std::size_t length = names.length[entry - 1];
             const char* name = Table[entry - 1].name;
-            std::size_t same = 1;  // the first byte is the one looked up
+            std::size_t same = 2;  // the first byte is the one looked up, the second the one tested
             while (same < length && !end.reached(at + same) && kLowerAscii(at[same]) == name[same]) ++same;
             if (same == length) {
                 best = entry - 1;
