@@ -5,7 +5,8 @@
 // control character but tab and line feed, no DEL, no C1 control and no
 // bidirectional override; the JSON document and the SARIF log are strict
 // UTF-8, one line each, and parse. Fixing the input adds no finding of any
-// check, and fixing the fixed document again changes nothing.
+// check, the fixed document is reported as a check of it is, and fixing the
+// fixed document again changes nothing.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,18 @@ void checkFixes(std::string_view bytes, const Varnix::Inspection::Inspection& be
         if (count > (earlier == was.end() ? 0 : earlier->second)) fail("--fix", ("adds a finding " + check).c_str(), fixed.bytes);
     }
     if (!fixed.changed()) return;
+    // The fixed document as the fix engine's self-check inspected it, from the
+    // presets it kept, is reported as a whole check of its bytes is.
+    Varnix::Inspect::FileReport afterFixes, wholeCheck;
+    afterFixes.path = wholeCheck.path = "fuzz.xml";
+    afterFixes.inspection = fixed.after;
+    wholeCheck.inspection = Varnix::Inspection::inspectDocument(fixed.bytes);
+    for (const Varnix::Inspect::OutputMode mode : {Varnix::Inspect::OutputMode::Text, Varnix::Inspect::OutputMode::Json}) {
+        const std::string reported = Varnix::Inspect::renderReport(afterFixes, mode);
+        if (reported != Varnix::Inspect::renderReport(wholeCheck, mode)) {
+            fail("--fix", "reports the fixed document otherwise than a check of it", reported);
+        }
+    }
     const Varnix::Inspection::FixOutcome again = Varnix::Inspection::fixDocument(fixed.bytes);
     if (again.bytes != fixed.bytes) fail("--fix", "changes the fixed document again", fixed.bytes);
 }

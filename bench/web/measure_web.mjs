@@ -1,7 +1,9 @@
 // The web page's figures, measured (never asserted): at 20,000 presets, the
 // first findings in the page and in the module against native
-// `varnix-inspect --check`; a keystroke to its underlines; the page interactive
-// after opening it from disk; the page's files compressed. Prints one JSON
+// `varnix-inspect --check`; a keystroke to its underlines, and its parts (the
+// module's check of the change, the worker's answer as the page waits for it,
+// the findings shown); the page interactive after opening it from disk; the
+// page's files compressed. Prints one JSON
 // document; bench/measure.sh does not run it (it needs the web build):
 //
 //   node bench/web/measure_web.mjs build/web/page build/native/bin/varnix-inspect \
@@ -41,13 +43,27 @@ const checker = await VarnixModule.create(createRequire(import.meta.url)(moduleP
 const moduleCheck = median(Array.from({ length: runs }, () => timed(() => checker.inspect(bytes, { name: file, sarif: true }))));
 const moduleWhole = median(Array.from({ length: runs }, () => timed(() => checker.inspect(bytes, { name: file, view: true }))));
 
+// A keystroke in the module alone: a letter added to a value in the middle, the
+// change applied to the session's text and checked.
+const session = checker.openSession();
+checker.setSessionText(session, bytes);
+checker.checkInSession(session, { name: file });
+let bitrate = bytes.indexOf('</Bitrate>', bytes.length / 2);
+const moduleKeystroke = median(Array.from({ length: 4 * runs }, () => timed(() => {
+  checker.editSessionText(session, bitrate, bitrate, 'x');
+  checker.checkInSession(session, { name: file });
+  bitrate += 1;
+})));
+checker.closeSession(session);
+
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   chromiumSandbox: process.getuid?.() !== 0,
   args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
          '--disable-component-update', '--disable-sync'],
 });
-const interactive = [], firstFindings = [], keystroke = [];
+const keystrokes = Number(process.env.KEYSTROKES || 5);  // in each run
+const interactive = [], firstFindings = [], keystroke = [], inWorker = [], shown = [];
 for (let run = 0; run < runs; ++run) {
   const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
   let start = process.hrtime.bigint();
@@ -70,15 +86,23 @@ for (let run = 0; run < runs; ++run) {
   firstFindings.push(await page.evaluate(() => window.underlined - window.opened));
   await page.waitForSelector('body[data-checked]');
 
-  // A keystroke in the middle of the collection: a digit added to a value.
+  // Keystrokes in a value, a moment apart: a letter added to a Bitrate.
   await page.locator('.cm-line', { hasText: '<Bitrate>' }).first().click();
   await page.keyboard.press('End');
   for (let i = 0; i < '</Bitrate>'.length; ++i) await page.keyboard.press('ArrowLeft');
-  const before = await page.evaluate(() => Number(document.body.dataset.checkedVersion || 0));
-  start = process.hrtime.bigint();
-  await page.keyboard.type('x');
-  await page.waitForFunction((b) => Number(document.body.dataset.checkedVersion || 0) > b, before, { polling: 'raf' });
-  keystroke.push(milliseconds(start));
+  for (let key = 0; key < keystrokes; ++key) {
+    await page.waitForTimeout(300);
+    const before = await page.evaluate(() => Number(document.body.dataset.checkedVersion || 0));
+    start = process.hrtime.bigint();
+    await page.keyboard.type('x');
+    await page.waitForFunction((b) => Number(document.body.dataset.checkedVersion || 0) > b, before, { polling: 'raf' });
+    keystroke.push(milliseconds(start));
+  }
+  const measures = await page.evaluate(() => performance.getEntriesByType('measure').map(({ name, duration }) => [name, duration]));
+  for (const [name, duration] of measures) {
+    if (name === 'varnix: keystroke checked in the worker') inWorker.push(duration);
+    if (name === 'varnix: keystroke findings shown') shown.push(duration);
+  }
   await page.close();
 }
 await browser.close();
@@ -95,5 +119,6 @@ console.log(JSON.stringify({
   presets, runs, fileBytes: bytes.length,
   nativeCheckMs: native, moduleCheckMs: moduleCheck, moduleWholeMs: moduleWhole,
   pageFirstFindingsMs: median(firstFindings), pageInteractiveMs: median(interactive),
-  keystrokeToUnderlinesMs: median(keystroke), sizes,
+  moduleKeystrokeMs: moduleKeystroke, keystrokeToUnderlinesMs: median(keystroke),
+  keystrokeWorkerAnswerMs: median(inWorker), keystrokeFindingsShownMs: median(shown), sizes,
 }, null, 2));

@@ -239,6 +239,33 @@ TEST(Checks, AFindingSaysWhetherItMakesTheLoadFail) {
     }
 }
 
+// A message names places and preset indexes by marks it holds until the
+// inspection is finished; a document's text shown in it is quoted, so that the
+// same control characters written in the document are shown escaped and never
+// taken for such a mark.
+TEST(Checks, NoTextOfTheDocumentIsTakenForAPlaceTheMessageNames) {
+    const std::string forged = "\x1e" "77777" "\x1e";  // an index mark
+    const std::string shown = "\\x1e77777\\x1e";       // the same, as a quoted text shows it
+    for (const Case& each : cases()) {
+        // The mark after the first byte of every attribute value and text.
+        std::string document;
+        for (std::size_t at = 0; at < each.document.size(); ++at) {
+            document += each.document[at];
+            const char c = each.document[at];
+            const bool opens = c == '>' || (c == '"' && at > 0 && each.document[at - 1] == '=');
+            const char next = at + 1 < each.document.size() ? each.document[at + 1] : '<';
+            if (opens && next != '<' && next != '"') document += each.document[++at] + forged;
+        }
+        for (const Finding& finding : inspectDocument(document).findings) {
+            std::string message = finding.message;
+            for (std::size_t at = message.find(shown); at != std::string::npos; at = message.find(shown)) {
+                message.erase(at, shown.size());
+            }
+            EXPECT_EQ(message.find("77777"), std::string::npos) << each.name << ": " << finding.message;
+        }
+    }
+}
+
 // The last preset's range ends where the list element's end tag begins, whatever
 // comments and instructions after the list hold.
 TEST(Outline, TheLastPresetEndsAtTheEndTagOfTheList) {

@@ -1,10 +1,10 @@
 // Lines and columns of byte offsets, with every kind of line end XML knows.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
+#include "random_text.h"
 #include "varnix_inspection/line_index.h"
 
 using Varnix::Inspection::LineColumn;
@@ -60,23 +60,17 @@ TEST(LineIndex, LineTextsWithoutTheirEnds) {
 TEST(LineIndex, AnEditedIndexIsTheIndexOfTheNewText) {
     const std::vector<std::string> pieces = {"a", "\xC3\xA9", "\xF0\x9D\x84\x9E", "\n", "\r\n", "\r", "\r\r\n",
                                              std::string(40, 'w'), "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"};
-    std::mt19937 random(36);
-    const auto below = [&](std::size_t bound) { return static_cast<std::size_t>(random() % bound); };
-    const auto someText = [&](std::size_t most) {
-        std::string text;
-        for (std::size_t count = below(most + 1); count > 0; --count) text += pieces[below(pieces.size())];
-        return text;
-    };
+    VarnixTests::RandomText random(pieces, 36);
     for (int round = 0; round < 4000; ++round) {
-        const std::string before = someText(40);
+        const std::string before = random.text(40);
         // Edits in the order of the text, each from a place at or after the last one's end.
         std::vector<LineEdit> edits;
         std::string after;
         std::size_t copied = 0;
-        for (std::size_t count = 1 + below(4); count > 0 && copied <= before.size(); --count) {
-            const std::size_t begin = copied + below(before.size() - copied + 1);
-            const std::size_t removed = below(3) == 0 ? 0 : below(std::min<std::size_t>(before.size() - begin, 90) + 1);
-            const std::string written = someText(3).substr(0, below(2) == 0 ? 1 : std::string::npos);
+        for (std::size_t count = 1 + random.below(4); count > 0 && copied <= before.size(); --count) {
+            const std::size_t begin = copied + random.below(before.size() - copied + 1);
+            const std::size_t removed = random.below(3) == 0 ? 0 : random.below(std::min<std::size_t>(before.size() - begin, 90) + 1);
+            const std::string written = random.text(3).substr(0, random.below(2) == 0 ? 1 : std::string::npos);
             after.append(before, copied, begin - copied).append(written);
             edits.push_back({begin, removed, written.size()});
             copied = begin + removed;

@@ -44,6 +44,7 @@ inline void expectSameInspection(const Inspection& again, const Inspection& whol
     EXPECT_EQ(again.encoding, whole.encoding) << context;
     EXPECT_EQ(again.result, whole.result) << context;
     EXPECT_EQ(again.parsed, whole.parsed) << context;
+    EXPECT_TRUE(again.lines == whole.lines) << context;
     expectSameFindings(again, whole, context);
     ASSERT_EQ(again.presets.size(), whole.presets.size()) << context;
     for (std::size_t i = 0; i < whole.presets.size(); ++i) {

@@ -82,7 +82,14 @@ async function openBuffer(name, text) {
   return openFile({ name, mimeType: 'application/xml', buffer: Buffer.isBuffer(text) ? text : Buffer.from(text) });
 }
 
+// Chromium starts at most ten downloads a second from one page and drops the
+// others without a word (an author clicking the buttons does not come near
+// it): the tests start one at most every 120 ms.
+let lastDownload = 0;
 async function downloaded(button) {
+  const wait = lastDownload + 120 - Date.now();
+  if (wait > 0) await new Promise((resolve) => setTimeout(resolve, wait));
+  lastDownload = Date.now();
   const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }), page.click(button, { timeout: 10000 })]);
   return fs.readFileSync(await download.path());
 }
@@ -131,12 +138,8 @@ describe('the page against varnix-inspect', () => {
   before(() => openPage());
   after(closePage);
 
-  // A page of its own for each file: Chromium holds back a page's downloads
-  // after the first few that follow one another.
   test('its JSON report and its fixed download equal the command line\'s on every file', async () => {
     for (const [index, file] of collections.entries()) {
-      await closePage();
-      await openPage();
       await openFile(file);
       const report = (await downloaded('#download-json')).toString('utf8');
       assert.equal(report, inspect(['--format', 'json'], file).toString('utf8'), `the report of ${file}`);
@@ -295,6 +298,59 @@ describe('files that are no preset collection', () => {
       await page.waitForFunction(() => document.getElementById('message').hidden);
     });
   }
+});
+
+describe('memory running out', () => {
+  before(() => openPage());
+  after(closePage);
+
+  // The browser refuses the checker's module more memory, as when the module
+  // reaches its 2 GiB or the machine runs short: a file that needs more is not
+  // opened, the checker is started again, and nothing else of the page is lost.
+  test('a file too large for the checker: told so, the checker started again, the open document and settings kept', async () => {
+    const settings = '{ "checks": { "partial-number": "off", "unknown-name": "note" } }';
+    await page.click('#settings-toggle');
+    await page.fill('#settings-text', settings);
+    await page.click('#settings-apply');
+    await page.waitForFunction(() => document.getElementById('settings-state').textContent.includes('apply'));
+    await openBuffer('small.xml', small);
+    await page.locator('.cm-line', { hasText: '<Bitrate>128000</Bitrate>' }).click();
+    await page.keyboard.press('End');
+    for (let i = 0; i < '</Bitrate>'.length; ++i) await page.keyboard.press('ArrowLeft');
+    await typeAndWait('k');
+
+    const [worker] = page.workers();
+    await worker.evaluate(() => {
+      WebAssembly.Memory.prototype.grow = () => { throw new RangeError('WebAssembly.Memory.grow(): Maximum memory size exceeded'); };
+    });
+    const example = fs.readFileSync(path.join(root, 'examples/presets-with-mistakes.xml'), 'utf8');
+    const start = example.indexOf('<Preset '), end = example.lastIndexOf('</PresetCollection>');
+    const large = example.slice(0, start) + example.slice(start, end).repeat(3000) + example.slice(end);
+    await page.setInputFiles('#open-file', { name: 'large.xml', mimeType: 'application/xml', buffer: Buffer.from(large) });
+    await page.waitForFunction(() => /not opened/.test(document.getElementById('message').textContent));
+    assert.match(await page.textContent('#message'),
+      /^large\.xml needs more memory .* so it was not opened\. The checker was started again\. The document you had open, its edits and the team settings are kept\. varnix-inspect on the command line/);
+    assert.equal(await page.textContent('#source-title'), 'Source: small.xml');
+    assert.match(await page.textContent('.cm-content'), /<Bitrate>128000k<\/Bitrate>/);
+    assert.equal(await page.textContent('#settings-state'), 'The team settings apply.');
+    assert.notEqual(page.workers().at(-1), worker, 'no new checker was started');
+
+    // The new checker checks the open document with the team's settings.
+    await page.locator('.cm-line', { hasText: '<Codec>aac</Codec>' }).click();
+    await page.keyboard.press('End');
+    for (let i = 0; i < '</Codec>'.length; ++i) await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('Shift+ArrowLeft');
+    await typeAndWait('q');
+    const listed = await page.$$eval('#findings .finding', (items) => items.map((item) => item.querySelector('.severity').textContent +
+      ' ' + item.querySelector('.check').textContent));
+    assert.deepEqual(listed, ['note unknown-name']);
+    const folder = path.join(scratch, 'memory');
+    fs.mkdirSync(folder);
+    const file = path.join(folder, 'small.xml');
+    fs.writeFileSync(file, small.replace('<Bitrate>128000<', '<Bitrate>128000k<').replace('<Codec>aac<', '<Codec>aaq<'));
+    fs.writeFileSync(path.join(folder, '.varnix-inspect.json'), settings);
+    assert.equal((await downloaded('#download-json')).toString(), inspect(['--format', 'json'], file).toString());
+  });
 });
 
 describe('the page itself', () => {

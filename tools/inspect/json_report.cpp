@@ -151,6 +151,10 @@ void writeMember(const char* name, const json& value, const ReportWriter& write)
 
 }  // namespace
 
+std::string findingJsonText(const Inspection& inspection, const Finding& finding) {
+    return Output::jsonText(findingJson(inspection, finding));
+}
+
 // The members in the order of their names, as the whole document was written before.
 bool writeJsonReport(const FileReport& report, const ReportWriter& write) {
     const Inspection& inspection = report.inspection;

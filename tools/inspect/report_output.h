@@ -23,6 +23,8 @@ using ReportWriter = std::function<void(std::string_view)>;
 // answer is false.
 bool writeJsonReport(const FileReport& report, const ReportWriter& write);
 std::string jsonReport(const FileReport& report);
+// One finding as the report's list of findings holds it.
+std::string findingJsonText(const Varnix::Inspection::Inspection& inspection, const Varnix::Inspection::Finding& finding);
 
 // "FILE:LINE:COLUMN: SEVERITY: message [check]" of one finding.
 std::string checkLine(const std::string& path, const Varnix::Inspection::Inspection& inspection,

@@ -13,6 +13,7 @@
 
 #include "features/completion_context.h"
 #include "features/completion_suggestions.h"
+#include "findings_delta.h"
 #include "page_view.h"
 #include "report_output.h"
 #include "sarif_report.h"
@@ -32,6 +33,7 @@ constexpr int kAnswered = 0;
 constexpr int kOutOfMemory = 1;
 constexpr int kBadConfiguration = 2;  // the notes say what is wrong in it
 constexpr int kNoSession = 3;
+constexpr int kBadEdit = 4;  // a range outside the session's text
 
 // What a call passes in its `flags`.
 enum Flags : int {
@@ -39,6 +41,7 @@ enum Flags : int {
     kSarif = 2,       // the answer is a SARIF log instead of the JSON report
     kPageView = 4,    // also the page's view (notes) and the text the parser read (text)
     kFindingsOnly = 8,  // no read-back of the host's view and no value spans, as varnix-inspect --check
+    kEveryFinding = 16,  // a session's answer tells every finding, not what changed
 };
 
 struct Answers {
@@ -54,8 +57,25 @@ struct Answers {
 };
 Answers answers;
 
-std::map<int, std::unique_ptr<Inspection::IncrementalInspector>> sessions;
+// An open document: its text as the editor has it, with the editor's changes
+// applied here, so a keystroke copies no more than itself into the module; and
+// the findings the page was last told, which the next answer tells it the
+// change of.
+struct Session {
+    explicit Session(const Inspection::InspectOptions& options) : inspector(options) {}
+    Inspection::IncrementalInspector inspector;
+    std::string text;
+    Inspection::Inspection told;
+    bool toldKnown = false;  // false: the next answer tells every finding
+};
+
+std::map<int, std::unique_ptr<Session>> sessions;
 int nextSession = 1;
+
+Session* sessionOf(int session) {
+    const auto found = sessions.find(session);
+    return found == sessions.end() ? nullptr : found->second.get();
+}
 
 std::string_view bytesOf(const char* data, std::size_t size) { return {data ? data : "", data ? size : 0}; }
 
@@ -103,6 +123,25 @@ json noticesJson(const std::vector<Inspection::FixNotice>& notices) {
                         {"reason", notice.reason}});
     }
     return list;
+}
+
+// A session's answer: how its findings changed since the last answer (see
+// findings_delta.h), or all of them ("whole"), and the report's counts.
+std::string sessionAnswer(const FileReport& report, const Varnix::Web::FindingsDelta& delta, bool whole, bool reused) {
+    const Inspection::Inspection& now = report.inspection;
+    std::string text = "{\"whole\":";
+    text += whole ? "true" : "false";
+    text += ",\"keep\":" + std::to_string(delta.keep) + ",\"drop\":" + std::to_string(delta.drop) + ",\"shift\":[" +
+            std::to_string(delta.offsetShift) + "," + std::to_string(delta.lineShift) + "],\"insert\":[";
+    for (std::size_t index = delta.insertBegin; index < delta.insertEnd; ++index) {
+        if (index > delta.insertBegin) text += ',';
+        text += Varnix::Inspect::findingJsonText(now, now.findings[index]);
+    }
+    text += "],\"summary\":" + Varnix::Output::jsonText({{"errors", report.count(Inspection::Severity::error)},
+                                                         {"warnings", report.count(Inspection::Severity::warning)},
+                                                         {"notes", report.count(Inspection::Severity::note)}});
+    text += reused ? ",\"reused\":true}" : ",\"reused\":false}";
+    return text;
 }
 
 json suggestionJson(const Varnix::LanguageServer::Suggestion& suggestion) {
@@ -183,7 +222,7 @@ int varnix_session_open() {
         options.hostView = false;
         options.valueSpans = false;
         options.unicodeText = true;
-        sessions.emplace(nextSession, std::make_unique<Inspection::IncrementalInspector>(options));
+        sessions.emplace(nextSession, std::make_unique<Session>(options));
         return nextSession++;
     } catch (const std::bad_alloc&) {
         return 0;
@@ -192,21 +231,48 @@ int varnix_session_open() {
 
 void varnix_session_close(int session) { sessions.erase(session); }
 
-// The editor's text checked in its session: the answer is the JSON report of
-// its findings (without the host's view, which varnix_inspect gives).
-int varnix_session_check(int session, const char* text, std::size_t size, const char* name,
-                         const char* configuration, std::size_t configurationSize) {
+// The editor's whole text (UTF-8).
+int varnix_session_text(int session, const char* text, std::size_t size) {
     return guarded([&] {
-        const auto found = sessions.find(session);
-        if (found == sessions.end()) return kNoSession;
+        Session* open = sessionOf(session);
+        if (!open) return kNoSession;
+        open->text.assign(bytesOf(text, size));
+        return kAnswered;
+    });
+}
+
+// One change of the editor's text: bytes [from, to) replaced by `inserted`.
+int varnix_session_edit(int session, std::size_t from, std::size_t to, const char* inserted, std::size_t size) {
+    return guarded([&] {
+        Session* open = sessionOf(session);
+        if (!open) return kNoSession;
+        if (from > to || to > open->text.size()) return kBadEdit;
+        open->text.replace(from, to - from, bytesOf(inserted, size));
+        return kAnswered;
+    });
+}
+
+// The session's text checked: the answer tells how its findings changed since
+// the last answer (sessionAnswer), without the host's view, which varnix_inspect gives.
+int varnix_session_check(int session, const char* name, const char* configuration, std::size_t configurationSize,
+                         int flags) {
+    Session* open = sessionOf(session);
+    if (!open) return kNoSession;
+    const bool whole = !open->toldKnown || (flags & kEveryFinding) != 0;
+    open->toldKnown = false;  // until this answer is made
+    return guarded([&] {
         FileReport report;
         report.path = name ? name : "-";
         report.configuration = configurationOf(bytesOf(configuration, configurationSize));
         if (!report.configuration.usable()) return refuseConfiguration(report.configuration);
-        report.inspection = found->second->inspect(bytesOf(text, size));
+        report.inspection = open->inspector.inspect(open->text);
         Inspection::applyConfiguration(report.configuration, report.inspection);
-        answers.answer = reportOf(report, 0);
-        answers.notes = found->second->reused() ? "{\"reused\":true}" : "{\"reused\":false}";
+        Varnix::Web::FindingsDelta delta;
+        delta.insertEnd = report.inspection.findings.size();
+        if (!whole) delta = Varnix::Web::findingsDelta(open->told, report.inspection);
+        answers.answer = sessionAnswer(report, delta, whole, open->inspector.reused());
+        open->told = std::move(report.inspection);
+        open->toldKnown = true;
         return kAnswered;
     });
 }

@@ -32,12 +32,19 @@ const theme = EditorView.theme({
   '.cm-tooltip': { backgroundColor: 'var(--panel)', color: 'var(--text)', border: '1px solid var(--border)' },
 });
 
+function sameDiagnostic(a, b) {
+  return a.from === b.from && a.to === b.to && a.severity === b.severity && a.source === b.source && a.message === b.message &&
+         a.actions.length === b.actions.length && a.actions.every((action, index) => action.name === b.actions[index].name);
+}
+
 export class SourceEditor {
   // `hooks`: onChange(changes), onCursor(position), complete(context) -> completion result,
   // hover(position) -> DOM node or null.
   constructor(parent, hooks) {
     this.hooks = hooks;
     this.quiet = false;
+    this.shownDoc = null;
+    this.shownDiagnostics = [];
     this.view = new EditorView({ parent, state: this.stateOf('') });
     this.view.contentDOM.setAttribute('aria-label', 'Preset collection source');
   }
@@ -72,9 +79,18 @@ export class SourceEditor {
 
   text() { return this.view.state.doc.toString(); }
 
-  // diagnostics: [{from, to, severity, message, source, actions}]
+  // diagnostics: [{from, to, severity, message, source, actions}]. The same
+  // ones again for the same text (the whole check after a keystroke's, as a
+  // rule) change nothing, so an open tooltip of a finding stays open.
   showFindings(diagnostics) {
+    const doc = this.view.state.doc;
+    const shown = this.shownDiagnostics;
+    if (doc === this.shownDoc && diagnostics.length === shown.length && diagnostics.every((d, index) => sameDiagnostic(d, shown[index]))) {
+      return;
+    }
     this.view.dispatch(setDiagnostics(this.view.state, diagnostics));
+    this.shownDoc = doc;
+    this.shownDiagnostics = diagnostics;
   }
 
   select(from, to) {

@@ -4,6 +4,11 @@
 
 const kPage = 500;
 
+// What an item shows: equal keys, equal items.
+function keyOf(finding) {
+  return `${finding.severity} ${finding.line}:${finding.column} ${finding.check} ${finding.message}`;
+}
+
 function element(name, text, className) {
   const node = document.createElement(name);
   if (text !== undefined && text !== null) node.textContent = String(text);
@@ -37,17 +42,41 @@ export class FindingsList {
   render(limit = kPage) {
     const shown = this.shownSeverities();
     const findings = this.findings.filter((finding) => shown.has(finding.severity));
-    const items = findings.slice(0, limit).map((finding) => this.itemOf(finding));
-    if (findings.length > limit) {
+    const entries = findings.slice(0, limit).map((finding) => [keyOf(finding), finding]);
+    if (findings.length > limit) entries.push([`more ${findings.length}`, null]);
+    if (!findings.length) entries.push([`none ${this.findings.length > 0}`, null]);
+    this.patch(entries, findings.length);
+  }
+
+  // Replaces only the items that changed: after a keystroke, as a rule, none of
+  // the first ones shown, whose list then stays as it is.
+  patch(entries, count) {
+    const items = this.list.children;
+    const before = this.keys || [];
+    let same = 0;
+    while (same < before.length && same < entries.length && before[same] === entries[same][0]) ++same;
+    let sameEnd = 0;
+    while (sameEnd < before.length - same && sameEnd < entries.length - same &&
+           before[before.length - 1 - sameEnd] === entries[entries.length - 1 - sameEnd][0]) ++sameEnd;
+    for (let index = same; index < before.length - sameEnd; ++index) items[same].remove();
+    const next = items[same] || null;
+    for (const [key, finding] of entries.slice(same, entries.length - sameEnd)) this.list.insertBefore(this.itemFor(key, finding, count), next);
+    // An item's finding may be a new object of the same key: its button selects the new one.
+    for (let index = 0; index < entries.length; ++index) if (entries[index][1]) items[index].finding = entries[index][1];
+    this.keys = entries.map(([key]) => key);
+  }
+
+  itemFor(key, finding, count) {
+    if (finding) return this.itemOf(finding);
+    if (key.startsWith('more')) {
       const more = element('li', null, 'more');
-      const button = element('button', `Show all ${findings.length} findings`);
+      const button = element('button', `Show all ${count} findings`);
       button.type = 'button';
       button.addEventListener('click', () => this.render(Infinity));
       more.append(button);
-      items.push(more);
+      return more;
     }
-    if (!findings.length) items.push(element('li', this.findings.length ? 'No findings of the severities shown.' : 'No findings.', 'none'));
-    this.list.replaceChildren(...items);
+    return element('li', this.findings.length ? 'No findings of the severities shown.' : 'No findings.', 'none');
   }
 
   itemOf(finding) {
@@ -55,7 +84,7 @@ export class FindingsList {
     const place = element('button', `${finding.line}:${finding.column}`, 'place');
     place.type = 'button';
     place.setAttribute('aria-label', `${finding.severity} at line ${finding.line}, column ${finding.column}: ${finding.message}`);
-    place.addEventListener('click', () => this.onSelect(finding));
+    place.addEventListener('click', () => this.onSelect(item.finding));
     const check = element('a', finding.check, 'check');
     check.href = `guide.html#${finding.check}`;
     check.target = '_blank';

@@ -2,6 +2,7 @@
 // it is edited, shown in the editor, the findings list and the host table.
 /* global VARNIX_EXAMPLE */
 import { Checker } from './checker.js';
+import { applyFindingsChange } from './module_api.js';
 import { SourceEditor } from './editor.js';
 import { FindingsList } from './findings_list.js';
 import { HostTable } from './host_table.js';
@@ -9,7 +10,6 @@ import { describeOpenProblem, refusalOf } from './open_problems.js';
 import { TextMap, fileBytesOf, utf8Of } from './text_map.js';
 
 const $ = (id) => document.getElementById(id);
-const kQuickCheckDelay = 30;   // ms after a keystroke: the changed presets checked again
 // After the last keystroke, the file as it would be saved, with the host's view:
 // at least this long, and twice as long as that check took the last time, so
 // that it seldom holds up the next keystroke's check.
@@ -18,6 +18,7 @@ let lastWholeCheck = 0;
 
 let documentCount = 0;
 let current = null;  // the open document
+let opening = null;  // a file being opened, which becomes the document once its findings are shown
 let busySince = 0;
 let busyTimer = 0;
 
@@ -31,34 +32,42 @@ function message(text) {
   box.hidden = !text;
 }
 
+// A request under way shows the progress bar once it has taken a moment (a
+// keystroke's check seldom does, and the bar would only flicker), and a long
+// one tells how long it has run.
+const kShowProgressAfter = 0.25;  // seconds
+
 function busy(label) {
   const progress = $('progress');
   clearInterval(busyTimer);
   const busyText = $('busy-text');
   if (!label) {
-    progress.hidden = true;
+    if (!progress.hidden) progress.hidden = true;
     busyText.textContent = '';
+    busySince = 0;
     document.body.dataset.busy = 'false';
     return;
   }
-  if (progress.hidden) busySince = performance.now();
-  progress.hidden = false;
+  if (!busySince) busySince = performance.now();
   document.body.dataset.busy = 'true';
-  // Beside the status, which keeps the last answer: a long check tells how long it has run.
+  // Beside the status, which keeps the last answer.
   const tell = () => {
     const seconds = (performance.now() - busySince) / 1000;
+    if (seconds > kShowProgressAfter) progress.hidden = false;
     busyText.textContent = seconds > 0.5 ? `${label[0].toUpperCase()}${label.slice(1)}… ${seconds.toFixed(1)} s` : '';
   };
   tell();
-  busyTimer = setInterval(tell, 250);
+  busyTimer = setInterval(tell, 125);
 }
 
 const checker = new Checker({
   onBusy: busy,
   onRestart: (why) => {
     if (current) current.workerHasText = false;
-    message(`The checker ran out of memory (${why}) and was started again. Your document and team settings are kept; ` +
-            'a document this large can be checked with varnix-inspect on the command line.');
+    // A request that ran out of memory says so itself (failed); this is for a
+    // worker that stopped without telling why.
+    message(`The checker stopped (${why}) and was started again. Your document, its edits and the team settings are kept. ` +
+            kCommandLine);
   },
 });
 
@@ -133,26 +142,27 @@ async function openBytes(bytes, name, { editorText = false } = {}) {
     message(refusal);
     return;
   }
-  if (current) checker.close(current.id).catch(() => {});
-  // The checks the last edits of the document before scheduled are of its text.
-  clearTimeout(quickTimer);
+  // The document open so far stays the document, and keeps its edits, until the
+  // new one's findings are shown; the whole check its last edits scheduled is
+  // of its text, and is made again only if the new one is not opened.
+  const previous = current;
   clearTimeout(wholeTimer);
-  current = { id: ++documentCount, name, bytes, editorText, version: 0, checkedVersion: 0, values: [], outline: [] };
-  const opened = current;
+  const opened = { id: ++documentCount, name, bytes, editorText, version: 0, checkedVersion: 0, values: [], outline: [] };
+  opening = opened;
   try {
     // The findings first, as varnix-inspect --check finds them; what the host gets follows.
     const first = await checker.inspect(bytes, name, { editorText, findingsOnly: true });
-    if (opened !== current) return;
+    if (opening !== opened) return;
+    opening = null;
     const problem = describeOpenProblem(first, bytes, name);
     if (problem && problem.binary) {
       message(problem.text);
-      editor.load('');
-      current = null;
-      enableActions(false);
-      hostTable.show(null);
-      findingsList.show([]);
+      keepPrevious(previous);
       return;
     }
+    if (previous) checker.close(previous.id).catch(() => {});
+    current = opened;
+    quickCheckWaiting = false;
     const map = new TextMap(first.text);
     opened.encoding = first.view.encoding;
     opened.lineEnd = map.lineEnd;
@@ -165,26 +175,58 @@ async function openBytes(bytes, name, { editorText = false } = {}) {
     document.body.dataset.findingsShown = String(opened.id);
 
     const started = performance.now();
-    const whole = await checker.inspect(bytes, name, { editorText });
+    const whole = await wholeInspection(opened, bytes, { editorText });
     lastWholeCheck = performance.now() - started;
     if (opened !== current || opened.version !== 0) return;
     showWhole(whole);
+    opened.hostShown = true;
     document.body.dataset.checked = String(opened.id);
     // The editor's session keeps the presets from now on, so the first keystroke checks only its preset.
     Object.assign(opened, { workerHasText: true, plain: map.identity, edits: [] });
     const text = map.identity ? first.text : utf8Of(editor.text());
-    checker.check(opened.id, { text }, name, 'preparing for edits').catch(() => { opened.workerHasText = false; });
+    sessionCheck(opened, { text, everyFinding: true }, 'preparing for edits').catch(() => {});
   } catch (failure) {
-    failed(failure, name);
+    if (opening === opened) {
+      // Not opened: the editor still shows the document before it.
+      opening = null;
+      keepPrevious(previous);
+      failed(failure, name, 'opening');
+      return;
+    }
+    if (opened === current) failed(failure, name, opened.hostShown ? 'edit' : 'host');
   }
 }
 
-function failed(failure, name) {
+// The document before a file that was not opened stays; its edits are checked whole again.
+function keepPrevious(previous) {
+  if (previous && previous.version > 0) wholeTimer = setTimeout(wholeCheck, kWholeCheckDelay);
+}
+
+// What the host gets, the values behind hover and the findings of the file's
+// bytes. When memory ran out for it, it is not tried again by itself for this
+// document until the document is smaller.
+async function wholeInspection(open, bytes, options) {
+  try {
+    return await checker.inspect(bytes, open.name, options);
+  } catch (failure) {
+    if (failure.kind === 'memory') open.wholeTooLarge = bytes.length;
+    throw failure;
+  }
+}
+
+const kCommandLine = 'varnix-inspect on the command line checks files of any size.';
+
+function failed(failure, name, when = 'edit') {
   if (failure.kind === 'configuration') {
     message(`The team settings are not used: ${failure.problems.join('; ')}`);
   } else if (failure.kind === 'memory') {
-    message(`${name} needs more memory than the page may use; the checker was started again. ` +
-            'Check it with varnix-inspect on the command line.');
+    const kept = when === 'opening' && !current ? 'The team settings are kept.'
+      : when === 'opening' ? 'The document you had open, its edits and the team settings are kept.'
+      : 'Your document, its edits and the team settings are kept.';
+    const what = when === 'opening' ? `${name} needs more memory than the checker in this page may use, so it was not opened.`
+      : when === 'host' ? `${name}'s findings are shown, but what the host gets from it needs more memory than the checker in this page may use.`
+      : `Checking ${name} needed more memory than the checker in this page may use.`;
+    message(`${what} The checker was started again. ${kept} ${kCommandLine}`);
   } else {
     message(`${name} could not be checked: ${failure.message}`);
   }
@@ -201,7 +243,6 @@ function savedBytes() {
   return { bytes: utf8Of(text), editorText: true };
 }
 
-let quickTimer = 0;
 let wholeTimer = 0;
 
 // The worker keeps the text its session checked last; while the text is ASCII
@@ -230,10 +271,51 @@ function edited(changes) {
   current.version++;
   if (changes) recordChanges(changes);
   current.values = [];  // until the whole check: hover tells the findings only
-  clearTimeout(quickTimer);
+  scheduleQuickCheck();
   clearTimeout(wholeTimer);
-  quickTimer = setTimeout(quickCheck, kQuickCheckDelay);
   wholeTimer = setTimeout(wholeCheck, Math.max(kWholeCheckDelay, 2 * lastWholeCheck));
+}
+
+// A keystroke is checked at once, or when the worker has answered the check
+// before it: the keystrokes typed meanwhile go in one check.
+let quickCheckRunning = false;
+let quickCheckWaiting = false;
+
+function scheduleQuickCheck() {
+  if (quickCheckRunning) {
+    quickCheckWaiting = true;
+    return;
+  }
+  quickCheckRunning = true;
+  // Once the editor's update is done, before it draws the keystroke: the worker
+  // checks while the page draws.
+  queueMicrotask(async () => {
+    try {
+      await quickCheck();
+    } finally {
+      quickCheckRunning = false;
+      if (quickCheckWaiting) {
+        quickCheckWaiting = false;
+        scheduleQuickCheck();
+      }
+    }
+  });
+}
+
+// Checks a change in the document's session and keeps the session's findings as
+// the worker told them; every answer counts, even one the editor has moved past,
+// since the next tells only what changed from it. After a failure the next
+// check sends the whole text and is told every finding.
+async function sessionCheck(open, change, label) {
+  try {
+    const { answer } = await checker.check(open.id, change, open.name, label);
+    const told = JSON.parse(answer);
+    open.sessionFindings = applyFindingsChange(open.sessionFindings || [], told);
+    return told;
+  } catch (failure) {
+    open.workerHasText = false;
+    throw failure;
+  }
 }
 
 async function quickCheck() {
@@ -244,20 +326,24 @@ async function quickCheck() {
     open.edits = [];
   } else {
     const text = utf8Of(editor.text());
-    change = { text };
+    change = { text, everyFinding: !open.workerHasText };
     map = new TextMap(text);
     open.workerHasText = true;
     open.plain = map.identity;
     open.edits = [];
   }
   try {
-    const answer = await checker.check(open.id, change, open.name);
+    const sent = performance.now();
+    const told = await sessionCheck(open, change);
+    const answered = performance.now();
     if (open !== current || version !== current.version) return;
-    const counts = showFindings(JSON.parse(answer.report), map || TextMap.plain(''));
+    const counts = showFindings({ findings: open.sessionFindings, summary: told.summary }, map || TextMap.plain(''));
     status(`${open.name} (edited): ${counts}.`);
     document.body.dataset.checkedVersion = String(version);
+    // For the browser's performance tools and the benchmark (bench/web).
+    performance.measure('varnix: keystroke checked in the worker', { start: sent, end: answered });
+    performance.measure('varnix: keystroke findings shown', { start: answered });
   } catch (failure) {
-    open.workerHasText = false;
     failed(failure, open.name);
   }
 }
@@ -265,9 +351,10 @@ async function quickCheck() {
 async function wholeCheck() {
   const open = current, version = current.version;
   const saved = savedBytes();
+  if (open.wholeTooLarge && saved.bytes.length >= open.wholeTooLarge) return;
   try {
     const started = performance.now();
-    const answer = await checker.inspect(saved.bytes, open.name, { editorText: saved.editorText });
+    const answer = await wholeInspection(open, saved.bytes, { editorText: saved.editorText });
     lastWholeCheck = performance.now() - started;
     if (open !== current || version !== current.version) return;
     open.bytes = saved.bytes;

@@ -2,8 +2,8 @@
 // answers out as strings and bytes. The worker uses it, and so do the tests
 // under Node.js, so both drive the same module the same way.
 
-export const Status = { answered: 0, outOfMemory: 1, badConfiguration: 2, noSession: 3 };
-const Flags = { editorText: 1, sarif: 2, pageView: 4, findingsOnly: 8 };
+export const Status = { answered: 0, outOfMemory: 1, badConfiguration: 2, noSession: 3, badEdit: 4 };
+const Flags = { editorText: 1, sarif: 2, pageView: 4, findingsOnly: 8, everyFinding: 16 };
 
 const utf8 = new TextEncoder();
 const fromUtf8 = new TextDecoder('utf-8');
@@ -65,6 +65,7 @@ export class VarnixModule {
   check(status) {
     if (status === Status.outOfMemory) throw new OutOfMemory();
     if (status === Status.badConfiguration) throw new BadConfiguration(this.notes().configurationProblems);
+    if (status === Status.badEdit) throw new Error('the editor sent a change outside the text the checker has');
     if (status !== Status.answered) throw new Error(`the checker answered ${status}`);
   }
 
@@ -102,13 +103,25 @@ export class VarnixModule {
   }
   closeSession(session) { this.module._varnix_session_close(session); }
 
-  // The editor's text (UTF-8 bytes) checked in its session: the JSON report of
-  // its findings and whether kept presets were reused.
-  checkInSession(session, textBytes, { name = '-', configuration = '' } = {}) {
+  // The session's text: the editor's whole text (UTF-8 bytes), or one change of
+  // it, bytes [from, to) replaced by `inserted` (a string).
+  setSessionText(session, textBytes) {
+    this.check(this.withBuffers([textBytes], (t) => this.module._varnix_session_text(session, t, textBytes.length)));
+  }
+  editSessionText(session, from, to, inserted) {
+    const bytes = utf8.encode(inserted);
+    this.check(this.withBuffers([bytes], (b) => this.module._varnix_session_edit(session, from, to, b, bytes.length)));
+  }
+
+  // The session's text checked: the JSON text of how its findings changed since
+  // the last answer, { whole, keep, drop, shift: [offsets, lines], insert, summary, reused }
+  // (applyFindingsChange turns the last list into this one), or every finding
+  // (whole: true) on the first answer, after a failure, or with `everyFinding`.
+  checkInSession(session, { name = '-', configuration = '', everyFinding = false } = {}) {
     const config = utf8.encode(configuration);
-    this.check(this.withBuffers([textBytes, name, config], (t, n, c) =>
-      this.module._varnix_session_check(session, t, textBytes.length, n, c, config.length)));
-    return { report: this.answerText(), reused: this.notes().reused };
+    this.check(this.withBuffers([name, config], (n, c) =>
+      this.module._varnix_session_check(session, n, c, config.length, everyFinding ? Flags.everyFinding : 0)));
+    return this.answerText();
   }
 
   // What may be written at byte `offset` of the text: { from, suggestions }.
@@ -121,4 +134,25 @@ export class VarnixModule {
     this.check(this.module._varnix_checks());
     return JSON.parse(this.answerText());
   }
+}
+
+// The findings of a session's last answer, from those of the answer before and
+// the change (checkInSession): the findings the JSON report has, in its order.
+export function applyFindingsChange(findings, change) {
+  if (change.whole) return change.insert;
+  const [offsets, lines] = change.shift;
+  const moved = findings.slice(change.keep + change.drop);
+  if (offsets || lines) {
+    const move = (place) => { place.offset += offsets; place.line += lines; };
+    for (const finding of moved) {
+      finding.line += lines;
+      move(finding.start);
+      move(finding.end);
+      if (finding.suggestion) {
+        move(finding.suggestion.start);
+        move(finding.suggestion.end);
+      }
+    }
+  }
+  return findings.slice(0, change.keep).concat(change.insert, moved);
 }

@@ -6,8 +6,7 @@ import createVarnixModule from 'varnix-module';
 import { BadConfiguration, OutOfMemory, VarnixModule } from './module_api.js';
 
 let checker = null;
-const sessions = new Map();  // the page's document id -> the module's session
-const texts = new Map();     // the page's document id -> the UTF-8 text its session checked last
+const sessions = new Map();  // the page's document id -> the module's session, which holds its text
 let configuration = '';
 
 const operations = {
@@ -25,41 +24,30 @@ const operations = {
     const answer = checker.fix(bytes, { name, configuration, editorText });
     return { ...answer, transfer: [answer.bytes.buffer] };
   },
-  // The editor's text whole, or its changes since the last check: for each edit
-  // in turn, the byte ranges replaced in the text as it was then and their ASCII text.
-  check({ document, text, edits, name }) {
-    if (!sessions.has(document)) sessions.set(document, checker.openSession());
-    if (edits) text = applyEdits(texts.get(document), edits);
-    texts.set(document, text);
-    return checker.checkInSession(sessions.get(document), text, { name, configuration });
+  // The editor's text whole (UTF-8 bytes), or its changes since the last check:
+  // for each transaction in turn, its changes [from, to, inserted text] in
+  // ascending order, each range in the text as it was before the transaction,
+  // whose offsets are bytes (the page sends changes only while the text is ASCII).
+  check({ document, text, edits, name, everyFinding }) {
+    if (!sessions.has(document)) {
+      if (!text) throw new Error('the editor sent changes of a text the checker does not have');
+      sessions.set(document, checker.openSession());
+    }
+    const session = sessions.get(document);
+    if (text) checker.setSessionText(session, text);
+    for (const changes of edits || []) {
+      for (let index = changes.length - 1; index >= 0; --index) checker.editSessionText(session, ...changes[index]);
+    }
+    return { answer: checker.checkInSession(session, { name, configuration, everyFinding }) };
   },
   close({ document }) {
     if (sessions.has(document)) checker.closeSession(sessions.get(document));
     sessions.delete(document);
-    texts.delete(document);
     return {};
   },
   complete({ text, offset }) { return checker.complete(text, offset); },
   checks() { return checker.checks(); },
 };
-
-function applyEdits(text, edits) {
-  if (!text) throw new Error('the editor sent changes of a text the checker does not have');
-  for (const changes of edits) {
-    const inserted = changes.reduce((sum, [from, to, insert]) => sum + insert.length - (to - from), 0);
-    const next = new Uint8Array(text.length + inserted);
-    let read = 0, write = 0;
-    for (const [from, to, insert] of changes) {
-      next.set(text.subarray(read, from), write);
-      write += from - read;
-      for (let i = 0; i < insert.length; ++i) next[write++] = insert.charCodeAt(i);
-      read = to;
-    }
-    next.set(text.subarray(read), write);
-    text = next;
-  }
-  return text;
-}
 
 function errorOf(failure) {
   if (failure instanceof OutOfMemory) return { kind: 'memory', message: failure.message };
@@ -73,7 +61,8 @@ function errorOf(failure) {
 
 // The engine compiles the module quickly first and its busy functions well only
 // once they have run a while: a check of the example's presets, many times over,
-// before the first file makes that file's check about a third faster.
+// before the first file makes that file's check about a third faster, and
+// keystrokes in a session before the first edit make its check faster too.
 /* global VARNIX_EXAMPLE */
 function warmUp() {
   const start = VARNIX_EXAMPLE.indexOf('<Preset ');
@@ -82,6 +71,19 @@ function warmUp() {
   const bytes = new TextEncoder().encode(text);
   checker.inspect(bytes, { name: 'warm-up.xml', findingsOnly: true, view: true });
   checker.inspect(bytes, { name: 'warm-up.xml', view: true });
+  // And keystrokes in a session.
+  const session = checker.openSession();
+  try {
+    checker.setSessionText(session, bytes);
+    checker.checkInSession(session, { name: 'warm-up.xml' });
+    const at = text.indexOf('</Bitrate>', text.length / 2);
+    for (let key = 0; key < 20; ++key) {
+      checker.editSessionText(session, at, at, '0');
+      checker.checkInSession(session, { name: 'warm-up.xml' });
+    }
+  } finally {
+    checker.closeSession(session);
+  }
 }
 
 const ready = createVarnixModule({ print: () => {}, printErr: () => {} }).then((module) => {

@@ -107,8 +107,9 @@ public:
     std::unique_ptr<KeptChecks> keepChecks(const std::string& name) const override {
         return inner->keepChecks(name);
     }
-    Inspection::Inspection analyzeAgain(std::string_view text, const Inspection::LineIndex& lines, const std::string& name,
-                                        const Inspection::Configuration* configuration, KeptChecks* kept) const override {
+    Inspection::Inspection analyzeAgain(const std::shared_ptr<const std::string>& text, const Inspection::LineIndex& lines,
+                                        const std::string& name, const Inspection::Configuration* configuration,
+                                        KeptChecks* kept) const override {
         Inspection::Inspection inspection = inner->analyzeAgain(text, lines, name, configuration, kept);
         if (kept && kept->reusedLast()) ++reused;
         return inspection;

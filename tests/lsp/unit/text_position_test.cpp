@@ -4,7 +4,6 @@
 
 #include <array>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -12,6 +11,7 @@
 
 #include "documents/content_change.h"
 #include "protocol/json_rpc.h"
+#include "random_text.h"
 
 namespace Varnix::LanguageServer {
 namespace {
@@ -197,40 +197,34 @@ std::pair<std::size_t, std::size_t> applyAlone(std::string& text, const nlohmann
 TEST(ContentChange, ManyChangesGiveWhatEachGivesAloneAndTheLinesOfTheirText) {
     const std::vector<std::string> pieces = {"a", "bc", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9D\x84\x9E", "\n", "\r\n", "\r",
                                              "<P n=\"x\"/>", std::string(70, 'w'), "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"};
-    std::mt19937 random(36);
-    const auto below = [&](std::size_t bound) { return static_cast<std::size_t>(random() % bound); };
-    const auto someText = [&](std::size_t most) {
-        std::string text;
-        for (std::size_t count = below(most + 1); count > 0; --count) text += pieces[below(pieces.size())];
-        return text;
-    };
+    VarnixTests::RandomText random(pieces, 36);
     enum class Order { forwards, backwards, anywhere };
     for (int round = 0; round < 1500; ++round) {
-        const PositionEncoding encoding = std::array{PositionEncoding::utf8, PositionEncoding::utf16, PositionEncoding::utf32}[below(3)];
-        const Order order = std::array{Order::forwards, Order::backwards, Order::anywhere}[below(3)];
-        const std::string original = someText(30);
+        const PositionEncoding encoding = std::array{PositionEncoding::utf8, PositionEncoding::utf16, PositionEncoding::utf32}[random.below(3)];
+        const Order order = std::array{Order::forwards, Order::backwards, Order::anywhere}[random.below(3)];
+        const std::string original = random.text(30);
         std::string expected = original;
         OpenDocument document = documentWith(original);
         ContentChanges changes(document, encoding);
         std::size_t lastBegin = expected.size(), lastEnd = 0;  // where the last change's text lies in the text it made
         std::vector<nlohmann::json> sent;
-        for (std::size_t count = 1 + below(6); count > 0; --count) {
+        for (std::size_t count = 1 + random.below(6); count > 0; --count) {
             nlohmann::json change;
-            if (order == Order::anywhere && below(12) == 0) {
-                change = {{"text", someText(8)}};
+            if (order == Order::anywhere && random.below(12) == 0) {
+                change = {{"text", random.text(8)}};
             } else {
                 std::size_t begin = 0, end = 0;
-                if (order == Order::forwards) begin = lastEnd + below(expected.size() - lastEnd + 1);
-                if (order == Order::backwards) begin = below(lastBegin + 1);
-                if (order == Order::anywhere) begin = below(expected.size() + 1);
+                if (order == Order::forwards) begin = lastEnd + random.below(expected.size() - lastEnd + 1);
+                if (order == Order::backwards) begin = random.below(lastBegin + 1);
+                if (order == Order::anywhere) begin = random.below(expected.size() + 1);
                 const std::size_t room = (order == Order::backwards ? lastBegin : expected.size()) - begin;
-                end = begin + (below(3) == 0 ? 0 : below(room + 1));
+                end = begin + (random.below(3) == 0 ? 0 : random.below(room + 1));
                 const Inspection::LineIndex lines(expected);
                 const TextPositions positions(expected, lines, encoding);
                 Position start = positions.positionOf(begin), stop = positions.positionOf(end);
-                if (below(8) == 0) stop.character += 3;      // past the end of its line, now and then
-                if (order == Order::anywhere && below(8) == 0) std::swap(start, stop);
-                const std::string text = someText(3);
+                if (random.below(8) == 0) stop.character += 3;      // past the end of its line, now and then
+                if (order == Order::anywhere && random.below(8) == 0) std::swap(start, stop);
+                const std::string text = random.text(3);
                 change = rangeChange(start.line, start.character, stop.line, stop.character, text.c_str());
             }
             sent.push_back(change);

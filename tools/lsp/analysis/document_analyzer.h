@@ -45,11 +45,11 @@ public:
     virtual std::unique_ptr<KeptChecks> keepChecks(const std::string& /*name*/) const { return nullptr; }
     // A check of the document's current text that may reuse what `kept` holds
     // (and keeps this one there); the same answer as a check of the text alone.
-    // `lines`: of `text`.
-    virtual Inspection::Inspection analyzeAgain(std::string_view text, const Inspection::LineIndex& /*lines*/,
-                                                const std::string& name, const Inspection::Configuration* configuration,
-                                                KeptChecks* /*kept*/) const {
-        return configuration ? analyzeConfigured(text, name, *configuration) : analyzeNamed(text, name);
+    // `text` never changes, and `kept` may refer to it; `lines`: of `text`.
+    virtual Inspection::Inspection analyzeAgain(const std::shared_ptr<const std::string>& text,
+                                                const Inspection::LineIndex& /*lines*/, const std::string& name,
+                                                const Inspection::Configuration* configuration, KeptChecks* /*kept*/) const {
+        return configuration ? analyzeConfigured(*text, name, *configuration) : analyzeNamed(*text, name);
     }
     // The values the host gets around `offset`, for a hover on the text last checked.
     virtual HostValues hostValuesAt(std::string_view text, std::size_t /*offset*/, const KeptChecks* /*kept*/) const {

@@ -52,8 +52,9 @@ public:
         if (!keepsPresets) return nullptr;
         return std::make_unique<KeptPresets>(name);
     }
-    Inspection::Inspection analyzeAgain(std::string_view text, const Inspection::LineIndex& lines, const std::string& name,
-                                        const Inspection::Configuration* configuration, KeptChecks* kept) const override {
+    Inspection::Inspection analyzeAgain(const std::shared_ptr<const std::string>& text, const Inspection::LineIndex& lines,
+                                        const std::string& name, const Inspection::Configuration* configuration,
+                                        KeptChecks* kept) const override {
         auto* presets = dynamic_cast<KeptPresets*>(kept);
         if (!presets) return DocumentAnalyzer::analyzeAgain(text, lines, name, configuration, kept);
         Inspection::Inspection inspection = presets->inspector.inspect(text, &lines);

@@ -41,7 +41,7 @@ bool asksForFixAll(const nlohmann::json& context) {
 
 nlohmann::json fixAllActions(const CheckedDocument& document, PositionEncoding encoding, const FixAllSettings& settings) {
     nlohmann::json actions = nlohmann::json::array();
-    const std::string& text = document.inspection.text;
+    const std::string_view text = document.text();
     Inspection::FixOptions options;
     options.inspect.hostView = false;
     options.inspect.name = document.uri;

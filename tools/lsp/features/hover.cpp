@@ -55,10 +55,10 @@ const Inspection::ValueSpan* valueAt(std::string_view text, const std::vector<In
 }
 
 // For the header's defaultPreset: the preset its number points to, by the host's index.
-std::string defaultPresetText(const Inspection::Inspection& inspection, const Inspection::ValueSpan& value) {
-    const Inspection::TextRange name = attributeNameOf(inspection.text, value.range);
-    if (value.presetIndex >= 0 ||
-        inspection.text.compare(name.begin, name.end - name.begin, documentNames().defaultPresetAttribute) != 0) {
+std::string defaultPresetText(const CheckedDocument& document, const Inspection::ValueSpan& value) {
+    const std::string_view text = document.text();
+    const Inspection::TextRange name = attributeNameOf(text, value.range);
+    if (value.presetIndex >= 0 || text.compare(name.begin, name.end - name.begin, documentNames().defaultPresetAttribute) != 0) {
         return {};
     }
     const std::size_t space = value.hostValue.rfind(' ');
@@ -66,7 +66,7 @@ std::string defaultPresetText(const Inspection::Inspection& inspection, const In
     char* end = nullptr;
     const long index = std::strtol(number.c_str(), &end, 10);
     if (end == number.c_str() || *end != '\0') return {};
-    for (const Inspection::PresetOutline& preset : inspection.presets) {
+    for (const Inspection::PresetOutline& preset : document.inspection.presets) {
         if (preset.index != index) continue;
         return "\n\nthe default preset: preset " + std::to_string(index) + (preset.name.empty() ? "" : " \"" + preset.name + "\"");
     }
@@ -101,9 +101,9 @@ nlohmann::json hoverAt(const CheckedDocument& document, const std::vector<Inspec
                        PositionEncoding encoding) {
     const TextPositions positions = document.positions(encoding);
     const std::string findings = findingsAt(document.inspection, offset);
-    if (const Inspection::ValueSpan* value = valueAt(document.inspection.text, values, offset)) {
-        return hoverJson(positions, hoverRangeOf(document.inspection.text, *value),
-                         value->hostValue + defaultPresetText(document.inspection, *value) + findings);
+    if (const Inspection::ValueSpan* value = valueAt(document.text(), values, offset)) {
+        return hoverJson(positions, hoverRangeOf(document.text(), *value),
+                         value->hostValue + defaultPresetText(document, *value) + findings);
     }
     if (const Inspection::PresetOutline* preset = presetAt(document.inspection, offset)) {
         std::string text = "preset " + std::to_string(preset->index);

@@ -86,13 +86,15 @@ CheckedRevision DocumentStore::check(const std::string& uri) {
     const std::shared_ptr<const OpenDocument> document = texts.current(uri);
     if (!document) throw std::out_of_range("the document is not open: " + uri);
     if (!document->outOfSync && document->unreadBytes == 0 && isOtherXml(document->text)) {
-        Inspection::Inspection idle;
-        idle.text = document->text;
-        idle.lines = Inspection::LineIndex(idle.text);
-        auto checked = std::make_shared<const CheckedDocument>(uri, document->version, std::move(idle), true);
-        return CheckedRevision{document->revision, settings, std::move(checked)};
+        auto idle = std::make_shared<const CheckedDocument>(uri, document->version, document, Inspection::Inspection{}, true);
+        return CheckedRevision{document->revision, settings, std::move(idle)};
     }
-    auto checked = std::make_shared<const CheckedDocument>(uri, document->version, analyzeSafely(*document, state.kept.get()));
+    Inspection::Inspection inspection = analyzeSafely(document, state.kept.get());
+    // A check that read the text as it is (not one of a document too large)
+    // answers from the document's own text.
+    auto checked = inspection.text == document->text
+                       ? std::make_shared<const CheckedDocument>(uri, document->version, document, std::move(inspection))
+                       : std::make_shared<const CheckedDocument>(uri, document->version, std::move(inspection));
     return CheckedRevision{document->revision, settings, std::move(checked)};
 }
 
@@ -139,7 +141,8 @@ HostValues DocumentStore::hostValuesAt(const std::string& uri, std::string_view 
     return analyzer.hostValuesAt(text, offset, found != documents.end() ? found->second.kept.get() : nullptr);
 }
 
-Inspection::Inspection DocumentStore::analyzeSafely(const OpenDocument& document, KeptChecks* kept) const {
+Inspection::Inspection DocumentStore::analyzeSafely(const std::shared_ptr<const OpenDocument>& shared, KeptChecks* kept) const {
+    const OpenDocument& document = *shared;
     if (document.outOfSync) {
         return oneFinding(Inspection::CheckId::outOfSync,
                           "the server ran out of memory applying a change, so its copy of this document is no longer the "
@@ -157,14 +160,16 @@ Inspection::Inspection DocumentStore::analyzeSafely(const OpenDocument& document
                           "this document is " + mebibytes(text.size()) + "; the language server checks documents of up to " +
                               mebibytes(options.maxDocumentBytes) + ": check the file with varnix-inspect --check");
     }
+    // The text as the document holds it, which the kept checks may refer to.
+    const std::shared_ptr<const std::string> sharedText(shared, &document.text);
     try {
         const Inspection::Configuration configuration = configurationOf(document.uri);
         if (!configuration.usable()) {
-            Inspection::Inspection inspection = analyzer.analyzeAgain(text, document.lines, document.uri, nullptr, kept);
+            Inspection::Inspection inspection = analyzer.analyzeAgain(sharedText, document.lines, document.uri, nullptr, kept);
             inspection.findings.insert(inspection.findings.begin(), configurationFinding(configuration));
             return inspection;
         }
-        return analyzer.analyzeAgain(text, document.lines, document.uri, &configuration, kept);
+        return analyzer.analyzeAgain(sharedText, document.lines, document.uri, &configuration, kept);
     } catch (const std::bad_alloc&) {
         return oneFinding(Inspection::CheckId::serverError, "not enough memory to check this document");
     } catch (const std::exception& error) {

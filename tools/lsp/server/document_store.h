@@ -66,7 +66,7 @@ private:
     };
 
     std::uint64_t currentRevision(const std::string& uri) const;
-    Inspection::Inspection analyzeSafely(const OpenDocument& document, KeptChecks* kept) const;
+    Inspection::Inspection analyzeSafely(const std::shared_ptr<const OpenDocument>& document, KeptChecks* kept) const;
 
     const DocumentAnalyzer& analyzer;
     const DocumentSync& texts;

@@ -84,8 +84,12 @@ DocumentEvent DocumentSync::change(Json& params) {
     } catch (...) {
         // Whatever was applied stays applied: the text is checked again either way.
         if (document) {
-            edits.finish(*document);
-            changed(*document, version);
+            try {
+                edits.finish(*document);
+            } catch (const std::bad_alloc&) {
+                document = outOfSync(uri);
+            }
+            if (document) changed(*document, version);
         }
         throw;
     }

@@ -196,7 +196,7 @@ const std::vector<Inspection::ValueSpan>& LanguageServer::hostValuesAt(const std
     hovered = HostValues{};
     hoveredCheck = checked;
     try {
-        hovered = documents.hostValuesAt(checked->uri, checked->inspection.text, offset);
+        hovered = documents.hostValuesAt(checked->uri, checked->text(), offset);
     } catch (const std::exception&) {
         // Out of memory, or a document too large to check: the hover falls back to the presets.
     }
@@ -262,7 +262,7 @@ void LanguageServer::runDueCheck(Clock::time_point now, const std::function<void
 void LanguageServer::publish(const CheckedDocument& document) {
     if (document.otherXml) {
         sink.send(publishDiagnosticsMessage(document.uri, document.version,
-                                            idleDiagnosticsText(document.inspection.text, options.idleHint)));
+                                            idleDiagnosticsText(document.text(), options.idleHint)));
         return;
     }
     sink.send(publishDiagnosticsMessage(document.uri, document.version,

@@ -47,6 +47,9 @@ public:
     // Only memory running out throws; the presets kept are then dropped.
     // `lines`: of `text`, when the caller has them already.
     Inspection inspect(std::string_view text, const LineIndex* lines = nullptr);
+    // The same for a text the caller shares and never changes: the presets
+    // kept refer to it, not to a copy of it.
+    Inspection inspect(std::shared_ptr<const std::string> text, const LineIndex* lines = nullptr);
     // Whether the last inspect reused kept presets.
     bool reused() const noexcept { return lastReused; }
     // The document for a check of the preset that holds `offset` alone (of none
@@ -55,12 +58,15 @@ public:
     std::optional<PresetSlice> sliceAt(std::string_view text, std::size_t offset) const;
 
 private:
-    Inspection inspectWhole(std::string_view text);
-    std::optional<Inspection> tryAgain(std::string_view text, const LineIndex* lines);
+    // `shared`: the caller's text, if it shares it.
+    Inspection inspectText(std::string_view text, const std::shared_ptr<const std::string>& shared, const LineIndex* lines);
+    Inspection inspectWhole(std::string_view text, const std::shared_ptr<const std::string>& shared);
+    std::optional<Inspection> tryAgain(std::string_view text, const std::shared_ptr<const std::string>& shared,
+                                       const LineIndex* lines);
 
     InspectOptions options;
     std::shared_ptr<const KeptDocument> kept;
-    std::string keptText;  // the text `kept` was kept for
+    std::shared_ptr<const std::string> keptText;  // the text `kept` was kept for; never null with it
     bool lastReused = false;
 };
 

@@ -21,15 +21,27 @@ bool overlaps(TextRange a, TextRange b) {
 }
 
 // The values' indexes grouped by preset (the header's first), each preset's in
-// document order: a counting sort.
+// document order: as they stand when the presets' values follow each other, else
+// by a counting sort. `groupEnds`: where each group ends.
 std::vector<std::size_t> indexesByPreset(const std::vector<ValueSpan>& values, std::vector<std::size_t>& groupEnds) {
+    std::vector<std::size_t> order(values.size());
+    groupEnds.clear();
+    const auto byPreset = [](const ValueSpan& a, const ValueSpan& b) { return a.presetIndex < b.presetIndex; };
+    if (std::is_sorted(values.begin(), values.end(), byPreset)) {
+        for (std::size_t index = 0; index < values.size(); ++index) {
+            order[index] = index;
+            if (index + 1 == values.size() || values[index + 1].presetIndex != values[index].presetIndex) {
+                groupEnds.push_back(index + 1);
+            }
+        }
+        return order;
+    }
     int most = -1;
     for (const ValueSpan& span : values) most = std::max(most, span.presetIndex);
     const auto group = [](const ValueSpan& span) { return static_cast<std::size_t>(std::max(span.presetIndex, -1) + 1); };
     groupEnds.assign(static_cast<std::size_t>(most) + 2, 0);
     for (const ValueSpan& span : values) ++groupEnds[group(span)];
     for (std::size_t at = 1; at < groupEnds.size(); ++at) groupEnds[at] += groupEnds[at - 1];
-    std::vector<std::size_t> order(values.size());
     std::vector<std::size_t> next(groupEnds.size(), 0);
     for (std::size_t at = 1; at < groupEnds.size(); ++at) next[at] = groupEnds[at - 1];
     for (std::size_t index = 0; index < values.size(); ++index) order[next[group(values[index])]++] = index;
@@ -68,22 +80,47 @@ struct OutsideValue {
     bool operator==(const OutsideValue& other) const { return digest == other.digest && kept == other.kept; }
 };
 
-// The host values outside the edited ranges, in document order. A value in or
-// right beside an edited range is the one the edit is about (the "128" before a
-// comment that cuts it). Both lists are in text order: one sweep. A value that
-// stays the same but is replaced in the host's dictionary by one the edit
-// uncovers (a renamed second Stream's Bitrate) counts as changed.
-std::vector<OutsideValue> valuesOutside(const Inspection& inspection, const std::vector<TextRange>& edited) {
-    const std::vector<bool> kept = keptByHost(inspection);
-    std::vector<OutsideValue> values;
-    std::size_t next = 0;
-    for (std::size_t index = 0; index < inspection.values.size(); ++index) {
-        const ValueSpan& span = inspection.values[index];
-        while (next < edited.size() && edited[next].end < span.range.begin) ++next;
-        const bool touched = next < edited.size() && edited[next].begin <= span.range.end;
-        if (!touched) values.push_back({span.digest, kept[index]});
+// The host values outside the edited ranges, in document order, one at a time.
+// A value in or right beside an edited range is the one the edit is about (the
+// "128" before a comment that cuts it). Values and ranges are both in text
+// order: one sweep. A value that stays the same but is replaced in the host's
+// dictionary by one the edit uncovers (a renamed second Stream's Bitrate)
+// counts as changed.
+class ValuesOutside {
+public:
+    ValuesOutside(const Inspection& inspection, const std::vector<TextRange>& editedRanges)
+        : values(inspection.values), kept(keptByHost(inspection)), edited(editedRanges) {}
+
+    // The next value outside the edited ranges; none after the last.
+    std::optional<OutsideValue> next() {
+        for (; index < values.size(); ++index) {
+            const ValueSpan& span = values[index];
+            while (nextEdit < edited.size() && edited[nextEdit].end < span.range.begin) ++nextEdit;
+            const bool touched = nextEdit < edited.size() && edited[nextEdit].begin <= span.range.end;
+            if (!touched) {
+                const OutsideValue value{span.digest, kept[index]};
+                ++index;
+                return value;
+            }
+        }
+        return std::nullopt;
     }
-    return values;
+
+private:
+    const std::vector<ValueSpan>& values;
+    const std::vector<bool> kept;
+    const std::vector<TextRange>& edited;
+    std::size_t index = 0, nextEdit = 0;
+};
+
+bool sameValuesOutside(const Inspection& before, const std::vector<TextRange>& oldRanges, const Inspection& after,
+                       const std::vector<TextRange>& newRanges) {
+    ValuesOutside was(before, oldRanges), now(after, newRanges);
+    for (;;) {
+        const std::optional<OutsideValue> a = was.next(), b = now.next();
+        if (!(a == b)) return false;
+        if (!a) return true;
+    }
 }
 
 using CheckCounts = std::map<std::string, long long>;
@@ -156,7 +193,7 @@ std::string regression(const Inspection& before, const Inspection& after, CheckC
     const auto byBegin = [](TextRange a, TextRange b) { return a.begin < b.begin; };
     std::sort(oldRanges.begin(), oldRanges.end(), byBegin);
     std::sort(newRanges.begin(), newRanges.end(), byBegin);
-    if (valuesOutside(before, oldRanges) != valuesOutside(after, newRanges)) {
+    if (!sameValuesOutside(before, oldRanges, after, newRanges)) {
         return "it would change a value the host gets elsewhere";
     }
     for (const Finding* finding : fixed) --allowed[checkName(finding->check)];
@@ -191,7 +228,14 @@ Document inspected(std::string bytes, const FixOptions& options) {
 Document inspectedAfter(const Document& before, std::string bytes, const std::vector<TextEdit>& edits,
                         const FixOptions& options) {
     if (before.kept) {
-        std::optional<InspectedText> again = checkedAfterEdits(*before.kept, bytes, edits, options.inspect);
+        // The kept document's text is its bytes: the line index is edited with them.
+        std::vector<LineEdit> lineEdits;
+        lineEdits.reserve(edits.size());
+        for (const TextEdit& edit : edits) {
+            lineEdits.push_back({edit.range.begin, edit.range.end - edit.range.begin, edit.replacement.size()});
+        }
+        const LineIndex lines = before.inspection.lines.edited(bytes, lineEdits);
+        std::optional<InspectedText> again = checkedAfterEdits(*before.kept, bytes, edits, options.inspect, &lines);
         if (again) return configured(std::move(bytes), std::move(*again), options);
     }
     return inspected(std::move(bytes), options);
@@ -337,8 +381,10 @@ private:
 };
 
 // One pass: every fix that can be written in the file's encoding, tried together
-// and, where together they do harm, in ever smaller groups.
-bool fixPass(Document& document, const FixOptions& options, FixOutcome& outcome, Refusals& refusals) {
+// and, where together they do harm, in ever smaller groups. The first pass that
+// changes the document hands its text over as the text before.
+bool fixPass(Document& document, const FixOptions& options, FixOutcome& outcome, Refusals& refusals,
+             bool& textBeforeTaken) {
     FixList fixes;
     const SourceBytes source(document.bytes, document.inspection);
     for (const Finding* finding : nonOverlappingFixes(document.inspection, options.suggestions)) {
@@ -356,7 +402,11 @@ bool fixPass(Document& document, const FixOptions& options, FixOutcome& outcome,
     const std::vector<TextEdit> edits = editsOf(kept);
     refusals.carry(edits);
     outcome.edits = composedEdits(outcome.edits, document.inspection.text, edits);
-    if (std::optional<Document> fixed = trials.fixedDocument()) document = std::move(*fixed);
+    if (std::optional<Document> fixed = trials.fixedDocument()) {
+        if (!textBeforeTaken) outcome.textBefore = std::move(document.inspection.text);
+        textBeforeTaken = true;
+        document = std::move(*fixed);
+    }
     return !kept.empty();
 }
 
@@ -402,11 +452,12 @@ FixOutcome fixDocument(std::string_view bytes, const FixOptions& options) {
     inspect.inspect.valueSpans = true;
     inspect.inspect.valueTexts = false;  // the self-check compares digests
     Document document = inspected(std::string(bytes), inspect);
-    outcome.textBefore = document.inspection.text;
     Refusals refusals;
+    bool textBeforeTaken = false;
     for (int pass = 0; pass < options.passes; ++pass) {
-        if (!fixPass(document, inspect, outcome, refusals)) break;
+        if (!fixPass(document, inspect, outcome, refusals, textBeforeTaken)) break;
     }
+    if (!textBeforeTaken) outcome.textBefore = document.inspection.text;
     const auto byPlace = [](const FixNotice& a, const FixNotice& b) {
         return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.character < b.at.character;
     };

@@ -381,6 +381,15 @@ std::size_t plus(std::size_t offset, long long change) {
     return static_cast<std::size_t>(static_cast<long long>(offset) + change);
 }
 
+// The cut of a check of `slice`, the slice gone once it is made; none when the
+// slice cannot be cut or, with the host's view, its header is not `header`.
+std::optional<Cut> slicedCut(std::string slice, const HeaderView& header, const InspectOptions& options) {
+    const RawInspection raw = inspectRaw(slice, options);
+    if (!cuttable(raw, slice.size(), options)) return std::nullopt;
+    if (options.hostView && !sameHeader(raw.inspection.header, header)) return std::nullopt;
+    return cutAtPresets(raw, options);
+}
+
 }  // namespace
 
 InspectedText checkedWhole(std::string_view text, const InspectOptions& options) {
@@ -412,13 +421,10 @@ std::optional<InspectedText> checkedAfterEdits(const KeptDocument& old, std::str
     }
     const std::size_t sliceTail = slice.size();
     slice.append(text.substr(newTail));
-    RawInspection raw = inspectRaw(slice, options);
-    if (!cuttable(raw, slice.size(), options)) return std::nullopt;
-    std::optional<Cut> cut = cutAtPresets(raw, options);
+    std::optional<Cut> cut = slicedCut(std::move(slice), old.header, options);
     if (!cut || cut->batch->presets.front().checkedAt != old.prefixEnd || cut->listEnd != sliceTail) return std::nullopt;
     const std::shared_ptr<const CheckedBatch> batch = cut->batch;
     const std::vector<CheckedPreset>& again = batch->presets;
-    if (options.hostView && !sameHeader(raw.inspection.header, old.header)) return std::nullopt;
     // The header's findings and the tail's, made again with the changed presets,
     // must be the kept ones: else they depend on the presets, and the text is checked whole.
     const std::size_t keptTail = old.tailCheckedAt;

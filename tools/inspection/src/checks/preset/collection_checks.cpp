@@ -57,7 +57,7 @@ void CollectionChecks::valueRead(const ValueRead& value, TextRange range, bool e
                 findings.add(CheckId::extensionDot, range,
                              "extension " + Text::quotedValue(value.text) +
                                  " starts with a dot: the host writes a dot before the extension itself, so "
-                                 "file names end in \"." + std::string(value.text) + "\" (write " +
+                                 "file names end in " + Text::quotedValue("." + std::string(value.text)) + " (write " +
                                  Text::quotedValue(value.text.substr(1)) + ")",
                              std::move(fix));
             }
