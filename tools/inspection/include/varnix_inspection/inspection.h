@@ -66,12 +66,13 @@ struct Finding {
 enum class HostPlace : std::uint8_t { record, container, audio, video };
 
 // What the host gets for the value written at `range` (hover).
+// (The small fields last: a document holds hundreds of thousands of these.)
 struct ValueSpan {
     TextRange range;
     std::string hostValue;  // "Codec 65540 (ac3)", "FrameRate 29:29", "rank 16"; empty without valueTexts
-    int presetIndex = -1;   // -1: the collection's header
     std::uint64_t digest = 0;  // of what the host gets: equal values, equal digests
     const char* key = "";      // the field or dictionary key: "name", "Bitrate"
+    int presetIndex = -1;      // -1: the collection's header
     HostPlace place = HostPlace::record;
     bool written = false;      // stored for the host (a later value of the same key and place replaces it)
 };

@@ -207,15 +207,30 @@ FixNotice noticeOf(const Inspection& inspection, const Finding& finding, std::st
     return {finding.check, finding.fix->title, inspection.position(finding.range.begin), std::move(reason)};
 }
 
-struct Document {
-    std::string bytes;
+// A document's bytes and its inspection. Bytes that are their UTF-8 text, as
+// most files' are, are held once, as the text.
+class Document {
+public:
+    Document(std::string documentBytes, Inspection checked, std::shared_ptr<const KeptDocument> keptPresets)
+        : inspection(std::move(checked)), kept(std::move(keptPresets)) {
+        bytesAreText = documentBytes == inspection.text;
+        if (!bytesAreText) ownBytes = std::move(documentBytes);
+    }
+
+    const std::string& bytes() const { return bytesAreText ? inspection.text : ownBytes; }
+    std::string takenBytes() { return bytesAreText ? inspection.text : std::move(ownBytes); }
+
     Inspection inspection;
     std::shared_ptr<const KeptDocument> kept;  // its presets as checked; null when they cannot be kept
+
+private:
+    std::string ownBytes;
+    bool bytesAreText = false;
 };
 
 Document configured(std::string bytes, InspectedText checked, const FixOptions& options) {
     if (options.configuration) applyConfiguration(*options.configuration, checked.inspection);
-    return {std::move(bytes), std::move(checked.inspection), std::move(checked.kept)};
+    return Document(std::move(bytes), std::move(checked.inspection), std::move(checked.kept));
 }
 
 Document inspected(std::string bytes, const FixOptions& options) {
@@ -251,7 +266,7 @@ struct WrittenFixes {
 // in the document's encoding (`unwritable` names it).
 std::optional<WrittenFixes> writtenBytes(const Document& document, const std::vector<const Finding*>& fixes,
                                          const Finding** unwritable) {
-    const SourceBytes source(document.bytes, document.inspection);
+    const SourceBytes source(document.bytes(), document.inspection);
     // A fix that writes the file in UTF-8 covers every byte outside ASCII: the
     // others of its pass are written in UTF-8 too.
     const bool inUtf8 =
@@ -266,12 +281,12 @@ std::optional<WrittenFixes> writtenBytes(const Document& document, const std::ve
             return std::nullopt;
         }
         const std::size_t begin = source.byteOffset(finding->fix->range.begin);
-        out.bytes.append(document.bytes, copied, begin - copied);
+        out.bytes.append(document.bytes(), copied, begin - copied);
         out.bytes += *replacement;
         copied = source.byteEnd(finding->fix->range.end);
         out.edits.push_back({{begin, copied}, std::move(*replacement)});
     }
-    out.bytes.append(document.bytes, copied, std::string::npos);
+    out.bytes.append(document.bytes(), copied, std::string::npos);
     return out;
 }
 
@@ -386,7 +401,7 @@ private:
 bool fixPass(Document& document, const FixOptions& options, FixOutcome& outcome, Refusals& refusals,
              bool& textBeforeTaken) {
     FixList fixes;
-    const SourceBytes source(document.bytes, document.inspection);
+    const SourceBytes source(document.bytes(), document.inspection);
     for (const Finding* finding : nonOverlappingFixes(document.inspection, options.suggestions)) {
         if (source.encoded(finding->fix->replacement)) {
             fixes.push_back(finding);
@@ -463,7 +478,7 @@ FixOutcome fixDocument(std::string_view bytes, const FixOptions& options) {
     };
     std::stable_sort(outcome.applied.begin(), outcome.applied.end(), byPlace);
     std::stable_sort(outcome.refused.begin(), outcome.refused.end(), byPlace);
-    outcome.bytes = std::move(document.bytes);
+    outcome.bytes = document.takenBytes();
     outcome.textAfter = document.inspection.text;
     outcome.after = std::move(document.inspection);
     return outcome;
