@@ -17,8 +17,10 @@ namespace Varnix {
 
 constexpr const char* kLogModule = "Varnix";
 
+// Always inlined into its report function (log_sites.h), which is all the call
+// would leave of that function: a warning then costs one call frame, not two.
 template <class... Pieces>
-void writeLogRecord(int32_t severity, const char* file, int32_t line, const Pieces&... pieces) noexcept {
+[[gnu::always_inline]] inline void writeLogRecord(int32_t severity, const char* file, int32_t line, const Pieces&... pieces) noexcept {
     try {
         Kestrin::CObjectPtr<Kestrin::ILogger> logger;
         if (createLogger(logger.put()) != 0 || !logger) return;

@@ -1,7 +1,6 @@
 #include "name_parsing.h"
 
 #include <cstddef>
-#include <cstring>
 #include <string>
 
 #include "log_sites.h"
@@ -9,22 +8,31 @@
 namespace Varnix {
 namespace {
 
-// `report` gets the text lowered: on the stack for a name of the length presets
-// use, so the warning costs no heap block of its own.
-template <class Report>
-void reportLowered(const char* text, Report report) noexcept {
-    const std::size_t length = std::strlen(text);
-    char lowered[64];
-    if (length > sizeof lowered) {
-        try {
-            report(loweredAscii(std::string_view(text, length)));
-        } catch (...) {
-            // A record that cannot be built is dropped, as writeLogRecord drops it.
-        }
-        return;
+template <void (*Report)(std::string_view) noexcept>
+void reportLoweredCopy(const char* text) noexcept {
+    try {
+        Report(loweredAscii(text));
+    } catch (...) {
+        // A record that cannot be built is dropped, as writeLogRecord drops it.
     }
-    for (std::size_t i = 0; i < length; ++i) lowered[i] = kLowerAscii(text[i]);
-    report(std::string_view(lowered, length));
+}
+
+// `Report` gets the text lowered: on the stack for a name of the length presets
+// use, so the warning costs no heap block of its own. The text is lowered as it is
+// measured, in one pass to its zero byte. Never inlined: in parseCodec it would
+// cost every name that matches the registers it saves.
+template <void (*Report)(std::string_view) noexcept>
+[[gnu::noinline]] void reportLowered(const char* text) noexcept {
+    char lowered[64];
+    std::size_t length = 0;
+    for (; text[length] != '\0'; ++length) {
+        if (length == sizeof lowered) {
+            reportLoweredCopy<Report>(text);
+            return;
+        }
+        lowered[length] = kLowerAscii(text[length]);
+    }
+    Report(std::string_view(lowered, length));
 }
 
 }  // namespace
@@ -32,13 +40,13 @@ void reportLowered(const char* text, Report report) noexcept {
 // The warning names the text as it was searched: lowered.
 CodecId parseCodec(const char* text) {
     const NameEntry<CodecId>* entry = findNameEntry<kCodecNames>(text);
-    if (!entry) reportLowered(text, reportUnknownCodec);
+    if (!entry) reportLowered<reportUnknownCodec>(text);
     return entry ? entry->id : CODEC_NONE;
 }
 
 MediaFormatId parseMediaFormat(const char* text) {
     const NameEntry<MediaFormatId>* entry = findNameEntry<kMediaFormatNames>(text);
-    if (!entry) reportLowered(text, reportUnknownMediaFormat);
+    if (!entry) reportLowered<reportUnknownMediaFormat>(text);
     return entry ? entry->id : FORMAT_NONE;
 }
 
