@@ -21,21 +21,9 @@ bool overlaps(TextRange a, TextRange b) {
 }
 
 // The values' indexes grouped by preset (the header's first), each preset's in
-// document order: as they stand when the presets' values follow each other, else
-// by a counting sort. `groupEnds`: where each group ends.
+// document order, by a counting sort. `groupEnds`: where each group ends.
 std::vector<std::size_t> indexesByPreset(const std::vector<ValueSpan>& values, std::vector<std::size_t>& groupEnds) {
     std::vector<std::size_t> order(values.size());
-    groupEnds.clear();
-    const auto byPreset = [](const ValueSpan& a, const ValueSpan& b) { return a.presetIndex < b.presetIndex; };
-    if (std::is_sorted(values.begin(), values.end(), byPreset)) {
-        for (std::size_t index = 0; index < values.size(); ++index) {
-            order[index] = index;
-            if (index + 1 == values.size() || values[index + 1].presetIndex != values[index].presetIndex) {
-                groupEnds.push_back(index + 1);
-            }
-        }
-        return order;
-    }
     int most = -1;
     for (const ValueSpan& span : values) most = std::max(most, span.presetIndex);
     const auto group = [](const ValueSpan& span) { return static_cast<std::size_t>(std::max(span.presetIndex, -1) + 1); };
@@ -48,26 +36,60 @@ std::vector<std::size_t> indexesByPreset(const std::vector<ValueSpan>& values, s
     return order;
 }
 
+// The keys a preset's values wrote, as a sweep from its last value meets them:
+// a preset writes few distinct keys, so they are a short list, and a 64-bit
+// mask of their signatures tells most new keys without looking through it.
+class SeenKeys {
+public:
+    void clear() {
+        signatures = 0;
+        keys.clear();
+    }
+    // Whether `key` of `place` was not seen before; it is seen from now on.
+    bool firstTime(HostPlace place, std::string_view key) {
+        const auto front = key.empty() ? 0u : static_cast<unsigned char>(key.front());
+        const auto back = key.empty() ? 0u : static_cast<unsigned char>(key.back());
+        const std::uint64_t bit = std::uint64_t{1}
+                                  << ((static_cast<unsigned>(place) * 31u + key.size() * 7u + front + back * 3u) % 64u);
+        const std::pair<HostPlace, std::string_view> entry(place, key);
+        if ((signatures & bit) != 0 && std::find(keys.begin(), keys.end(), entry) != keys.end()) return false;
+        signatures |= bit;
+        keys.push_back(entry);
+        return true;
+    }
+
+private:
+    std::uint64_t signatures = 0;
+    std::vector<std::pair<HostPlace, std::string_view>> keys;
+};
+
 // Whether each value span is the one the host keeps for its key of its place:
 // written, and not written again by a later value of its preset (a later Stream
-// of the same kind replaces the item). Each preset's values from its last: a
-// preset writes few distinct keys, so those already seen are a short list.
+// of the same kind replaces the item). Each preset's values from its last.
 std::vector<bool> keptByHost(const Inspection& inspection) {
     const std::vector<ValueSpan>& values = inspection.values;
+    const auto byPreset = [](const ValueSpan& a, const ValueSpan& b) { return a.presetIndex < b.presetIndex; };
+    if (std::is_sorted(values.begin(), values.end(), byPreset)) {
+        // Each preset's values follow each other, as in document order: one sweep from the last.
+        std::vector<bool> kept(values.size(), false);
+        SeenKeys seen;
+        for (std::size_t at = values.size(); at-- > 0;) {
+            const ValueSpan& span = values[at];
+            if (at + 1 < values.size() && values[at + 1].presetIndex != span.presetIndex) seen.clear();
+            if (span.written && seen.firstTime(span.place, span.key)) kept[at] = true;
+        }
+        return kept;
+    }
     std::vector<std::size_t> groupEnds;
     const std::vector<std::size_t> order = indexesByPreset(values, groupEnds);
     std::vector<bool> kept(values.size(), false);
-    std::vector<std::pair<HostPlace, std::string_view>> seen;  // of the preset at hand
+    SeenKeys seen;  // of the preset at hand
     std::size_t groupBegin = 0;
     for (const std::size_t groupEnd : groupEnds) {
         seen.clear();
         for (std::size_t at = groupEnd; at-- > groupBegin;) {
             const ValueSpan& span = values[order[at]];
-            if (!span.written) continue;
-            const std::pair<HostPlace, std::string_view> key(span.place, span.key);
-            if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
-            seen.push_back(key);
-            kept[order[at]] = true;
+            if (span.written && seen.firstTime(span.place, span.key)) kept[order[at]] = true;
         }
         groupBegin = groupEnd;
     }
