@@ -283,19 +283,25 @@ describe('files that are no preset collection', () => {
   before(() => openPage());
   after(closePage);
 
+  // [file, content, message, opened]: a binary file is not opened, and the
+  // document open before it stays.
   const cases = [
-    ['binary.xml', Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 0x0d]), /binary file/],
-    ['notes.xml', 'Just some notes, no XML at all.', /not well-formed XML/],
-    ['page.xml', '<html><body/></html>', /not a preset collection/],
-    ['broken.xml', '<PresetCollection version="1"><Preset name="a">', /not well-formed XML/],
+    ['notes.xml', 'Just some notes, no XML at all.', /not well-formed XML/, true],
+    ['page.xml', '<html><body/></html>', /not a preset collection/, true],
+    ['broken.xml', '<PresetCollection version="1"><Preset name="a">', /not well-formed XML/, true],
+    ['binary.xml', Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 0x0d]), /binary file/, false],
   ];
-  for (const [name, content, expected] of cases) {
+  for (const [name, content, expected, opens] of cases) {
     test(`${name}: a clear message, and the page stays usable`, async () => {
+      const title = await page.textContent('#source-title');
       await page.setInputFiles('#open-file', { name, mimeType: 'application/xml', buffer: Buffer.from(content) });
       await page.waitForFunction(() => !document.getElementById('message').hidden);
       assert.match(await page.textContent('#message'), expected);
+      assert.equal(await page.textContent('#source-title'), opens ? `Source: ${name}` : title);
+      if (!opens) assert.match(await page.textContent('.cm-content'), /<PresetCollection/);
       await page.click('#open-example');
-      await page.waitForFunction(() => document.getElementById('message').hidden);
+      await page.waitForFunction(() => document.getElementById('message').hidden &&
+        document.getElementById('source-title').textContent === 'Source: presets-with-mistakes.xml');
     });
   }
 });
