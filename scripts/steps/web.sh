@@ -5,7 +5,7 @@
 # fixtures, the fuzz corpus and generated collections of every shape, and runs
 # the page's browser tests in headless Chromium (tests/web/page_test.mjs), which
 # compare the page's downloads with the command line's too and take the
-# screenshot of docs/images/web-page.png, on the page as installed. The steps
+# screenshot of docs/images/web-page.png (build/web/web-page.png in CI), on the page as installed. The steps
 # that pack the page (windows, package, reproducible) take the one built here.
 #
 #   bash scripts/steps/web.sh
@@ -37,5 +37,9 @@ cmake --install build/web --prefix "$scratch/install" >/dev/null
 installed="$scratch/install/share/varnix/web"
 diff -r build/web/page "$installed" >/dev/null ||
   { echo "web: cmake --install build/web did not put the page as built into share/varnix/web" >&2; exit 1; }
-node tests/web/page_test.mjs "$installed" "$native_build/bin/varnix-inspect" \
+# A developer's run keeps the guide's screenshot current; a CI run writes it
+# beside the build, so the tree it goes on to build and pack stays as checked out.
+screenshot=docs/images/web-page.png
+[ "${CI:-}" = true ] && screenshot=build/web/web-page.png
+VARNIX_SCREENSHOT="$root/$screenshot" node tests/web/page_test.mjs "$installed" "$native_build/bin/varnix-inspect" \
   examples/*.xml tests/inspect/fixtures/*.xml "$scratch"/*-300.xml

@@ -371,7 +371,9 @@ describe('the page itself', () => {
     const before = await page.evaluate(() => Number(document.body.dataset.checked || 0));
     await page.keyboard.press('Enter');
     await page.waitForFunction((b) => Number(document.body.dataset.checked || 0) > b, before);
-    await page.screenshot({ path: path.join(root, 'docs/images/web-page.png') });
+    const notices = await page.getAttribute('#privacy a', 'href');
+    assert.ok(fs.readFileSync(path.join(pageFolder, notices), 'utf8').includes('pugixml'), 'the notices the page links are not beside it');
+    await page.screenshot({ path: process.env.VARNIX_SCREENSHOT || path.join(root, 'docs/images/web-page.png') });
 
     const sarif = JSON.parse(await downloaded('#download-sarif'));
     assert.equal(sarif.runs[0].results.length, Number(await page.getAttribute('body', 'data-findings')));
