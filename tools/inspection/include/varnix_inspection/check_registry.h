@@ -39,7 +39,6 @@ enum class CheckScope : std::uint8_t {
     document,       // the document's bytes as a whole
     acrossPresets,  // the outline and the header, once every preset is known
 };
-const char* scopeName(CheckScope scope) noexcept;
 
 // Whether --fix applies a check's fixes: certain ones are what the author meant
 // beyond doubt; a suggestion is offered for a person to pick. A check whose

@@ -164,17 +164,6 @@ const char* certaintyName(Certainty certainty) noexcept {
     return certainty == Certainty::certain ? "certain" : "suggestion";
 }
 
-const char* scopeName(CheckScope scope) noexcept {
-    switch (scope) {
-        case CheckScope::value: return "value";
-        case CheckScope::preset: return "preset";
-        case CheckScope::header: return "header";
-        case CheckScope::document: return "document";
-        case CheckScope::acrossPresets: return "across presets";
-    }
-    return "document";
-}
-
 const CheckInfo& checkInfo(CheckId id) noexcept { return kChecks[static_cast<std::size_t>(id)]; }
 
 const char* checkName(CheckId id) noexcept { return checkInfo(id).name; }
